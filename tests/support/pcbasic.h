@@ -1,0 +1,74 @@
+#pragma once
+// Runs a program in the reference BASIC interpreter (python3-pcbasic) and returns the
+// files it wrote, so tests can compare our services with it byte for byte.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace korv::testing {
+
+using Bytes = std::vector<uint8_t>;
+
+inline bool pcbasicAvailable() {
+#ifdef KORV_PCBASIC
+    return std::string(KORV_PCBASIC).size() > 0 && std::filesystem::exists(KORV_PCBASIC);
+#else
+    return false;
+#endif
+}
+
+inline Bytes readFileBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs `program` (BASIC lines without the final SYSTEM, which is added) in a fresh
+// directory with `inputs` placed there first, and returns every file found there
+// afterwards (names upper-case as the interpreter writes them).  Empty map on failure.
+inline std::map<std::string, Bytes> runPcbasic(const std::string& program,
+                                               const std::map<std::string, Bytes>& inputs = {}) {
+    namespace fs = std::filesystem;
+    std::map<std::string, Bytes> out;
+    if (!pcbasicAvailable()) return out;
+    static int serial = 0;
+    fs::path dir = fs::temp_directory_path() /
+                   ("korv-pcbasic-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& [name, bytes] : inputs) {
+        std::ofstream f(dir / name, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    {
+        std::ofstream f(dir / "PROG.BAS", std::ios::binary);
+        f << program;
+        if (!program.empty() && program.back() != '\n') f << "\n";
+        f << "65000 SYSTEM\n";
+    }
+    std::string cmd = "cd '" + dir.string() + "' && timeout 120 " + std::string(KORV_PCBASIC) +
+                      " -n PROG.BAS --interface=none >pcbasic.log 2>&1";
+    if (std::system(cmd.c_str()) == 0) {
+        for (const auto& e : fs::directory_iterator(dir)) {
+            std::string n = e.path().filename().string();
+            if (n == "PROG.BAS" || n == "pcbasic.log" || inputs.count(n)) continue;
+            out[n] = readFileBytes(e.path());
+        }
+    }
+    fs::remove_all(dir);
+    return out;
+}
+
+// The 16,384 bytes of video memory from a BSAVE "NAME",0,16384 file (header stripped).
+inline Bytes videoFromBsave(const Bytes& file) {
+    if (file.size() < 7 + 16384) return {};
+    return Bytes(file.begin() + 7, file.begin() + 7 + 16384);
+}
+
+}  // namespace korv::testing
