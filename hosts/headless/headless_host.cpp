@@ -1,0 +1,53 @@
+#include "headless/headless_host.h"
+
+#include <utility>
+
+#include "keyboard/key_flags.h"
+
+namespace korv {
+HeadlessHost::HeadlessHost(std::vector<KeyGroup> script, int64_t startMillis)
+    : script_(std::move(script)), clock_(startMillis) {}
+
+bool HeadlessHost::pump(InputSink& sink, bool wait) {
+    if (!wait) return true;  // a poll that does not wait sees nothing
+    if (next_ == script_.size()) return false;
+    for (const ScriptKey& key : script_[next_++]) type(key, sink);
+    clock_ += keyMillis;
+    return true;
+}
+
+// The modifiers go down, the key is pressed, the modifiers come up again.  The flag
+// byte the program sees shows the modifiers from the press until the next key is typed,
+// as if the user let go just before pressing the next one.
+void HeadlessHost::type(const ScriptKey& key, InputSink& sink) {
+    if (key.toggleLocks) {
+        uint8_t locks =
+            (keyboard_.flags() & (keyflag::numLock | keyflag::capsLock)) ^ key.toggleLocks;
+        keyboard_.setLocks(locks & keyflag::numLock, locks & keyflag::capsLock, false);
+        sink.keyFlagsChanged(keyboard_.flags());
+        return;
+    }
+    const std::pair<bool, ModifierKey> mods[] = {{key.shift, ModifierKey::LeftShift},
+                                                 {key.ctrl, ModifierKey::LeftCtrl},
+                                                 {key.alt, ModifierKey::LeftAlt}};
+    for (auto [held, m] : mods)
+        if (held) keyboard_.modifier(m, true);
+    std::string text = keyboard_.keyDown(key.key, key.unshifted);
+    sink.keyFlagsChanged(keyboard_.flags());
+    if (!text.empty()) sink.keyPressed(text);  // the BIOS throws some combinations away
+    for (auto [held, m] : mods) {
+        if (!held) continue;
+        std::string composed = keyboard_.modifier(m, false);  // Alt + keypad digits
+        if (!composed.empty()) sink.keyPressed(composed);
+    }
+}
+
+void HeadlessHost::playAudio(const int16_t* samples, size_t count, int rate) {
+    samplesDropped_ += count;
+}
+
+void HeadlessHost::sleepMillis(int ms) {
+    if (ms > 0) clock_ += ms;
+}
+
+}  // namespace korv

@@ -1,0 +1,67 @@
+#include "machine/machine.h"
+
+#include "machine/clock.h"
+
+namespace korv {
+
+Machine::Machine(Host& host) : host_(host) {
+    ticks();
+}
+
+void Machine::keyPressed(const std::string& biosText) {
+    keyboard.push(biosText);
+}
+
+void Machine::keyFlagsChanged(uint8_t flags) {
+    keyboard.setFlags(flags);
+}
+
+void Machine::mouseMoved(int dxMickeys, int dyMickeys) {}
+void Machine::mouseButtons(int buttons) {}
+void Machine::stickMoved(int axis, int value) {}
+void Machine::triggerChanged(int button, bool down) {}
+
+void Machine::pump(bool wait) {
+    bool goOn = host_.pump(*this, wait);
+    ticks();
+    if (!goOn) throw HostQuit{};
+}
+
+std::string Machine::inkey() {
+    if (!presented_ || host_.nowMillis() - lastPresent_ >= pollFrameMillis) present();
+    pump(false);
+    return keyboard.pop();
+}
+
+std::string Machine::waitKey() {
+    present();
+    while (keyboard.empty()) pump(true);
+    return keyboard.pop();
+}
+
+void Machine::present() {
+    host_.present(video);
+    lastPresent_ = host_.nowMillis();
+    presented_ = true;
+}
+
+void Machine::setMode(int screen) {
+    video.setMode(screen);
+}
+
+std::string Machine::timeText() {
+    return korv::timeText(host_.nowMillis());
+}
+
+std::string Machine::dateText() {
+    return korv::dateText(host_.nowMillis());
+}
+
+uint32_t Machine::ticks() {
+    uint32_t t = biosTicks(host_.nowMillis());
+    video.bios.setWord(BiosData::tickCounter, t & 0xFFFF);
+    video.bios.setWord(BiosData::tickCounter + 2, t >> 16);
+    return t;
+}
+
+}  // namespace korv

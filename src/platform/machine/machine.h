@@ -1,0 +1,68 @@
+#pragma once
+// The emulated PC in one object: the composition root that owns one of every platform
+// component, wires them to each other and to the host, and is what the program talks
+// to.  Input from the host arrives through InputSink; every key the program reads goes
+// through KeySource.
+#include <cstdint>
+#include <string>
+
+#include "base/host.h"
+#include "base/key_source.h"
+#include "base/runtime_error.h"
+#include "keyboard/keyboard_buffer.h"
+#include "video/video_memory.h"
+
+namespace korv {
+
+class Machine : public InputSink, public KeySource {
+  public:
+    // Host time between two frames shown while the program only polls for keys.
+    static constexpr int pollFrameMillis = 20;
+
+    explicit Machine(Host& host);
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    Host& host() { return host_; }
+
+    // The components, in the order they are built.
+    ErrorContext errors;
+    VideoMemory video;
+    KeyboardBuffer keyboard{video.bios};
+
+    // InputSink: what the host delivers.
+    void keyPressed(const std::string& biosText) override;
+    void keyFlagsChanged(uint8_t flags) override;
+    void mouseMoved(int dxMickeys, int dyMickeys) override;
+    void mouseButtons(int buttons) override;
+    void stickMoved(int axis, int value) override;
+    void triggerChanged(int button, bool down) override;
+
+    // KeySource.  inkey lets the host deliver what is pending without waiting (and shows
+    // the picture now and then, so it stays live while the program polls); waitKey shows
+    // the picture and lets the host wait until a key is there.  Both throw HostQuit when
+    // the host wants the program to end.
+    std::string inkey() override;
+    std::string waitKey() override;
+
+    // Shows the current picture now.
+    void present();
+
+    // SCREEN 0, 1 or 2: the video mode with its register defaults, and every service
+    // that keeps per-mode state starts afresh.
+    void setMode(int screen);
+
+    // TIME$, DATE$ and the BIOS tick count (also kept in 0040:006C) from the host's clock.
+    std::string timeText();
+    std::string dateText();
+    uint32_t ticks();
+
+  private:
+    Host& host_;
+    int64_t lastPresent_ = 0;
+    bool presented_ = false;
+
+    void pump(bool wait);
+};
+
+}  // namespace korv

@@ -1,0 +1,85 @@
+#include "machine/machine.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_host.h"
+
+namespace korv {
+namespace {
+
+using testing::FakeHost;
+using Calls = std::vector<std::string>;
+
+TEST(Machine, WaitKeyShowsThePictureThenWaitsForAKey) {
+    FakeHost host;
+    host.onWait = {{}, {"a", "b"}};  // the first wait brings nothing (a flag change, say)
+    Machine m(host);
+    EXPECT_EQ(m.waitKey(), "a");
+    EXPECT_EQ(host.calls, (Calls{"present", "wait", "wait"}));
+    host.calls.clear();
+    EXPECT_EQ(m.waitKey(), "b");  // already in the buffer: no wait
+    EXPECT_EQ(host.calls, (Calls{"present"}));
+}
+
+TEST(Machine, InkeyPollsWithoutWaiting) {
+    FakeHost host;
+    const std::string up("\0\x48", 2);
+    host.onPoll = {{}, {up}};
+    Machine m(host);
+    EXPECT_EQ(m.inkey(), "");
+    EXPECT_EQ(m.inkey(), up);
+    EXPECT_EQ(m.inkey(), "");
+    for (const std::string& c : host.calls) EXPECT_NE(c, "wait");
+}
+
+TEST(Machine, InkeyShowsThePictureOnlyNowAndThen) {
+    FakeHost host;
+    Machine m(host);
+    m.inkey();
+    m.inkey();
+    host.clock += Machine::pollFrameMillis;
+    m.inkey();
+    EXPECT_EQ(host.calls, (Calls{"present", "poll", "poll", "present", "poll"}));
+}
+
+TEST(Machine, HostEndingTheRunThrowsHostQuit) {
+    FakeHost host;
+    Machine m(host);
+    EXPECT_THROW(m.waitKey(), HostQuit);  // no batch left for a wait
+    host.quitOnPoll = true;
+    EXPECT_THROW(m.inkey(), HostQuit);
+}
+
+TEST(Machine, BufferHoldsFifteenKeys) {
+    FakeHost host;
+    host.onPoll = {std::vector<std::string>(16, "x")};
+    Machine m(host);
+    m.inkey();  // takes one of the 15 kept
+    int left = 0;
+    while (!m.inkey().empty()) ++left;
+    EXPECT_EQ(left, 14);
+}
+
+TEST(Machine, FlagsGoToTheBiosDataByte) {
+    FakeHost host;
+    Machine m(host);
+    m.keyFlagsChanged(0x42);
+    EXPECT_EQ(m.video.bios.bytes[0x17], 0x42);
+}
+
+TEST(Machine, ClockTextsAndTickCounterFollowTheHost) {
+    FakeHost host;
+    host.clock = (315'532'800LL + 3600) * 1000;  // 01-01-1980 01:00:00
+    Machine m(host);
+    EXPECT_EQ(m.timeText(), "01:00:00");
+    EXPECT_EQ(m.dateText(), "01-01-1980");
+    EXPECT_EQ(m.ticks(), 65543u);  // 3600 x 1193182 / 65536
+    const auto& b = m.video.bios.bytes;
+    EXPECT_EQ(b[0x6C] | b[0x6D] << 8 | b[0x6E] << 16 | b[0x6F] << 24, 65543);
+    host.clock += 1000;
+    m.inkey();  // every pump brings the counter up to date
+    EXPECT_EQ(b[0x6C] | b[0x6D] << 8 | b[0x6E] << 16, 65561);  // 3601 s
+}
+
+}  // namespace
+}  // namespace korv
