@@ -40,6 +40,8 @@ public:
     virtual void playAudio(const int16_t* samples, size_t count, int rate) = 0;
     // Samples queued and not yet played (so music in the foreground can wait for them).
     virtual size_t audioQueued() const = 0;
+    // Drop the samples queued and not yet played (SOUND with duration 0 stops the music).
+    virtual void stopAudio() {}
     // Local wall-clock time in milliseconds since 1970-01-01 00:00 local time.
     virtual int64_t nowMillis() = 0;
     // Let time pass (a deterministic host just advances its clock).
