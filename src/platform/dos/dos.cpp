@@ -1,0 +1,317 @@
+#include "dos/dos.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
+
+#include "dos/dos_errors.h"
+
+namespace korv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string_view beforeNul(std::string_view s) {
+    return s.substr(0, s.find('\0'));
+}
+
+std::vector<std::string_view> splitPath(std::string_view s) {
+    std::vector<std::string_view> parts;
+    for (size_t start = 0;;) {
+        size_t end = s.find('\\', start);
+        parts.push_back(s.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+// DOS date and time words of a host time; DOS cannot show times before 1980.
+void setDosTime(DirEntry& e, time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    auto set = [&tm](int y, int mo, int d, int h, int mi, int s) {
+        tm.tm_year = y, tm.tm_mon = mo, tm.tm_mday = d, tm.tm_hour = h, tm.tm_min = mi,
+        tm.tm_sec = s;
+    };
+    if (tm.tm_year < 80) set(80, 0, 1, 0, 0, 0);
+    if (tm.tm_year > 207) set(207, 11, 31, 23, 59, 58);
+    e.time = static_cast<uint16_t>(tm.tm_hour << 11 | tm.tm_min << 5 | tm.tm_sec / 2);
+    e.date = static_cast<uint16_t>((tm.tm_year - 80) << 9 | (tm.tm_mon + 1) << 5 | tm.tm_mday);
+}
+
+DirEntry entryFor(std::string name, const fs::path& host, const struct stat& st) {
+    DirEntry e;
+    e.name = std::move(name);
+    e.hostPath = host;
+    bool dir = S_ISDIR(st.st_mode);
+    e.size = dir ? 0 : static_cast<uint32_t>(std::min<off_t>(st.st_size, 0xFFFFFFFF));
+    e.attribute = dir ? attr::directory : attr::archive;
+    if (!(st.st_mode & S_IWUSR)) e.attribute |= attr::readOnly;
+    setDosTime(e, st.st_mtime);
+    return e;
+}
+
+}  // namespace
+
+bool Dos::mapDrive(char letter, const fs::path& hostDir) {
+    char l = upper(letter);
+    std::error_code ec;
+    fs::path root = fs::canonical(hostDir, ec);
+    if (l < 'A' || l > 'Z' || ec || !fs::is_directory(root, ec)) return false;
+    drives_[static_cast<size_t>(l - 'A')] = Drive{root, {}};
+    return true;
+}
+
+bool Dos::isMapped(int d) const {
+    return d >= 0 && d < 26 && drives_[static_cast<size_t>(d)];
+}
+
+void Dos::selectDrive(char letter) {
+    int d = (static_cast<unsigned char>(letter) & 31) - 1;
+    if (isMapped(d)) currentDrive_ = d;
+}
+
+std::string Dos::currentDirectory(int d) const {
+    if (!isMapped(d)) return "";
+    std::string out;
+    for (const auto& c : drive(d).cwd) out += (out.empty() ? "" : "\\") + c;
+    return out;
+}
+
+bool Dos::insideRoot(const Drive& d, const fs::path& p) const {
+    std::error_code ec;
+    fs::path c = fs::canonical(p, ec);
+    if (ec) return false;  // a dangling link leads nowhere we can check
+    auto [r, _] = std::mismatch(d.root.begin(), d.root.end(), c.begin(), c.end());
+    return r == d.root.end();
+}
+
+// The host entry showing as `name` in hostDir: an empty path when there is none, no
+// value when it is a link that leads out of the drive.
+std::optional<fs::path> Dos::findEntry(const Drive& d, const fs::path& hostDir,
+                                       const DosName& name) const {
+    std::error_code ec;
+    fs::path hit;
+    fs::path exact = hostDir / name.text();
+    if (fs::symlink_status(exact, ec).type() != fs::file_type::not_found && !ec) {
+        hit = exact;
+    } else {
+        for (const auto& e : fs::directory_iterator(hostDir, ec)) {
+            auto n = dosNameOfHost(e.path().filename().string());
+            if (n && *n == name) {
+                hit = e.path();
+                break;
+            }
+        }
+    }
+    if (hit.empty()) return fs::path();
+    if (fs::is_symlink(hit, ec) && !insideRoot(d, hit)) return std::nullopt;
+    return hit;
+}
+
+fs::path Dos::hostDirOf(const Drive& d, const std::vector<std::string>& dir) const {
+    fs::path p = d.root;
+    for (const auto& comp : dir) {
+        auto entry = findEntry(d, p, *parseDosName(comp, false));
+        std::error_code ec;
+        if (!entry || entry->empty() || !fs::is_directory(*entry, ec))
+            errors_.raise(err::pathNotFound);
+        p = *entry;
+    }
+    return p;
+}
+
+ResolvedName Dos::resolve(std::string_view text, NameUse use) const {
+    text = beforeNul(text);
+    ResolvedName r;
+    r.drive = currentDrive_;
+    if (text.size() >= 2 && text[1] == ':') {
+        char l = upper(text[0]);
+        if (l < 'A' || l > 'Z') errors_.raise(err::badFileName);
+        r.drive = l - 'A';
+        text.remove_prefix(2);
+    } else if (!text.empty() && text.back() == ':') {
+        // A device name such as "LPT1:".
+        auto dev = parseDosName(text.substr(0, text.size() - 1), false);
+        if (!dev || !isReservedDevice(*dev)) errors_.raise(err::badFileName);
+        if (use != NameUse::file || dev->base != "LPT1") errors_.raise(err::deviceUnavailable);
+        r.name = *dev;
+        r.printer = true;
+        return r;
+    }
+    if (!isMapped(r.drive)) errors_.raise(err::pathNotFound);
+    const Drive& d = drive(r.drive);
+    bool fromRoot = !text.empty() && text[0] == '\\';
+    if (fromRoot) text.remove_prefix(1);
+    r.dir = fromRoot ? std::vector<std::string>{} : d.cwd;
+
+    auto parts = splitPath(text);
+    std::string_view last = parts.back();
+    parts.pop_back();
+    auto walk = [&](std::string_view part) {
+        if (part == ".") return;
+        if (part == "..") {
+            if (!r.dir.empty()) r.dir.pop_back();  // ".." stops at the root
+            return;
+        }
+        if (part.empty()) errors_.raise(err::pathNotFound);
+        auto n = parseDosName(part, false);
+        if (!n) errors_.raise(err::badFileName);
+        if (isReservedDevice(*n)) errors_.raise(err::pathNotFound);
+        r.dir.push_back(n->text());
+    };
+    for (auto part : parts) walk(part);
+    if (last == "." || last == "..") {
+        walk(last);
+    } else if (!last.empty()) {
+        auto n = parseDosName(last, use == NameUse::pattern);
+        if (!n) errors_.raise(err::badFileName);
+        r.name = *n;
+    } else if (use == NameUse::file) {
+        errors_.raise(err::badFileName);
+    }
+    if (isReservedDevice(r.name)) {
+        if (use != NameUse::file) errors_.raise(err::badFileName);
+        if (r.name.base != "LPT1") errors_.raise(err::deviceUnavailable);
+        r.printer = true;
+        return r;
+    }
+
+    r.hostDir = hostDirOf(d, r.dir);
+    if (r.name.empty() || r.name.hasWildcards()) return r;
+    auto entry = findEntry(d, r.hostDir, r.name);
+    if (!entry) errors_.raise(use == NameUse::file ? err::badFileName : err::pathNotFound);
+    std::error_code ec;
+    r.exists = !entry->empty();
+    r.hostPath = r.exists ? *entry : r.hostDir / r.name.text();
+    r.isDirectory = r.exists && fs::is_directory(r.hostPath, ec);
+    return r;
+}
+
+std::vector<DirEntry> Dos::search(const ResolvedName& pattern, int attribute) const {
+    std::vector<DirEntry> hits;
+    if (attribute == attr::volumeLabel) return hits;  // our drives carry no label
+    DosName all{"*", "*"};
+    const DosName& p = pattern.name.empty() ? all : pattern.name;
+    bool dirs = attribute & attr::directory;
+    struct stat st {};
+    if (dirs && !pattern.dir.empty() && ::stat(pattern.hostDir.c_str(), &st) == 0) {
+        for (const char* dot : {".", ".."})
+            if (wildcardMatch(p, DosName{dot, ""}))
+                hits.push_back(entryFor(dot, pattern.hostDir, st));
+    }
+    const Drive& d = drive(pattern.drive);
+    std::error_code ec;
+    std::vector<DirEntry> found;
+    for (const auto& e : fs::directory_iterator(pattern.hostDir, ec)) {
+        auto n = dosNameOfHost(e.path().filename().string());
+        if (!n || !wildcardMatch(p, *n)) continue;
+        if (e.is_symlink(ec) && !insideRoot(d, e.path())) continue;
+        if (::stat(e.path().c_str(), &st) != 0) continue;
+        bool isDir = S_ISDIR(st.st_mode);
+        if (!(S_ISREG(st.st_mode) || isDir) || (isDir && !dirs)) continue;
+        found.push_back(entryFor(n->text(), e.path(), st));
+    }
+    std::sort(found.begin(), found.end(),
+              [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    hits.insert(hits.end(), found.begin(), found.end());
+    return hits;
+}
+
+void Dos::changeDirectory(std::string_view path) {
+    if (beforeNul(path).empty()) errors_.raise(err::pathNotFound);
+    ResolvedName r = resolve(path, NameUse::directory);
+    if (!r.name.empty()) {
+        if (!r.isDirectory) errors_.raise(err::pathNotFound);
+        r.dir.push_back(r.name.text());
+    }
+    drives_[static_cast<size_t>(r.drive)]->cwd = r.dir;
+}
+
+void Dos::makeDirectory(std::string_view path) {
+    ResolvedName r = resolve(path, NameUse::directory);
+    if (r.name.empty() || r.exists) errors_.raise(err::pathFileAccessError);
+    try {
+        io_.makeDir(r.hostPath);
+    } catch (const HostError& e) {
+        raiseHost(e);
+    }
+}
+
+void Dos::removeDirectory(std::string_view path) {
+    ResolvedName r = resolve(path, NameUse::directory);
+    if (r.name.empty()) errors_.raise(err::pathFileAccessError);
+    if (!r.isDirectory) errors_.raise(err::pathNotFound);
+    // DOS refuses to remove a directory that is current on its drive.
+    std::vector<std::string> full = r.dir;
+    full.push_back(r.name.text());
+    const auto& cwd = drive(r.drive).cwd;
+    if (cwd.size() >= full.size() && std::equal(full.begin(), full.end(), cwd.begin()))
+        errors_.raise(err::pathFileAccessError);
+    try {
+        io_.removeDir(r.hostPath);
+    } catch (const HostError& e) {
+        raiseHost(e);
+    }
+}
+
+void Dos::raiseHost(const HostError& e) const {
+    IoKind kind = e.op == HostOp::read                              ? IoKind::read
+                  : (e.op == HostOp::write || e.op == HostOp::sync) ? IoKind::write
+                                                                    : IoKind::other;
+    errors_.raise(basicErrorFor(e.errnoValue, kind));
+}
+
+int Dos::changeDirectoryService(std::string_view path) {
+    try {
+        changeDirectory(path);
+        return 0;
+    } catch (const RuntimeError&) {
+        return 1;
+    }
+}
+
+int Dos::currentDirectoryService(std::string& buffer) const {
+    std::string dir = currentDirectory(currentDrive_);
+    std::string text = dir + '\0';
+    if (buffer.size() < text.size()) buffer.resize(text.size());
+    buffer.replace(0, text.size(), text);
+    return static_cast<int>(dir.size());
+}
+
+int Dos::findFirst(std::string_view pattern, int attribute) {
+    pattern = beforeNul(pattern);
+    if (pattern.empty()) return -1;
+    searchHits_.clear();
+    searchNext_ = 0;
+    try {
+        ResolvedName r = resolve(pattern, NameUse::pattern);
+        if (r.printer) return 2;
+        if (r.name.empty()) return 3;
+        searchHits_ = search(r, attribute);
+    } catch (const RuntimeError& e) {
+        return dosErrorForBasic(e.code);
+    }
+    if (searchHits_.empty()) return 2;
+    return findNext();
+}
+
+int Dos::findNext() {
+    if (searchNext_ >= searchHits_.size()) return 18;
+    found_ = searchHits_[searchNext_++];
+    return 0;
+}
+
+int Dos::foundName(std::string& buffer) const {
+    if (buffer.size() < 12) return -1;
+    buffer.replace(0, found_.name.size(), found_.name);
+    return static_cast<int>(found_.name.size());
+}
+
+}  // namespace korv

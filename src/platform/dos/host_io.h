@@ -1,0 +1,92 @@
+#pragma once
+// Host file I/O under the emulated DOS: plain POSIX calls that report failures as
+// HostError{errno}, a fault hook so tests can make the next write fail with ENOSPC,
+// and the atomic save (temporary file in the same directory, renamed over the old
+// one on commit) that keeps the old file whole when a save fails.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace korv {
+
+enum class HostOp { open, create, read, write, sync, rename, remove, makeDir, removeDir };
+
+struct HostError {
+    int errnoValue;
+    HostOp op;
+};
+
+// Runs every host call the DOS layer makes, first asking the fault hook whether the
+// call should fail (the hook returns an errno, or 0 to let the call go ahead).
+class HostIo {
+  public:
+    using FaultHook = std::function<int(HostOp op, const std::filesystem::path& path)>;
+
+    void setFaultHook(FaultHook hook) { hook_ = std::move(hook); }
+    // One-shot: the next call of kind `op` fails with `errnoValue`.
+    void failNext(HostOp op, int errnoValue);
+
+    // Throws HostError{e, op} when the hook injects a fault for this call.
+    void check(HostOp op, const std::filesystem::path& path) const;
+    // Throws HostError{errno, op} when `result` is negative.
+    static void require(long result, HostOp op);
+
+    int openFile(const std::filesystem::path& path, int flags) const;
+    std::vector<uint8_t> readAll(const std::filesystem::path& path) const;
+    void writeAll(int fd, std::span<const uint8_t> bytes, const std::filesystem::path& path) const;
+    size_t readAt(int fd, uint64_t offset, std::span<uint8_t> into) const;
+    void writeAt(int fd, uint64_t offset, std::span<const uint8_t> bytes,
+                 const std::filesystem::path& path) const;
+    void rename(const std::filesystem::path& from, const std::filesystem::path& to) const;
+    void remove(const std::filesystem::path& path) const;
+    void makeDir(const std::filesystem::path& path) const;
+    void removeDir(const std::filesystem::path& path) const;
+
+  private:
+    FaultHook hook_;
+};
+
+// An open host file descriptor, closed on destruction.
+class HostFile {
+  public:
+    HostFile() = default;
+    explicit HostFile(int fd) : fd_(fd) {}
+    HostFile(HostFile&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+    HostFile& operator=(HostFile&& o) noexcept;
+    ~HostFile();
+    int fd() const { return fd_; }
+    uint64_t size() const;
+
+  private:
+    int fd_ = -1;
+};
+
+// A save in progress: bytes go to a temporary file beside the target; commit() makes
+// them the target in one rename, and destruction without commit() removes the
+// temporary file, so the file that was there before stays as it was.
+class AtomicFile {
+  public:
+    // `initial` is written first (the old contents when appending).
+    AtomicFile(const HostIo& io, std::filesystem::path target, std::span<const uint8_t> initial);
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    ~AtomicFile();
+
+    void write(std::span<const uint8_t> bytes);
+    void commit();
+    uint64_t size() const { return size_; }
+    const std::filesystem::path& target() const { return target_; }
+
+  private:
+    const HostIo& io_;
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+    HostFile file_;
+    uint64_t size_ = 0;
+    bool done_ = false;
+};
+
+}  // namespace korv
