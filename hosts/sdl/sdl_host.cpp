@@ -1,0 +1,453 @@
+#include "sdl/sdl_host.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <vector>
+
+#include "common/png_writer.h"
+#include "sdl/key_map.h"
+#include "sdl/scaling.h"
+
+namespace korv {
+
+namespace {
+
+const char* const windowTitle = "KORVANTELIX";
+// The CGA blinks text at a 32nd of its 60 Hz frame rate: 16 frames shown, 16 hidden.
+constexpr uint64_t blinkHalfPeriodMillis = 267;
+constexpr int longestWaitMillis = 500;
+
+[[noreturn]] void sdlFailure(const char* what) {
+    throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+// A gamepad axis (-32768..32767) as a game-port reading 1..254 with 128 at rest.
+int stickValue(int16_t axis) {
+    if (axis < 0) return 128 + axis * 127 / 32768;
+    return 128 + axis * 126 / 32767;
+}
+
+int padAxis(uint8_t axis) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return 0;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return 1;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return 2;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+int padButton(uint8_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return 0;  // A1
+        case SDL_CONTROLLER_BUTTON_B:
+            return 1;  // A2
+        case SDL_CONTROLLER_BUTTON_X:
+            return 2;  // B1
+        case SDL_CONTROLLER_BUTTON_Y:
+            return 3;  // B2
+        default:
+            return -1;
+    }
+}
+
+int mouseButtonBit(uint8_t button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return 1;
+        case SDL_BUTTON_RIGHT:
+            return 2;
+        case SDL_BUTTON_MIDDLE:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+// Samples at `rate` as samples at the output rate, by linear interpolation.
+std::vector<int16_t> resample(const int16_t* samples, size_t count, int rate, int outRate) {
+    size_t outCount = static_cast<size_t>(static_cast<double>(count) * outRate / rate);
+    std::vector<int16_t> out(outCount);
+    for (size_t i = 0; i < outCount; ++i) {
+        double at = static_cast<double>(i) * rate / outRate;
+        auto j = static_cast<size_t>(at);
+        double f = at - static_cast<double>(j);
+        int a = samples[std::min(j, count - 1)], b = samples[std::min(j + 1, count - 1)];
+        out[i] = static_cast<int16_t>(a + (b - a) * f);
+    }
+    return out;
+}
+
+std::string screenshotName(const std::string& dir) {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::filesystem::path base = std::filesystem::path(dir) / ("korvantelix-" + std::string(stamp));
+    std::filesystem::path path = base.string() + ".png";
+    for (int n = 2; std::filesystem::exists(path); ++n)
+        path = base.string() + "-" + std::to_string(n) + ".png";
+    return path.string();
+}
+
+}  // namespace
+
+SdlHost::SdlHost(SdlOptions options) : options_(std::move(options)) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) sdlFailure("SDL");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    Placement start;
+    if (options_.scale > 0) {
+        start = placeAtScale(renderer_.width(), renderer_.height(), options_.scale,
+                             options_.aspectCorrection);
+    } else {
+        SDL_Rect desk{0, 0, 1024, 768};
+        SDL_GetDisplayUsableBounds(0, &desk);
+        start = placeFrame(renderer_.width(), renderer_.height(), desk.w * 9 / 10, desk.h * 9 / 10,
+                           options_.aspectCorrection);
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               start.width, start.height, flags);
+    if (!window_) sdlFailure("window");
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!sdlRenderer_) sdlFailure("renderer");
+    texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 renderer_.width(), renderer_.height());
+    if (!texture_) sdlFailure("texture");
+    SDL_StartTextInput();
+
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{};
+        want.freq = audioRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (audio_) SDL_PauseAudioDevice(audio_, 0);
+    }
+    // Gamepads already plugged in arrive as "added" events in the first pump.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+SdlHost::~SdlHost() {
+    if (pad_) SDL_GameControllerClose(pad_);
+    if (audio_) SDL_CloseAudioDevice(audio_);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+// --- picture -----------------------------------------------------------------------
+
+bool SdlHost::blinkVisible() const {
+    return (SDL_GetTicks64() / blinkHalfPeriodMillis) % 2 == 0;
+}
+
+bool SdlHost::blinkMatters(const VideoMemory& v) const {
+    return !(v.modeControl & 0x02) && (v.modeControl & 0x20);  // text with blinking on
+}
+
+void SdlHost::present(const VideoMemory& video) {
+    bool blink = blinkVisible();
+    bool same = haveFrame_ && video.modeControl == shown_.modeControl &&
+                video.colourSelect == shown_.colourSelect && video.crtc == shown_.crtc &&
+                video.bytes == shown_.bytes && (blink == blinkShown_ || !blinkMatters(video));
+    if (same) return;
+    shown_ = video;
+    renderFrame(blink);
+    draw();
+}
+
+void SdlHost::renderFrame(bool blink) {
+    const std::vector<uint32_t>& frame = renderer_.render(shown_, blink);
+    SDL_UpdateTexture(texture_, nullptr, frame.data(), renderer_.width() * 4);
+    blinkShown_ = blink;
+    haveFrame_ = true;
+}
+
+void SdlHost::draw() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    Placement p =
+        placeFrame(renderer_.width(), renderer_.height(), w, h, options_.aspectCorrection);
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+    SDL_RenderClear(sdlRenderer_);
+    if (haveFrame_) {
+        SDL_Rect dst{p.x, p.y, p.width, p.height};
+        SDL_RenderCopy(sdlRenderer_, texture_, nullptr, &dst);
+    }
+    SDL_RenderPresent(sdlRenderer_);
+}
+
+std::string SdlHost::screenshot() {
+    if (!haveFrame_) return "";
+    std::string path = screenshotName(options_.screenshotDir);
+    writePng(path, renderer_.width(), renderer_.height(), renderer_.frame().data(),
+             PngAspect::doubledRows);
+    return path;
+}
+
+void SdlHost::toggleFullscreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    draw();
+}
+
+// --- input -------------------------------------------------------------------------
+
+bool SdlHost::pump(InputSink& sink, bool wait) {
+    if (quit_) return false;
+    bool delivered = false;
+    if (flagsSent_ < 0) {
+        SDL_Keymod m = SDL_GetModState();
+        keyboard_.setLocks(m & KMOD_NUM, m & KMOD_CAPS, m & KMOD_SCROLL);
+        sendFlags(sink);
+    }
+    for (;;) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (!handle(e, sink, delivered)) return !(quit_ = true);
+        }
+        int repeats = typematic_.due(static_cast<int64_t>(SDL_GetTicks64()));
+        for (int i = 0; i < repeats; ++i) sink.keyPressed(typematic_.text());
+        delivered = delivered || repeats > 0;
+        if (haveFrame_ && blinkMatters(shown_) && blinkVisible() != blinkShown_) {
+            renderFrame(!blinkShown_);
+            draw();
+        }
+        if (!wait || delivered) return true;
+        auto now = static_cast<int64_t>(SDL_GetTicks64());
+        int64_t timeout = longestWaitMillis;
+        if (typematic_.nextDue() >= 0) timeout = std::min(timeout, typematic_.nextDue() - now);
+        if (haveFrame_ && blinkMatters(shown_))
+            timeout =
+                std::min<int64_t>(timeout, blinkHalfPeriodMillis - now % blinkHalfPeriodMillis);
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(std::max<int64_t>(timeout, 1)))) {
+            if (!handle(e, sink, delivered)) return !(quit_ = true);
+        }
+    }
+}
+
+// Handles one event; false when the window is closed.
+bool SdlHost::handle(const SDL_Event& e, InputSink& sink, bool& delivered) {
+    switch (e.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    return false;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    draw();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    releaseModifiers();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            handleKey(e.key, sink, delivered);
+            break;
+        case SDL_MOUSEMOTION:
+            if (SDL_GetRelativeMouseMode()) {
+                handleMouseMotion(e.motion, sink);
+                delivered = true;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // The first click takes the mouse; Ctrl+Alt or leaving the window gives it back.
+            if (!SDL_GetRelativeMouseMode()) {
+                if (e.type == SDL_MOUSEBUTTONDOWN) setMouseCaptured(true);
+                break;
+            }
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                mouseButtons_ |= mouseButtonBit(e.button.button);
+            else
+                mouseButtons_ &= ~mouseButtonBit(e.button.button);
+            sink.mouseButtons(mouseButtons_);
+            delivered = true;
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            handlePad(e, sink);
+            delivered = true;
+            break;
+        default:
+            break;  // text input is taken together with its key press
+    }
+    if (flagsSent_ != keyboard_.flags()) {
+        sendFlags(sink);
+        delivered = true;
+    }
+    return true;
+}
+
+void SdlHost::handleKey(const SDL_KeyboardEvent& k, InputSink& sink, bool& delivered) {
+    if (k.repeat) return;  // repeats come from the typematic, at the PC's rate
+    bool down = k.state == SDL_PRESSED;
+    SDL_Scancode code = k.keysym.scancode;
+    if (down && code == SDL_SCANCODE_F11) return toggleFullscreen();
+    if (down && code == SDL_SCANCODE_F12) {
+        try {
+            std::string path = screenshot();
+            SDL_SetWindowTitle(window_, (std::string(windowTitle) + " - " + path).c_str());
+        } catch (const std::exception& ex) {
+            std::cerr << "korvantelix: " << ex.what() << "\n";
+        }
+        return;
+    }
+    keyboard_.setLocks(k.keysym.mod & KMOD_NUM, k.keysym.mod & KMOD_CAPS,
+                       k.keysym.mod & KMOD_SCROLL);
+    PhysicalKey p = physicalKey(code);
+    std::string text;
+    if (p.kind == PhysicalKey::Kind::modifier) {
+        text = keyboard_.modifier(p.modifier, down);
+        KeyModifiers m = keyboard_.modifiers();
+        if (down && m.ctrl && m.alt) setMouseCaptured(false);
+    } else if (p.kind == PhysicalKey::Kind::key && down) {
+        text = keyboard_.keyDown(p.key, p.unshifted);
+        KeyModifiers m = keyboard_.modifiers();
+        if (p.key == PcKey::Char && !m.ctrl && !m.alt) text = typedText(text);
+    }
+    // The key pressed last repeats, even when it gives nothing (a modifier stops it).
+    auto now = static_cast<int64_t>(SDL_GetTicks64());
+    if (down) {
+        typematic_.press(p.kind == PhysicalKey::Kind::key ? text : "", now);
+        repeatingKey_ = code;
+    } else if (code == repeatingKey_) {
+        typematic_.release();
+        repeatingKey_ = SDL_SCANCODE_UNKNOWN;
+    }
+    if (!text.empty()) {
+        sink.keyPressed(text);
+        delivered = true;
+    }
+}
+
+// A character key without Ctrl or Alt types what the host's layout says, when that is a
+// plain ASCII character; otherwise the US-layout character of the key's position.
+std::string SdlHost::typedText(const std::string& physical) {
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+        next.type != SDL_TEXTINPUT)
+        return physical;
+    SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    const char* t = next.text.text;
+    if (t[0] >= 0x20 && t[0] <= 0x7E && t[1] == 0) return std::string(1, t[0]);
+    return physical;
+}
+
+void SdlHost::sendFlags(InputSink& sink) {
+    flagsSent_ = keyboard_.flags();
+    sink.keyFlagsChanged(static_cast<uint8_t>(flagsSent_));
+}
+
+// Key releases are not seen while another window has the focus.
+void SdlHost::releaseModifiers() {
+    for (ModifierKey m : {ModifierKey::LeftShift, ModifierKey::RightShift, ModifierKey::LeftCtrl,
+                          ModifierKey::RightCtrl, ModifierKey::LeftAlt, ModifierKey::RightAlt})
+        keyboard_.modifier(m, false);
+    typematic_.release();
+    repeatingKey_ = SDL_SCANCODE_UNKNOWN;
+    setMouseCaptured(false);
+}
+
+void SdlHost::setMouseCaptured(bool on) {
+    SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowTitle(window_, on ? "KORVANTELIX (Ctrl+Alt frees the mouse)" : windowTitle);
+}
+
+// Window pixels to mickeys: the driver's default ratios are 8 mickeys per 8 pixels across
+// and 16 per 8 down, so a mickey is an hdot across and half a row down.
+void SdlHost::handleMouseMotion(const SDL_MouseMotionEvent& m, InputSink& sink) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    Placement p =
+        placeFrame(renderer_.width(), renderer_.height(), w, h, options_.aspectCorrection);
+    mouseRestX_ += m.xrel * static_cast<double>(renderer_.width()) / p.width;
+    mouseRestY_ += m.yrel * 2.0 * renderer_.height() / p.height;
+    int dx = static_cast<int>(mouseRestX_), dy = static_cast<int>(mouseRestY_);
+    mouseRestX_ -= dx;
+    mouseRestY_ -= dy;
+    if (dx || dy) sink.mouseMoved(dx, dy);
+}
+
+void SdlHost::openPad(int index) {
+    if (!pad_ && SDL_IsGameController(index)) pad_ = SDL_GameControllerOpen(index);
+}
+
+void SdlHost::handlePad(const SDL_Event& e, InputSink& sink) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            openPad(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad_ &&
+                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
+                SDL_GameControllerClose(pad_);
+                pad_ = nullptr;
+                for (int axis = 0; axis < 4; ++axis) sink.stickMoved(axis, 128);
+                for (int b = 0; b < 4; ++b) sink.triggerChanged(b, false);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (int axis = padAxis(e.caxis.axis); axis >= 0)
+                sink.stickMoved(axis, stickValue(e.caxis.value));
+            break;
+        default:
+            if (int b = padButton(e.cbutton.button); b >= 0)
+                sink.triggerChanged(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+    }
+}
+
+// --- sound and time ----------------------------------------------------------------
+
+void SdlHost::playAudio(const int16_t* samples, size_t count, int rate) {
+    if (!audio_ || count == 0 || rate <= 0) return;
+    if (rate == audioRate) {
+        SDL_QueueAudio(audio_, samples, static_cast<Uint32>(count * sizeof(int16_t)));
+        return;
+    }
+    std::vector<int16_t> out = resample(samples, count, rate, audioRate);
+    SDL_QueueAudio(audio_, out.data(), static_cast<Uint32>(out.size() * sizeof(int16_t)));
+}
+
+size_t SdlHost::audioQueued() const {
+    return audio_ ? SDL_GetQueuedAudioSize(audio_) / sizeof(int16_t) : 0;
+}
+
+int64_t SdlHost::nowMillis() {
+    using namespace std::chrono;
+    int64_t ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    std::time_t t = static_cast<std::time_t>(ms / 1000);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return ms + static_cast<int64_t>(local.tm_gmtoff) * 1000;
+}
+
+void SdlHost::sleepMillis(int ms) {
+    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
+}  // namespace korv

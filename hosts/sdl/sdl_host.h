@@ -1,0 +1,81 @@
+#pragma once
+// The window host: shows the rendered CGA picture, turns the host's keyboard, mouse and
+// gamepad into the emulated PC's input, plays its sound through an SDL audio queue.
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "base/host.h"
+#include "keyboard/keyboard_state.h"
+#include "keyboard/typematic.h"
+#include "render/renderer.h"
+#include "video/video_memory.h"
+
+namespace korv {
+
+struct SdlOptions {
+    int scale = 0;  // hdots per frame hdot at start; 0 fits the desktop
+    bool fullscreen = false;
+    bool aspectCorrection = true;  // rows about 2.4 hdots tall, as on a 4:3 monitor
+    std::string screenshotDir = ".";
+};
+
+class SdlHost : public Host {
+  public:
+    static constexpr int audioRate = 44100;
+
+    // Opens the window; throws std::runtime_error when SDL cannot (no display).  Sound
+    // and gamepads are optional: without them samples are dropped and the sticks rest.
+    explicit SdlHost(SdlOptions options = {});
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    void present(const VideoMemory& video) override;
+    bool pump(InputSink& sink, bool wait) override;
+    void playAudio(const int16_t* samples, size_t count, int rate) override;
+    // Samples not yet played, counted at audioRate.
+    size_t audioQueued() const override;
+    int64_t nowMillis() override;
+    void sleepMillis(int ms) override;
+
+    // Writes the picture shown now as a PNG into the screenshot folder; returns its path.
+    std::string screenshot();
+
+  private:
+    SdlOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SDL_AudioDeviceID audio_ = 0;
+    SDL_GameController* pad_ = nullptr;
+    Renderer renderer_;
+    VideoMemory shown_;  // what the frame was rendered from
+    bool haveFrame_ = false;
+    bool blinkShown_ = true;
+    KeyboardState keyboard_;
+    Typematic typematic_;
+    SDL_Scancode repeatingKey_ = SDL_SCANCODE_UNKNOWN;
+    int flagsSent_ = -1;
+    double mouseRestX_ = 0, mouseRestY_ = 0;  // motion below one mickey, kept for later
+    int mouseButtons_ = 0;
+    bool quit_ = false;
+
+    bool blinkVisible() const;
+    bool blinkMatters(const VideoMemory& video) const;
+    void renderFrame(bool blink);
+    void draw();
+    bool handle(const SDL_Event& e, InputSink& sink, bool& delivered);
+    void handleKey(const SDL_KeyboardEvent& k, InputSink& sink, bool& delivered);
+    std::string typedText(const std::string& physical);
+    void sendFlags(InputSink& sink);
+    void releaseModifiers();
+    void handleMouseMotion(const SDL_MouseMotionEvent& m, InputSink& sink);
+    void handlePad(const SDL_Event& e, InputSink& sink);
+    void openPad(int index);
+    void toggleFullscreen();
+    void setMouseCaptured(bool on);
+};
+
+}  // namespace korv
