@@ -14,22 +14,29 @@ constexpr int maxNesting = 32;
 // Semitone above C of the letters A..G.
 constexpr int semitoneOf[7] = {9, 11, 0, 2, 4, 5, 7};
 
-bool sharpAllowed(char letter) { return letter != 'E' && letter != 'B'; }
-bool flatAllowed(char letter) { return letter != 'C' && letter != 'F'; }
+bool sharpAllowed(char letter) {
+    return letter != 'E' && letter != 'B';
+}
+bool flatAllowed(char letter) {
+    return letter != 'C' && letter != 'F';
+}
 
 class MusicParser {
-public:
+  public:
     MusicParser(std::string_view text, MusicState& state, const MusicVariables& variables,
-                const ErrorContext& errors, const std::function<void(const Tone&)>& emit,
-                int depth)
-        : text_(text), state_(state), vars_(variables), errors_(errors), emit_(emit),
+                const ErrorContext& errors, const std::function<void(const Tone&)>& emit, int depth)
+        : text_(text),
+          state_(state),
+          vars_(variables),
+          errors_(errors),
+          emit_(emit),
           depth_(depth) {}
 
     void run() {
         for (int c = next(); c >= 0; c = next()) command(static_cast<char>(std::toupper(c)));
     }
 
-private:
+  private:
     std::string_view text_;
     size_t pos_ = 0;
     MusicState& state_;
@@ -66,16 +73,35 @@ private:
 
     void command(char c) {
         switch (c) {
-            case ';': break;
-            case 'X': substring(); break;
-            case 'N': numberedNote(); break;
-            case 'L': state_.length = numberIn(1, 64); break;
-            case 'T': state_.tempo = numberIn(32, 255); break;
-            case 'O': state_.octave = numberIn(0, 6); break;
-            case '>': state_.octave = std::min(6, state_.octave + 1); break;
-            case '<': state_.octave = std::max(0, state_.octave - 1); break;
-            case 'P': pause(); break;
-            case 'M': mode(); break;
+            case ';':
+                break;
+            case 'X':
+                substring();
+                break;
+            case 'N':
+                numberedNote();
+                break;
+            case 'L':
+                state_.length = numberIn(1, 64);
+                break;
+            case 'T':
+                state_.tempo = numberIn(32, 255);
+                break;
+            case 'O':
+                state_.octave = numberIn(0, 6);
+                break;
+            case '>':
+                state_.octave = std::min(6, state_.octave + 1);
+                break;
+            case '<':
+                state_.octave = std::max(0, state_.octave - 1);
+                break;
+            case 'P':
+                pause();
+                break;
+            case 'M':
+                mode();
+                break;
             default:
                 if (c >= 'A' && c <= 'G') {
                     letterNote(c);
@@ -108,7 +134,8 @@ private:
                (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.')) {
             name += static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_++])));
         }
-        if (pos_ < text_.size() && std::string_view("$%!#").find(text_[pos_]) != std::string::npos) {
+        if (pos_ < text_.size() &&
+            std::string_view("$%!#").find(text_[pos_]) != std::string::npos) {
             name += text_[pos_++];
         }
         if (!take(';')) fail();
@@ -197,19 +224,32 @@ private:
 
     void mode() {
         switch (std::toupper(next())) {
-            case 'N': state_.articulation = 7.0 / 8.0; break;
-            case 'L': state_.articulation = 1.0; break;
-            case 'S': state_.articulation = 3.0 / 4.0; break;
-            case 'F': state_.background = false; break;
-            case 'B': state_.background = true; break;
-            default: fail();
+            case 'N':
+                state_.articulation = 7.0 / 8.0;
+                break;
+            case 'L':
+                state_.articulation = 1.0;
+                break;
+            case 'S':
+                state_.articulation = 3.0 / 4.0;
+                break;
+            case 'F':
+                state_.background = false;
+                break;
+            case 'B':
+                state_.background = true;
+                break;
+            default:
+                fail();
         }
     }
 };
 
 }  // namespace
 
-double noteFrequency(int n) { return 440.0 * std::pow(2.0, (n - 34) / 12.0); }
+double noteFrequency(int n) {
+    return 440.0 * std::pow(2.0, (n - 34) / 12.0);
+}
 
 void parseMusic(std::string_view music, MusicState& state, const MusicVariables& variables,
                 const ErrorContext& errors, const std::function<void(const Tone&)>& emit) {

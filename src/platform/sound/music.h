@@ -19,11 +19,11 @@ struct Tone {
 
 // What a PLAY string changes and the next PLAY string starts from.
 struct MusicState {
-    int octave = 4;             // O0..O6
-    int length = 4;             // L1..L64: a note lasts 1/length of a whole note
-    int tempo = 120;            // T32..T255: quarter notes per minute
+    int octave = 4;                   // O0..O6
+    int length = 4;                   // L1..L64: a note lasts 1/length of a whole note
+    int tempo = 120;                  // T32..T255: quarter notes per minute
     double articulation = 7.0 / 8.0;  // part of a note that sounds: MN 7/8, ML 1, MS 3/4
-    bool background = false;    // MB: queue and go on; MF: wait for the music
+    bool background = false;          // MB: queue and go on; MF: wait for the music
 };
 
 // Values of the variables a music string names: "X name;" takes a string, "=name;" a

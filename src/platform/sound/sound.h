@@ -13,7 +13,7 @@
 namespace korv {
 
 class Sound {
-public:
+  public:
     static constexpr int sampleRate = 44100;
     static constexpr int16_t amplitude = 8000;
     static constexpr size_t backgroundNotes = 32;  // waiting entries, besides the one playing
@@ -34,7 +34,7 @@ public:
     // Entries (tones and gaps) handed to the host and not yet finished.
     size_t entriesQueued();
 
-private:
+  private:
     Host& host_;
     ErrorContext& errors_;
     MusicState state_;

@@ -7,11 +7,10 @@
 
 #include "base/host.h"
 
-
 namespace korv::testing {
 
 class FakeAudioHost : public Host {
-public:
+  public:
     std::vector<int16_t> samples;
     int rate = 0;
     size_t queued = 0;

@@ -38,13 +38,13 @@ struct LengthCase {
 
 TEST(Music, LegatoNoteLengths) {
     const LengthCase cases[] = {
-        {"ML C", 0.5},            // T120 L4: (240 / 120) / 4
-        {"ML C.", 0.75},          // one dot: x 1.5
-        {"ML C..", 1.125},        // two dots: x 2.25
-        {"ML C8", 0.25},          // length after the letter
-        {"ML C0", 0.5},           // length 0 keeps L
+        {"ML C", 0.5},      // T120 L4: (240 / 120) / 4
+        {"ML C.", 0.75},    // one dot: x 1.5
+        {"ML C..", 1.125},  // two dots: x 2.25
+        {"ML C8", 0.25},    // length after the letter
+        {"ML C0", 0.5},     // length 0 keeps L
         {"ML L8 C", 0.25},
-        {"ML L 1 6 C", 0.125},    // blanks between digits
+        {"ML L 1 6 C", 0.125},  // blanks between digits
         {"ML T60 C", 1.0},
         {"ML T255 L1 C", 240.0 / 255.0},
         {"ML L64 C", 2.0 / 64.0},
@@ -63,9 +63,9 @@ TEST(Music, ArticulationSplitsNoteAndGap) {
         const char* music;
         double sound, gap;
     } cases[] = {
-        {"C", 0.4375, 0.0625},     // MN by default: 7/8 of 0.5 s
+        {"C", 0.4375, 0.0625},  // MN by default: 7/8 of 0.5 s
         {"MN C", 0.4375, 0.0625},
-        {"MS C", 0.375, 0.125},    // 3/4
+        {"MS C", 0.375, 0.125},  // 3/4
         {"MS T60 C.", 1.125, 0.375},
     };
     for (const auto& c : cases) {
@@ -80,23 +80,16 @@ TEST(Music, ArticulationSplitsNoteAndGap) {
 
 TEST(Music, Pitches) {
     const std::pair<const char*, double> cases[] = {
-        {"O2 A", 440.0},
-        {"O3 C", 523.2511},         // three semitones above O2 A
-        {"O0 C", 65.4064},          // 440 x 2^(-33/12)
-        {"O6 B", 7902.1328},        // 440 x 2^(50/12)
-        {"A", 1760.0},              // default octave 4
-        {"O2 A#", 466.1638},
-        {"O2 A+", 466.1638},
-        {"O2 B-", 466.1638},
-        {"O2 D-", 277.1826},
-        {"o2 a", 440.0},            // lower case
-        {"O6 > A", 7040.0},         // > stops at octave 6
-        {"O0 < A", 110.0},          // < stops at octave 0
-        {"O3 < A", 440.0},
-        {"O1 > A", 440.0},
-        {"N34", 440.0},
-        {"N1", 65.4064},
-        {"N84", 7902.1328},
+        {"O2 A", 440.0},     {"O3 C", 523.2511},  // three semitones above O2 A
+        {"O0 C", 65.4064},                        // 440 x 2^(-33/12)
+        {"O6 B", 7902.1328},                      // 440 x 2^(50/12)
+        {"A", 1760.0},                            // default octave 4
+        {"O2 A#", 466.1638}, {"O2 A+", 466.1638}, {"O2 B-", 466.1638},
+        {"O2 D-", 277.1826}, {"o2 a", 440.0},  // lower case
+        {"O6 > A", 7040.0},                    // > stops at octave 6
+        {"O0 < A", 110.0},                     // < stops at octave 0
+        {"O3 < A", 440.0},   {"O1 > A", 440.0},   {"N34", 440.0},
+        {"N1", 65.4064},     {"N84", 7902.1328},
     };
     for (const auto& [music, hz] : cases) {
         Parsed p = parse(std::string("ML ") + music);
@@ -156,9 +149,9 @@ TEST(Music, SubstringsAndNumericVariables) {
 }
 
 TEST(Music, BadStringsAreError5) {
-    const char* bad[] = {"O7", "O-1", "O", "L0", "L65", "T31", "T256", "N85", "P", "P65",
-                         "P0.", "A65", "E#", "B+", "C-", "F-", "H", "MX", "M", "V10",
-                         "X", "XA$", "X1;", "O=;"};
+    const char* bad[] = {"O7", "O-1", "O",   "L0",  "L65", "T31", "T256", "N85",
+                         "P",  "P65", "P0.", "A65", "E#",  "B+",  "C-",   "F-",
+                         "H",  "MX",  "M",   "V10", "X",   "XA$", "X1;",  "O=;"};
     for (const char* m : bad) EXPECT_EQ(errorOf(m), err::illegalFunctionCall) << m;
     // Without the caller's lookups a variable cannot be read.
     EXPECT_EQ(errorOf("XA$;"), err::illegalFunctionCall);

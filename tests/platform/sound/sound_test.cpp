@@ -45,7 +45,7 @@ TEST(Sound, NoteWithGapAndPitch) {
     Rig r;
     r.sound.play("O2 A");  // MN: 0.4375 s of 440 Hz, then 0.0625 s of silence
     ASSERT_EQ(r.host.samples.size(), 22050u);
-    const size_t sounding = 19294;  // round(0.4375 x 44100 = 19293.75)
+    const size_t sounding = 19294;                             // round(0.4375 x 44100 = 19293.75)
     EXPECT_EQ(signChanges(r.host.samples, 0, sounding), 384);  // floor(19293 x 880 / 44100)
     EXPECT_NE(r.host.samples[sounding - 1], 0);
     for (size_t i = sounding; i < 22050; ++i) ASSERT_EQ(r.host.samples[i], 0) << i;
@@ -63,7 +63,7 @@ TEST(Sound, SoundArgumentErrors) {
         double f, ticks;
         int code;
     } cases[] = {
-        {36, 1, err::illegalFunctionCall}, {36.4, 1, err::illegalFunctionCall},
+        {36, 1, err::illegalFunctionCall},   {36.4, 1, err::illegalFunctionCall},
         {440, -1, err::illegalFunctionCall}, {440, 65536, err::illegalFunctionCall},
         {32768, 1, err::overflow},
     };
