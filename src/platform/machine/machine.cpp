@@ -9,7 +9,7 @@ Machine::Machine(Host& host) : host_(host) {
 }
 
 void Machine::keyPressed(const std::string& biosText) {
-    keyboard.push(biosText);
+    if (!keyboard.push(biosText)) keyDropped_ = true;
 }
 
 void Machine::keyFlagsChanged(uint8_t flags) {
@@ -25,6 +25,10 @@ void Machine::pump(bool wait) {
     bool goOn = host_.pump(*this, wait);
     ticks();
     if (!goOn) throw HostQuit{};
+    if (keyDropped_) {
+        keyDropped_ = false;
+        sound.beep();
+    }
 }
 
 std::string Machine::inkey() {

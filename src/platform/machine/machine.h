@@ -9,12 +9,17 @@
 #include "base/host.h"
 #include "base/key_source.h"
 #include "base/runtime_error.h"
+#include "dos/dos.h"
 #include "keyboard/keyboard_buffer.h"
+#include "machine/randomiser.h"
+#include "sound/sound.h"
 #include "video/video_memory.h"
 
 namespace korv {
 
 class Machine : public InputSink, public KeySource {
+    Host& host_;  // first: the components below are built over it
+
   public:
     // Host time between two frames shown while the program only polls for keys.
     static constexpr int pollFrameMillis = 20;
@@ -29,6 +34,9 @@ class Machine : public InputSink, public KeySource {
     ErrorContext errors;
     VideoMemory video;
     KeyboardBuffer keyboard{video.bios};
+    Sound sound{host_, errors};
+    Dos dos{errors};
+    Randomiser random;
 
     // InputSink: what the host delivers.
     void keyPressed(const std::string& biosText) override;
@@ -58,9 +66,9 @@ class Machine : public InputSink, public KeySource {
     uint32_t ticks();
 
   private:
-    Host& host_;
     int64_t lastPresent_ = 0;
     bool presented_ = false;
+    bool keyDropped_ = false;  // the buffer was full: beep once the host is done delivering
 
     void pump(bool wait);
 };

@@ -50,7 +50,7 @@ TEST(Machine, HostEndingTheRunThrowsHostQuit) {
     EXPECT_THROW(m.inkey(), HostQuit);
 }
 
-TEST(Machine, BufferHoldsFifteenKeys) {
+TEST(Machine, FullBufferDropsTheKeyAndBeeps) {
     FakeHost host;
     host.onPoll = {std::vector<std::string>(16, "x")};
     Machine m(host);
@@ -58,6 +58,8 @@ TEST(Machine, BufferHoldsFifteenKeys) {
     int left = 0;
     while (!m.inkey().empty()) ++left;
     EXPECT_EQ(left, 14);
+    // The BIOS beep: a quarter of a second of samples.
+    EXPECT_NEAR(static_cast<double>(host.audio.size()), 0.25 * Sound::sampleRate, 2);
 }
 
 TEST(Machine, FlagsGoToTheBiosDataByte) {

@@ -1,0 +1,12 @@
+#pragma once
+// A small demonstration run through the Machine, so both hosts can be tried until the
+// program's own main loop takes its place.
+namespace korv {
+
+class Machine;
+
+// Mode 1 with a title and a few figures, then a dot that the cursor keys move; 1 and 2
+// switch the mode, p steps through the palettes, Esc ends.
+void runDemonstration(Machine& machine);
+
+}  // namespace korv

@@ -1,0 +1,36 @@
+#pragma once
+// The command line.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korv {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::string keys;  // key-script file, "-" for standard input
+    std::string screenshot;
+    std::string dumpVideo;
+    std::string printer;
+    std::optional<int16_t> seed;
+    std::optional<int64_t> clock;  // local milliseconds since 1970
+    std::string home;
+    std::vector<std::pair<char, std::string>> drives;  // upper-case letter, host folder
+    std::optional<std::string> tail;                   // the words after "--", joined by blanks
+};
+
+// A command line that cannot be followed (exit code 2).
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+Options parseOptions(const std::vector<std::string>& args);
+
+extern const char* const usageText;
+
+}  // namespace korv

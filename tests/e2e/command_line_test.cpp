@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "run_app.h"
+
+namespace korv::e2e {
+namespace {
+
+TEST(CommandLine, VersionAndHelp) {
+    fs::path dir = freshDir("version");
+    AppRun v = runApp(dir, "--version");
+    EXPECT_EQ(v.exitCode, 0);
+    EXPECT_EQ(v.output, "korvantelix 3.75\n");
+    AppRun h = runApp(dir, "--help");
+    EXPECT_EQ(h.exitCode, 0);
+    EXPECT_EQ(h.output.rfind("Usage: korvantelix", 0), 0u) << h.output;
+    EXPECT_FALSE(fs::exists(dir / "home"));  // neither touches the drives
+}
+
+TEST(CommandLine, BadUsageExitsWithTwo) {
+    fs::path dir = freshDir("usage");
+    for (const char* args :
+         {"--bogus", "stray", "--keys x.keys", "--headless --keys", "--seed 40000", "--seed 1x",
+          "--headless --clock '13-01-1990 00:00:00'", "--drive C", "--drive 1=/tmp", "--version=3",
+          "--clock '01-01-1990 00:00:00'"}) {
+        AppRun r = runApp(dir, args);
+        EXPECT_EQ(r.exitCode, 2) << args << ": " << r.output;
+        EXPECT_NE(r.output.find("korvantelix: "), std::string::npos) << args;
+    }
+}
+
+TEST(CommandLine, ScriptFaultsExitWithTwoAndSayWhere) {
+    fs::path dir = freshDir("script");
+    struct Case {
+        const char* script;
+        const char* where;
+    } cases[] = {
+        {"Enter\n  Bogus", "line 2, column 3"},
+        {"[Right Right", "line 1, column 1"},
+        {"Right ]", "line 1, column 7"},
+    };
+    for (const Case& c : cases) {
+        AppRun r = runScript(dir, c.script);
+        EXPECT_EQ(r.exitCode, 2) << c.script;
+        EXPECT_NE(r.output.find(c.where), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(dir / "video.bin"));  // nothing ran
+    }
+}
+
+TEST(CommandLine, MissingScriptIsAnError) {
+    fs::path dir = freshDir("missing");
+    AppRun r = runApp(dir, "--headless --keys nowhere.keys --home home");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+}
+
+TEST(CommandLine, DriveThatIsNoFolderIsAnError) {
+    fs::path dir = freshDir("drive");
+    AppRun r = runScript(dir, "Esc", "--drive D=" + (dir / "absent").string());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+}
+
+TEST(CommandLine, WindowlessBuildSaysSo) {
+    fs::path dir = freshDir("window");
+    AppRun r = runApp(dir, "--home home", "DISPLAY= WAYLAND_DISPLAY=");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+TEST(Home, FirstRunMakesTheDrivesUnderXdgDataHome) {
+    fs::path dir = freshDir("xdg");
+    writeText(dir / "script.keys", "Esc");
+    AppRun r =
+        runApp(dir, "--headless --keys script.keys", "XDG_DATA_HOME='" + dir.string() + "/xdg'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* d : {"A", "B", "C"})
+        EXPECT_TRUE(fs::is_directory(dir / "xdg/korvantelix" / d));
+}
+
+TEST(Home, FirstRunSeedsTheStartDirectoryWithTheDataFiles) {
+    fs::path data = KORV_DATA_DIR;
+    if (!fs::is_directory(data) || fs::is_empty(data)) GTEST_SKIP() << "no data files yet";
+    fs::path dir = freshDir("seed");
+    ASSERT_EQ(runScript(dir, "Esc").exitCode, 0);
+    for (const auto& e : fs::recursive_directory_iterator(data)) {
+        fs::path copy = dir / "home/C" / fs::relative(e.path(), data);
+        EXPECT_TRUE(fs::exists(copy)) << copy;
+        if (e.is_regular_file()) {
+            EXPECT_EQ(readBytes(copy), readBytes(e.path())) << copy;
+        }
+    }
+}
+
+TEST(Home, LaterRunsKeepTheUsersEdits) {
+    fs::path dir = freshDir("keep");
+    ASSERT_EQ(runScript(dir, "Esc").exitCode, 0);
+    for (const auto& e : fs::directory_iterator(dir / "home/C")) {
+        if (e.is_regular_file()) writeText(e.path(), "edited");
+    }
+    writeText(dir / "home/C/MINE.TXT", "mine");
+    ASSERT_EQ(runScript(dir, "Esc").exitCode, 0);
+    for (const auto& e : fs::directory_iterator(dir / "home/C")) {
+        if (e.path().filename() == "MINE.TXT") continue;
+        if (e.is_regular_file()) {
+            EXPECT_EQ(readBytes(e.path()).size(), 6u) << e.path();
+        }
+    }
+    EXPECT_EQ(readBytes(dir / "home/C/MINE.TXT").size(), 4u);
+}
+
+}  // namespace
+}  // namespace korv::e2e

@@ -1,0 +1,60 @@
+#pragma once
+// Runs build/korvantelix in a fresh folder with a key script and collects what it left.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace korv::e2e {
+
+namespace fs = std::filesystem;
+
+struct AppRun {
+    int exitCode = -1;
+    std::string output;  // standard output and standard error together
+};
+
+inline fs::path freshDir(const std::string& name) {
+    fs::path dir =
+        fs::temp_directory_path() / ("korv-e2e-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+inline void writeText(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+inline std::vector<uint8_t> readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// `args` is shell text after the program name, run with `dir` as working directory.
+inline AppRun runApp(const fs::path& dir, const std::string& args, const std::string& env = "") {
+    std::string cmd = "cd '" + dir.string() + "' && " + env + " '" KORV_EXE "' " + args + " 2>&1";
+    AppRun r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int status = ::pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// A headless run of `script` with its home in the folder; the video memory dumped.
+inline AppRun runScript(const fs::path& dir, const std::string& script,
+                        const std::string& more = "") {
+    writeText(dir / "script.keys", script);
+    return runApp(dir, "--headless --keys script.keys --home home --dump-video video.bin " + more);
+}
+
+}  // namespace korv::e2e
