@@ -1,0 +1,195 @@
+#include "sdl/sdl_host.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korv {
+namespace {
+
+// Records what the host delivers, one line per call.
+struct RecordingSink : InputSink {
+    std::vector<std::string> calls;
+    void keyPressed(const std::string& t) override {
+        std::string line = "key";
+        for (unsigned char c : t) line += " " + std::to_string(c);
+        calls.push_back(line);
+    }
+    void keyFlagsChanged(uint8_t f) override { calls.push_back("flags " + std::to_string(f)); }
+    void mouseMoved(int dx, int dy) override {
+        calls.push_back("mouse " + std::to_string(dx) + " " + std::to_string(dy));
+    }
+    void mouseButtons(int b) override { calls.push_back("buttons " + std::to_string(b)); }
+    void stickMoved(int a, int v) override {
+        calls.push_back("stick " + std::to_string(a) + " " + std::to_string(v));
+    }
+    void triggerChanged(int b, bool d) override {
+        calls.push_back("trigger " + std::to_string(b) + " " + std::to_string(d));
+    }
+};
+
+void pushKey(SDL_Scancode code, bool down, Uint16 mod = KMOD_NONE, bool repeat = false) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+void pushText(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+    SDL_PushEvent(&e);
+}
+
+// The host runs on SDL's dummy drivers: a window and sound device without a display.
+class SdlHostTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("korv-sdl-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        host = std::make_unique<SdlHost>(SdlOptions{1, false, true, dir.string()});
+        host->pump(sink, false);  // the flag byte at start, and devices already there
+        sink.calls.clear();
+    }
+    void TearDown() override {
+        host.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::vector<std::string> pumped() {
+        sink.calls.clear();
+        EXPECT_TRUE(host->pump(sink, false));
+        return sink.calls;
+    }
+    std::filesystem::path dir;
+    RecordingSink sink;
+    std::unique_ptr<SdlHost> host;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(SdlHostTest, ShiftedLetterAndTheFlagByte) {
+    pushKey(SDL_SCANCODE_LSHIFT, true, KMOD_LSHIFT);
+    pushKey(SDL_SCANCODE_A, true, KMOD_LSHIFT);
+    pushKey(SDL_SCANCODE_A, false, KMOD_LSHIFT);
+    pushKey(SDL_SCANCODE_LSHIFT, false);
+    EXPECT_EQ(pumped(), (Calls{"flags 2", "key 65", "flags 0"}));
+}
+
+TEST_F(SdlHostTest, AltLetterGivesTheScanCodeAndLocksComeFromTheHost) {
+    pushKey(SDL_SCANCODE_RALT, true, KMOD_RALT | KMOD_NUM);
+    pushKey(SDL_SCANCODE_W, true, KMOD_RALT | KMOD_NUM);
+    pushKey(SDL_SCANCODE_RALT, false, KMOD_NUM);
+    pushKey(SDL_SCANCODE_KP_8, true, KMOD_NUM);  // Num Lock on: the digit
+    pushKey(SDL_SCANCODE_UP, true, KMOD_NUM);    // the grey key: still the cursor code
+    EXPECT_EQ(pumped(), (Calls{"flags 40", "key 0 17", "flags 32", "key 56", "key 0 72"}));
+}
+
+TEST_F(SdlHostTest, TypedTextFollowsTheHostLayout) {
+    // The key in the US "q" position types "a" on a French layout.
+    pushKey(SDL_SCANCODE_Q, true);
+    pushText("a");
+    pushKey(SDL_SCANCODE_Q, false);
+    // Not plain ASCII: the US character of the key's position instead.
+    pushKey(SDL_SCANCODE_2, true);
+    pushText("\xC3\xA9");  // é
+    // With Ctrl the key's position counts, whatever the layout types.
+    pushKey(SDL_SCANCODE_LCTRL, true, KMOD_LCTRL);
+    pushKey(SDL_SCANCODE_Q, true, KMOD_LCTRL);
+    pushText("a");
+    EXPECT_EQ(pumped(), (Calls{"key 97", "key 50", "flags 4", "key 17"}));
+}
+
+TEST_F(SdlHostTest, HostRepeatsAreIgnoredAndWindowKeysDeliverNothing) {
+    pushKey(SDL_SCANCODE_B, true, KMOD_NONE, true);
+    pushKey(SDL_SCANCODE_F11, true);
+    pushKey(SDL_SCANCODE_F11, false);
+    pushKey(SDL_SCANCODE_F11, true);  // and back to the window
+    EXPECT_EQ(pumped(), Calls{});
+}
+
+TEST_F(SdlHostTest, HeldKeyRepeatsAtTheTypematicRate) {
+    pushKey(SDL_SCANCODE_X, true);
+    EXPECT_EQ(pumped(), Calls{"key 120"});
+    SDL_Delay(700);  // 500 ms delay, then a repeat every 92 ms: 3 by 700 ms
+    Calls repeats = pumped();
+    EXPECT_GE(repeats.size(), 3u);
+    EXPECT_LE(repeats.size(), 4u);
+    pushKey(SDL_SCANCODE_X, false);
+    pumped();
+    SDL_Delay(200);
+    EXPECT_EQ(pumped(), Calls{});
+}
+
+TEST_F(SdlHostTest, GamepadAsTheGamePort) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = -32768;
+    SDL_PushEvent(&e);
+    e.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTY;
+    e.caxis.value = 32767;
+    SDL_PushEvent(&e);
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    e.caxis.value = 0;
+    SDL_PushEvent(&e);
+    SDL_Event b{};
+    b.type = SDL_CONTROLLERBUTTONDOWN;
+    b.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+    SDL_PushEvent(&b);
+    EXPECT_EQ(pumped(), (Calls{"stick 0 1", "stick 3 254", "stick 1 128", "trigger 3 1"}));
+}
+
+TEST_F(SdlHostTest, ClosingTheWindowEndsThePump) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    EXPECT_FALSE(host->pump(sink, true));
+    EXPECT_FALSE(host->pump(sink, false));
+}
+
+TEST_F(SdlHostTest, WaitingPumpReturnsOnceAKeyArrives) {
+    pushKey(SDL_SCANCODE_SPACE, true);
+    EXPECT_TRUE(host->pump(sink, true));
+    EXPECT_EQ(sink.calls, Calls{"key 32"});
+}
+
+TEST_F(SdlHostTest, ScreenshotIsTheFrameWithRowsDoubled) {
+    EXPECT_EQ(host->screenshot(), "");  // nothing shown yet
+    VideoMemory v;
+    v.setMode(1);
+    host->present(v);
+    std::string path = host->screenshot();
+    std::ifstream png(path, std::ios::binary);
+    std::vector<unsigned char> head(24);
+    png.read(reinterpret_cast<char*>(head.data()), 24);
+    ASSERT_TRUE(png);
+    // IHDR: width and height, big-endian, at bytes 16 and 20.
+    EXPECT_EQ((head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19], 704);
+    EXPECT_EQ((head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23], 464);
+}
+
+TEST_F(SdlHostTest, AudioQueueCountsSamplesAtTheOutputRate) {
+    std::vector<int16_t> second(22050, 1000);  // one second at half the output rate
+    host->playAudio(second.data(), second.size(), 22050);
+    // Resampled to 44100 samples; the dummy device plays them in real time.
+    EXPECT_GT(host->audioQueued(), 40000u);
+    EXPECT_LE(host->audioQueued(), 44100u);
+}
+
+}  // namespace
+}  // namespace korv
