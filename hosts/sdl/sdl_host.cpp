@@ -265,7 +265,7 @@ bool SdlHost::handle(const SDL_Event& e, InputSink& sink, bool& delivered) {
             handleKey(e.key, sink, delivered);
             break;
         case SDL_MOUSEMOTION:
-            if (SDL_GetRelativeMouseMode()) {
+            if (mouseCaptured_) {
                 handleMouseMotion(e.motion, sink);
                 delivered = true;
             }
@@ -273,7 +273,7 @@ bool SdlHost::handle(const SDL_Event& e, InputSink& sink, bool& delivered) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // The first click takes the mouse; Ctrl+Alt or leaving the window gives it back.
-            if (!SDL_GetRelativeMouseMode()) {
+            if (!mouseCaptured_) {
                 if (e.type == SDL_MOUSEBUTTONDOWN) setMouseCaptured(true);
                 break;
             }
@@ -372,7 +372,11 @@ void SdlHost::releaseModifiers() {
     setMouseCaptured(false);
 }
 
+// Relative mode keeps the pointer in the window; where the system cannot do that the
+// motion inside the window still counts.
 void SdlHost::setMouseCaptured(bool on) {
+    if (on == mouseCaptured_) return;
+    mouseCaptured_ = on;
     SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowTitle(window_, on ? "KORVANTELIX (Ctrl+Alt frees the mouse)" : windowTitle);
 }

@@ -60,6 +60,7 @@ class SdlHost : public Host {
     int flagsSent_ = -1;
     double mouseRestX_ = 0, mouseRestY_ = 0;  // motion below one mickey, kept for later
     int mouseButtons_ = 0;
+    bool mouseCaptured_ = false;
     bool quit_ = false;
 
     bool blinkVisible() const;

@@ -123,16 +123,43 @@ TEST_F(SdlHostTest, HostRepeatsAreIgnoredAndWindowKeysDeliverNothing) {
 }
 
 TEST_F(SdlHostTest, HeldKeyRepeatsAtTheTypematicRate) {
+    Uint64 pressed = SDL_GetTicks64();
     pushKey(SDL_SCANCODE_X, true);
     EXPECT_EQ(pumped(), Calls{"key 120"});
-    SDL_Delay(700);  // 500 ms delay, then a repeat every 92 ms: 3 by 700 ms
+    SDL_Delay(700);
     Calls repeats = pumped();
+    // 500 ms delay, then one every 1000 / 10.9 = 91.7 ms: 3 by 700 ms, more if the
+    // machine was slow to wake us.
+    auto held = static_cast<double>(SDL_GetTicks64() - pressed);
     EXPECT_GE(repeats.size(), 3u);
-    EXPECT_LE(repeats.size(), 4u);
+    EXPECT_LE(repeats.size(), static_cast<size_t>((held - 500) / 91.7) + 1);
+    for (const std::string& r : repeats) EXPECT_EQ(r, "key 120");
     pushKey(SDL_SCANCODE_X, false);
     pumped();
     SDL_Delay(200);
     EXPECT_EQ(pumped(), Calls{});
+}
+
+TEST_F(SdlHostTest, MouseAfterTheCapturingClick) {
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&click);
+    EXPECT_EQ(pumped(), Calls{});  // takes the mouse, delivers nothing
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    // The window is 704 x 464, the frame at 1 x 2: a window pixel is one hdot across
+    // (a mickey) and half a row down (16 mickeys per 8 rows: again a mickey).
+    move.motion.xrel = 7;
+    move.motion.yrel = 3;
+    SDL_PushEvent(&move);
+    SDL_PushEvent(&click);
+    click.button.button = SDL_BUTTON_RIGHT;
+    SDL_PushEvent(&click);
+    click.type = SDL_MOUSEBUTTONUP;
+    click.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&click);
+    EXPECT_EQ(pumped(), (Calls{"mouse 7 3", "buttons 1", "buttons 3", "buttons 2"}));
 }
 
 TEST_F(SdlHostTest, GamepadAsTheGamePort) {
