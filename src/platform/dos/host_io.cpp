@@ -139,7 +139,13 @@ AtomicFile::AtomicFile(const HostIo& io, fs::path target, std::span<const uint8_
     temp_ = pattern;
     struct stat old {};
     ::fchmod(fd, ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    if (!initial.empty()) write(initial);
+    try {
+        if (!initial.empty()) write(initial);
+    } catch (...) {
+        // The destructor does not run for a constructor that throws.
+        ::unlink(temp_.c_str());
+        throw;
+    }
 }
 
 AtomicFile::~AtomicFile() {
