@@ -74,8 +74,8 @@ const std::vector<uint32_t>& Renderer::render(const VideoMemory& v, bool blinkVi
             graphicsLine(v, y);
         else
             textLine(v, y, blinkVisible);
-        uint32_t* row = &frame_[static_cast<size_t>(top + y) * width_ + left];
-        for (int x = from; x < to; ++x) row[x] = rgbiColour(line_[x]);
+        size_t row = static_cast<size_t>(top + y) * width_;
+        for (int x = from; x < to; ++x) frame_[row + left + x] = rgbiColour(line_[x]);
     }
     return frame_;
 }
