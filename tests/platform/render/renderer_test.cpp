@@ -175,14 +175,15 @@ struct ShiftCase {
 
 TEST(Renderer, RegisterTwoMovesThePicture) {
     const ShiftCase cases[] = {
-        {1, 0x2D, 32, 672},                      // default: centred
-        {1, 0x2C, 48, 688},                      // one less: 16 hdots right
-        {1, 0x2E, 16, 656},                      // one more: 16 hdots left
-        {1, 0x2F, 0, 640},                       // border gone on the left
-        {1, 0x2A, 80, 704},                      // 48 right: the picture runs off the frame
-        {1, 0x00, 0, 0},                         // far out of range to the right: only border
-        {1, 0xFF, 0, 0},                         // and to the left
-        {2, 0x2B, 64, 704}, {0, 0x5B, 24, 664},  // 80-column text: 8 hdots a step
+        {1, 0x2D, 32, 672},  // default: centred
+        {1, 0x2C, 48, 688},  // one less: 16 hdots right
+        {1, 0x2E, 16, 656},  // one more: 16 hdots left
+        {1, 0x2F, 0, 640},   // border gone on the left
+        {1, 0x2A, 80, 704},  // 48 right: the picture runs off the frame
+        {1, 0x00, 0, 0},     // far out of range to the right: only border
+        {1, 0xFF, 0, 0},     // and to the left
+        {2, 0x2B, 64, 704},  // 640 mode: two steps right
+        {0, 0x5B, 24, 664},  // 80-column text: 8 hdots a step
         {0, 0x58, 48, 688},
     };
     for (const ShiftCase& c : cases) {
