@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <vector>
+
+#include "support/pcbasic.h"
 
 namespace korv {
 namespace {
@@ -156,6 +159,33 @@ TEST(Music, BadStringsAreError5) {
     // Without the caller's lookups a variable cannot be read.
     EXPECT_EQ(errorOf("XA$;"), err::illegalFunctionCall);
     EXPECT_EQ(errorOf("O=I;"), err::illegalFunctionCall);
+}
+
+// The same strings in the reference interpreter: which of them it refuses with error 5.
+TEST(Music, AcceptsAndRefusesWhatTheReferenceInterpreterDoes) {
+    if (!testing::pcbasicAvailable()) GTEST_SKIP() << "pcbasic not installed";
+    const std::vector<std::string> strings = {
+        "O7",  "O-1", "L0",  "L65", "T31",  "T256",     "N85", "P",   "P65",  "P0.",
+        "A65", "E#",  "B+",  "C-",  "F-",   "H",        "MX",  "V10", "X",    "O=;",
+        "C0",  "P0",  "A64", "N0",  "O6>C", "<<<<<<<C", "A#",  "B-",  "C#",   "D-",
+        "G+",  "MS",  "ML",  "MN",  "C...", "L 1 6 C",  "P8.", "o2a", "N 3 4"};
+    std::string program =
+        "10 ON ERROR GOTO 100\n20 OPEN \"OUT.TXT\" FOR OUTPUT AS #1\n"
+        "30 READ M$: IF M$=\"END\" THEN CLOSE: GOTO 65000\n"
+        "40 E=0: PLAY \"MB T255 L64 \" + M$\n50 PRINT #1, E\n60 GOTO 30\n"
+        "100 E=ERR: RESUME NEXT\n";
+    for (size_t i = 0; i < strings.size(); ++i) {
+        program += std::to_string(200 + i) + " DATA \"" + strings[i] + "\"\n";
+    }
+    program += "999 DATA \"END\"\n";
+    auto files = testing::runPcbasic(program);
+    ASSERT_TRUE(files.count("OUT.TXT"));
+    std::istringstream out(std::string(files["OUT.TXT"].begin(), files["OUT.TXT"].end()));
+    for (const std::string& m : strings) {
+        int expected = -1;
+        out >> expected;
+        EXPECT_EQ(errorOf("MB T255 L64 " + m), expected) << m;
+    }
 }
 
 TEST(Music, NotesBeforeAFaultAreAlreadyEmitted) {
