@@ -15,8 +15,8 @@ class KeyboardBuffer {
 
     explicit KeyboardBuffer(BiosData& bios) : bios_(bios) {}
 
-    // Stores one key text.  False when the buffer is full: the key is dropped and the
-    // caller beeps, as the BIOS does.
+    // Stores one key text ("" stores nothing).  False when the buffer is full: the key is
+    // dropped and the caller beeps, as the BIOS does.
     bool push(const std::string& keyText);
     // The oldest key text, "" when the buffer is empty.
     std::string pop();

@@ -213,8 +213,9 @@ TEST_F(SdlHostTest, ScreenshotIsTheFrameWithRowsDoubled) {
 TEST_F(SdlHostTest, AudioQueueCountsSamplesAtTheOutputRate) {
     std::vector<int16_t> second(22050, 1000);  // one second at half the output rate
     host->playAudio(second.data(), second.size(), 22050);
-    // Resampled to 44100 samples; the dummy device plays them in real time.
-    EXPECT_GT(host->audioQueued(), 40000u);
+    // Resampled to 44100 samples (without resampling there could be no more than 22050);
+    // the dummy device plays them in real time, so a few may be gone already.
+    EXPECT_GT(host->audioQueued(), 30000u);
     EXPECT_LE(host->audioQueued(), 44100u);
 }
 
