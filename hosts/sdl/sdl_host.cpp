@@ -218,7 +218,7 @@ bool SdlHost::pump(InputSink& sink, bool wait) {
     for (;;) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (!handle(e, sink, delivered)) return !(quit_ = true);
+            if (!handle(e, sink, delivered)) return closed();
         }
         int repeats = typematic_.due(static_cast<int64_t>(SDL_GetTicks64()));
         for (int i = 0; i < repeats; ++i) sink.keyPressed(typematic_.text());
@@ -235,7 +235,7 @@ bool SdlHost::pump(InputSink& sink, bool wait) {
             timeout =
                 std::min<int64_t>(timeout, blinkHalfPeriodMillis - now % blinkHalfPeriodMillis);
         if (SDL_WaitEventTimeout(&e, static_cast<int>(std::max<int64_t>(timeout, 1)))) {
-            if (!handle(e, sink, delivered)) return !(quit_ = true);
+            if (!handle(e, sink, delivered)) return closed();
         }
     }
 }

@@ -63,6 +63,10 @@ class SdlHost : public Host {
     bool mouseCaptured_ = false;
     bool quit_ = false;
 
+    bool closed() {
+        quit_ = true;  // every later pump says so too
+        return false;
+    }
     bool blinkVisible() const;
     bool blinkMatters(const VideoMemory& video) const;
     void renderFrame(bool blink);
