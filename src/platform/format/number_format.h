@@ -2,6 +2,7 @@
 // Numbers as the BASIC run time shows them: PRINT and STR$ forms, PRINT USING
 // patterns, and VAL.  Shared by the console and the file services.
 #include <string>
+#include <vector>
 
 namespace korv {
 
@@ -15,6 +16,12 @@ std::string printedNumber(float value);
 // PRINT USING: formats one value with a pattern of "#", ".", literal characters and "_";
 // a value that does not fit is shown in full after "%".  Errors 5 for a pattern with no field.
 std::string printUsing(const std::string& pattern, float value);
+
+// PRINT USING over several values: literal text up to each field, the field, and the
+// literal text after the last one; the pattern starts again when its fields run out.
+// Fields: "#" digits, "." point, "," thousands separators before the point, a leading
+// "+" (sign shown always) or a trailing "+" / "-" (sign after the number).
+std::string printUsing(const std::string& pattern, const std::vector<float>& values);
 
 // VAL: leading and inner blanks ignored, &H/&O prefixes, E/D exponents; 0 when nothing parses.
 float val(const std::string& text);
