@@ -1,5 +1,6 @@
 // korvantelix: the command line, the host, the home folders, and the run.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -18,6 +19,9 @@
 #include "machine/machine.h"
 #include "options.h"
 #include "render/renderer.h"
+#ifdef KORV_HAVE_SDL
+#include "sdl/sdl_host.h"
+#endif
 
 namespace korv {
 namespace {
@@ -58,8 +62,29 @@ std::unique_ptr<Host> headlessHost(const Options& o) {
                                           o.clock.value_or(*parseClockText(defaultClock)));
 }
 
+bool setInEnvironment(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
 std::unique_ptr<Host> windowHost() {
+#ifdef KORV_HAVE_SDL
+    // Without a display SDL falls back to drivers that show nothing (or take over the
+    // console); SDL_VIDEODRIVER still lets a user choose one of those on purpose.
+    if (!setInEnvironment("DISPLAY") && !setInEnvironment("WAYLAND_DISPLAY") &&
+        !setInEnvironment("SDL_VIDEODRIVER"))
+        throw Failure{exitError,
+                      "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not "
+                      "set)\n(without a display, run with --headless --keys SCRIPT)"};
+    try {
+        return std::make_unique<SdlHost>();
+    } catch (const std::runtime_error& e) {
+        throw Failure{exitError, std::string("cannot open the window: ") + e.what() +
+                                     "\n(without a display, run with --headless --keys SCRIPT)"};
+    }
+#else
     throw Failure{exitError, "this build has no window host; run with --headless --keys SCRIPT"};
+#endif
 }
 
 void setUpMachine(Machine& m, const Options& o) {
@@ -74,6 +99,9 @@ void setUpMachine(Machine& m, const Options& o) {
             throw Failure{exitError,
                           "drive " + std::string(1, letter) + ": cannot use " + dir.string()};
     if (o.seed) m.random.randomize(*o.seed);
+    if (!o.printer.empty()) m.printer.setOutput(o.printer);
+    if (o.tail) m.commandTail = *o.tail;
+    m.mouse.setInstalled(!o.headless);  // the window host has a mouse; a key script has none
 }
 
 void writeFile(const std::string& path, const uint8_t* bytes, size_t count) {

@@ -60,7 +60,7 @@ TEST(CommandLine, DriveThatIsNoFolderIsAnError) {
 
 TEST(CommandLine, WindowlessBuildSaysSo) {
     fs::path dir = freshDir("window");
-    AppRun r = runApp(dir, "--home home", "DISPLAY= WAYLAND_DISPLAY=");
+    AppRun r = runApp(dir, "--home home", "DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER=");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }

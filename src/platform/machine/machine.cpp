@@ -5,6 +5,7 @@
 namespace korv {
 
 Machine::Machine(Host& host) : host_(host) {
+    dos.attachPrinter(&lpt1_);
     ticks();
 }
 
@@ -16,10 +17,25 @@ void Machine::keyFlagsChanged(uint8_t flags) {
     keyboard.setFlags(flags);
 }
 
-void Machine::mouseMoved(int dxMickeys, int dyMickeys) {}
-void Machine::mouseButtons(int buttons) {}
-void Machine::stickMoved(int axis, int value) {}
-void Machine::triggerChanged(int button, bool down) {}
+void Machine::mouseMoved(int dxMickeys, int dyMickeys) {
+    mouse.mouseMoved(dxMickeys, dyMickeys);
+}
+
+void Machine::mouseButtons(int buttons) {
+    mouse.mouseButtons(buttons);
+}
+
+void Machine::stickMoved(int axis, int value) {
+    gamePort.stickMoved(axis, value);
+}
+
+void Machine::triggerChanged(int button, bool down) {
+    gamePort.triggerChanged(button, down);
+}
+
+void Machine::printScreen() {
+    korv::printScreen(video, printer, printScreenStatus);
+}
 
 void Machine::pump(bool wait) {
     bool goOn = host_.pump(*this, wait);

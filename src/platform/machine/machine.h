@@ -9,8 +9,13 @@
 #include "base/host.h"
 #include "base/key_source.h"
 #include "base/runtime_error.h"
+#include "devices/game_port.h"
+#include "devices/mouse.h"
+#include "devices/print_screen.h"
+#include "devices/printer.h"
 #include "dos/dos.h"
 #include "keyboard/keyboard_buffer.h"
+#include "machine/printer_stream.h"
 #include "machine/randomiser.h"
 #include "sound/sound.h"
 #include "video/video_memory.h"
@@ -36,6 +41,11 @@ class Machine : public InputSink, public KeySource {
     KeyboardBuffer keyboard{video.bios};
     Sound sound{host_, errors};
     Dos dos{errors};
+    Mouse mouse{video, false};  // a host with a mouse installs the driver
+    GamePort gamePort{errors};
+    Printer printer{errors};
+    uint8_t printScreenStatus = printScreenIdle;  // 0050:0000
+    std::string commandTail;                      // the text after the program's name
     Randomiser random;
 
     // InputSink: what the host delivers.
@@ -65,10 +75,14 @@ class Machine : public InputSink, public KeySource {
     std::string dateText();
     uint32_t ticks();
 
+    // INT 5: the screen as characters to the printer (Print Screen key, the service).
+    void printScreen();
+
   private:
     int64_t lastPresent_ = 0;
     bool presented_ = false;
-    bool keyDropped_ = false;  // the buffer was full: beep once the host is done delivering
+    PrinterStream lpt1_{printer};  // "LPT1:" of the file services
+    bool keyDropped_ = false;      // the buffer was full: beep once the host is done delivering
 
     void pump(bool wait);
 };

@@ -1,6 +1,11 @@
 #include "machine/machine.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "fake_host.h"
 
@@ -81,6 +86,72 @@ TEST(Machine, ClockTextsAndTickCounterFollowTheHost) {
     host.clock += 1000;
     m.inkey();  // every pump brings the counter up to date
     EXPECT_EQ(b[0x6C] | b[0x6D] << 8 | b[0x6E] << 16, 65561);  // 3601 s
+}
+
+}  // namespace
+}  // namespace korv
+
+namespace korv {
+namespace {
+
+TEST(Machine, MouseAndSticksReachTheirDevices) {
+    FakeHost host;
+    Machine m(host);
+    m.mouse.setInstalled(true);
+    m.mouseMoved(5, -3);
+    m.mouseButtons(1);
+    int16_t f = 11, b = 0, cx = 0, dx = 0;  // read motion counters
+    m.mouse.mouseCall(f, b, cx, dx);
+    EXPECT_EQ(cx, 5);
+    EXPECT_EQ(dx, -3);
+    f = 3;  // buttons and position
+    m.mouse.mouseCall(f, b, cx, dx);
+    EXPECT_EQ(b, 1);
+    m.stickMoved(2, 200);
+    m.triggerChanged(1, true);
+    m.gamePort.stick(0);
+    EXPECT_EQ(m.gamePort.stick(2), GamePort::reading(200));
+    EXPECT_EQ(m.gamePort.strig(5), -1);  // A2 (button 1) is down now
+}
+
+namespace fs = std::filesystem;
+
+std::string fileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Machine, PrinterServesLpt1AndPrintScreen) {
+    fs::path out = fs::temp_directory_path() / ("korv-lpt-" + std::to_string(::getpid()));
+    fs::remove(out);
+    FakeHost host;
+    Machine m(host);
+    m.printer.setOutput(out);
+    ASSERT_NE(m.dos.printer(), nullptr);
+    const uint8_t bytes[] = {'A', 0x1B, 0};
+    m.dos.printer()->write(bytes);
+    m.setMode(0);
+    m.video.textChar(0, 0) = 'H';
+    m.video.textChar(0, 1) = 'I';
+    m.printScreen();
+    // LF CR, then 25 rows of 80 characters each followed by LF CR.
+    std::string screen = "\n\r" + ("HI" + std::string(78, ' ') + "\n\r");
+    for (int r = 1; r < 25; ++r) screen += std::string(80, ' ') + "\n\r";
+    EXPECT_EQ(fileText(out), std::string("A\x1b\0", 3) + screen);
+    EXPECT_EQ(m.printScreenStatus, 0);
+    fs::remove(out);
+}
+
+TEST(Machine, NoPrinterChosenTimesOut) {
+    FakeHost host;
+    Machine m(host);
+    const uint8_t bytes[] = {'A'};
+    try {
+        m.dos.printer()->write(bytes);
+        FAIL();
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.code, err::deviceTimeout);
+    }
 }
 
 }  // namespace
