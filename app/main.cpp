@@ -62,13 +62,13 @@ std::unique_ptr<Host> headlessHost(const Options& o) {
                                           o.clock.value_or(*parseClockText(defaultClock)));
 }
 
+#ifdef KORV_HAVE_SDL
 bool setInEnvironment(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
 }
 
 std::unique_ptr<Host> windowHost() {
-#ifdef KORV_HAVE_SDL
     // Without a display SDL falls back to drivers that show nothing (or take over the
     // console); SDL_VIDEODRIVER still lets a user choose one of those on purpose.
     if (!setInEnvironment("DISPLAY") && !setInEnvironment("WAYLAND_DISPLAY") &&
@@ -82,10 +82,12 @@ std::unique_ptr<Host> windowHost() {
         throw Failure{exitError, std::string("cannot open the window: ") + e.what() +
                                      "\n(without a display, run with --headless --keys SCRIPT)"};
     }
-#else
-    throw Failure{exitError, "this build has no window host; run with --headless --keys SCRIPT"};
-#endif
 }
+#else
+std::unique_ptr<Host> windowHost() {
+    throw Failure{exitError, "this build has no window host; run with --headless --keys SCRIPT"};
+}
+#endif
 
 void setUpMachine(Machine& m, const Options& o) {
     std::map<char, std::filesystem::path> drives;

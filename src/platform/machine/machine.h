@@ -14,6 +14,7 @@
 #include "devices/print_screen.h"
 #include "devices/printer.h"
 #include "dos/dos.h"
+#include "files/files.h"
 #include "keyboard/keyboard_buffer.h"
 #include "machine/printer_stream.h"
 #include "machine/randomiser.h"
@@ -41,6 +42,7 @@ class Machine : public InputSink, public KeySource {
     KeyboardBuffer keyboard{video.bios};
     Sound sound{host_, errors};
     Dos dos{errors};
+    Files files{dos, errors};
     Mouse mouse{video, false};  // a host with a mouse installs the driver
     GamePort gamePort{errors};
     Printer printer{errors};

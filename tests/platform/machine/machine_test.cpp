@@ -142,6 +142,26 @@ TEST(Machine, PrinterServesLpt1AndPrintScreen) {
     fs::remove(out);
 }
 
+TEST(Machine, FilesWriteToTheMappedDrivesAndThePrinter) {
+    fs::path root = fs::temp_directory_path() / ("korv-drive-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "C");
+    FakeHost host;
+    Machine m(host);
+    ASSERT_TRUE(m.dos.mapDrive('C', root / "C"));
+    m.printer.setOutput(root / "lpt.txt");
+    m.files.open(1, "O", "note.txt");
+    m.files.print(1, std::string("HI"));
+    m.files.printLineEnd(1);
+    m.files.close(1);
+    m.files.open(2, "O", "LPT1:");
+    m.files.print(2, std::string("P"));
+    m.files.close(2);
+    EXPECT_EQ(fileText(root / "C" / "NOTE.TXT"), "HI\r\n\x1a");
+    EXPECT_EQ(fileText(root / "lpt.txt").substr(0, 1), "P");
+    fs::remove_all(root);
+}
+
 TEST(Machine, NoPrinterChosenTimesOut) {
     FakeHost host;
     Machine m(host);
