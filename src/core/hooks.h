@@ -1,0 +1,38 @@
+#pragma once
+// Commands whose subsystems are not built yet.  Each key of the dispatch table that
+// reaches one of these does nothing more yet and continues at the stage the table
+// names; each hook is named after the command it will run.
+#include "core/program.h"
+
+namespace korv::hooks {
+
+inline void gridLineJump(Program&) {}          // Ctrl-Left / Ctrl-Right
+inline void pointingDeviceSetup(Program&) {}   // j: re-initialise the devices
+inline void pointingDevicePoll(Program&) {}    // every key read
+inline void pictureLinks(Program&) {}          // J
+inline void followLinkAtCursor(Program&) {}    // Enter
+inline void linkTrailBack(Program&) {}         // Backspace with a link trail
+inline void savePosition(Program&) {}          // Ctrl-Enter
+inline void recallPosition(Program&) {}        // Alt-1 .. Alt-0
+inline void bigPictureMap(Program&) {}         // Ctrl-Home
+inline void timeDisplay(Program&) {}           // Alt-T
+inline void dateDisplay(Program&) {}           // Alt-D
+inline void macroCommands(Program&) {}         // Alt-K
+inline void functionKeyMacro(Program&) {}      // Shift-F1 .. Alt-F9
+inline void setupScreen(Program&) {}           // Ctrl-S
+inline void layerCommand(Program&) {}          // l, L, Ctrl-L, Alt-L, Alt-J
+inline void helpViewer(Program&) {}            // ?
+inline void menuToggle(Program&) {}            // ? and H
+inline void gridDots(Program&) {}              // g
+inline void gridLines(Program&, bool) {}       // Ctrl-G (XOR) and Alt-G (solid)
+inline void blockPlacingKey(Program&) {}       // k C c Ctrl-A z v Space / while a block is placed
+inline void pointListBackspace(Program&) {}    // Backspace while a point list is entered
+inline void shapeLinesPenUp(Program&) {}       // Space or / in the shapes' lines mode
+inline void commandGroup(Program&, int) {}     // F1 .. F8 and groups 11..13
+inline void repeatEnterAction(Program&) {}     // Enter with a repeatable tool
+inline void automaticBackup(Program&) {}       // after a kept reference copy
+inline void textToolInsertionPoint(Program&) {}
+inline void overlayDisplay(Program&) {}        // grid and screen overlays
+inline void overviewBox(Program&) {}           // the group overview box
+
+}  // namespace korv::hooks

@@ -1,0 +1,28 @@
+#include "core/program.h"
+
+#include "core/helpers.h"
+
+namespace korv {
+
+Program::Program(Machine& m) : machine(m) {}
+
+std::string Program::menuEntry(int m) const {
+    int block = m / 16, line = m % 16;
+    if (block < 0 || block >= 17 || line >= 10) return "";
+    return menuEntryOf(msg.menuText[static_cast<size_t>(block)][static_cast<size_t>(line)]);
+}
+
+int Program::imageWords() const {
+    const ImageArray& b = images.blockImage;
+    return b.size() < 2 ? 4 : korv::imageWords(b[0], b[1]);
+}
+
+int Program::blockByte(int n) const {
+    const ImageArray& b = images.blockImage;
+    size_t word = static_cast<size_t>(n / 2);
+    if (n < 0 || word >= b.size()) return 0;
+    uint16_t w = static_cast<uint16_t>(b[word]);
+    return n % 2 == 0 ? (w & 0xFF) : (w >> 8);
+}
+
+}  // namespace korv

@@ -1,0 +1,42 @@
+#pragma once
+// The program: one object that owns all shared state, grouped per subsystem, and the
+// emulated PC it runs on.  Routines are free functions over Program&, kept in the
+// subsystem folders (core/, ui/, tools/, store/, ...), so a test can run several
+// programs side by side.
+#include <string>
+
+#include "core/program_state.h"
+#include "machine/machine.h"
+
+namespace korv {
+
+struct Program {
+    explicit Program(Machine& m);
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    Machine& machine;
+
+    ScreenState screen;
+    CursorState cursor;
+    UnitState units;
+    PenState pen;
+    KeyState key;
+    LoopState loop;
+    ToolState tools;
+    StatusState status;
+    MenuState menu;
+    PromptState prompt;
+    Messages msg;
+    StartState start;
+    ImageBuffers images;
+
+    // Entry (m \ 16, m MOD 16) of the menu texts up to its first "|".
+    std::string menuEntry(int m) const;
+    // Words blockImage needs for its current header.
+    int imageWords() const;
+    // Byte n of blockImage counted from its first header byte.
+    int blockByte(int n) const;
+};
+
+}  // namespace korv

@@ -1,0 +1,182 @@
+#pragma once
+// The program's shared state, grouped by the subsystem that owns it.  The names are the
+// ones every routine uses; ints are 16-bit and reals single precision, as on the PC.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korv {
+
+using Int = int16_t;
+using Real = float;
+using ImageArray = std::vector<int16_t>;  // word 0 width in bits, word 1 height, then rows
+
+// Start-up values and the picture geometry.
+struct ScreenState {
+    Int screenMode = 1;    // 1: 320 x 200 x 4, 2: 640 x 200 x 2; also the pixel factor
+    Int screenWidth = 320;
+    Int maxY = 191;        // last row of the drawing area
+    Int textColumns = 40;
+    Int promptColumn = 1;
+    Int monochrome = 0;
+    Int backgroundColour = 16;
+    Int paletteNumber = 1;
+    Int workMode = 1;
+    Int crtPosition = 45;  // CRTC horizontal sync position
+    Int crtChanged = 0;
+    Int modeControl = 0;   // a mode-control value a colour command chose; 0 none
+    Int viewColumn = 0, viewRow = 0;  // page of the big picture shown (0 in a plain picture)
+};
+
+// The graphics cursor and the points the tools fix.
+struct CursorState {
+    Int cursorX = 150;
+    Real cursorY = 100;
+    Int targetX = 150;
+    Real targetY = 100;
+    Int anchorX = 150;
+    Real anchorY = 100;
+    Int lastAnchorX = 150;
+    Real lastAnchorY = 100;
+    Int markX = 150;
+    Real markY = 100;
+    Int pendingAnchorX = 150;
+    Real pendingAnchorY = 100;
+    Int blockRight = 0;
+    Real blockBottom = 0;
+    Int stepSize = 1;
+    Int altStep = 8;
+    Real stepY = 1;
+    Real aspect = 1;
+    Int yStepDivisor = 1;
+    Int cursorShape = 0;
+    ImageArray cursorImageA, cursorImageB;
+    Int rightMargin = 1;
+    Int edgeRightTo = 0, edgeLeftTo = 319, edgeBottomTo = 0, edgeTopTo = 191;
+    Int steadyMode = 0;
+    Real direction = 0;
+    Int polarRadius = 0;
+    Real polarAngle = 0;
+};
+
+// Units and the shown coordinates.
+struct UnitState {
+    Real unitScale = 1;
+    std::string unitLabel = "  ";
+    Real gridSize = 5;
+    std::array<Real, 4> originX{}, originY{};  // indexed by work mode 1..3
+    Real userOriginX = 0, userOriginY = 0;
+    Real shownX = 0, shownY = 0;
+    std::string coordFormat = "####.#";
+    Int coordinatesOff = 0;
+};
+
+// Colours and pens.
+struct PenState {
+    Int drawColour = 1;
+    Int secondColour = 0, savedSecondColour = 0;
+    Int lineWidth = 1, penWidth = 1;
+    Int polygonSides = 3;
+    Int blockWidth = 8, blockHeight = 8;
+};
+
+// The key just read and its decoding.
+struct KeyState {
+    std::string keyText, rawKey, lastKey;
+    Int keyCode = 0, scanCode = 0, padIndex = 0, padDX = 0;
+    Real padDY = 0;
+};
+
+// The main loop's own state.
+struct LoopState {
+    Int commandGroup = 0, lastGroup = 0;
+    Int toolMode = 0;
+    Int playbackState = 0;
+    Int overlayShown = 0;
+    Int keepQuestionSkip = 0;
+    Int backupCount = 0;
+    Int backupInterval = 10;
+    Int repeatLeft = 0;
+    Int recording = 0;
+    std::string pinnedText;
+    Int enterAction = 0;
+    Int boxMarkerShown = 0;
+    Int pendingGroupKey = 0;   // a group chosen in the overview box waits for its dispatch
+    Int gridShown = 0;
+    Int textLinePlacing = 0;   // the text tool places a line
+    Int shapePointCount = 0;
+    Int pointerSpeed = 8;
+    std::string lastMusic;
+};
+
+// Pending operations of the tool groups and the other per-command states the reset clears.
+struct ToolState {
+    Int blockState = 0, boxState = 0, curveState = 0, textureState = 0;
+    std::string groupKey;
+    Int curvePointCount = 0;
+    Int shapeMode = 0;
+    Int blockMenuState = 0;
+    Int sheetLoaded = 0;
+    Int keyContext = 0;
+    Int lastLink = -1;
+    std::string shapesKey, listingPath;
+    Int blockShown = 0;
+    std::string toolText;  // the text a tool shows while it waits
+};
+
+// The bottom line.
+struct StatusState {
+    std::string statusText, promptLine;
+    Int inputWidth = 39;
+    Int stripSaved = 0;
+    std::string lastKeyShown;
+};
+
+// The menu line and box.
+struct MenuState {
+    Int menuLevel = 0, menuLevelSaved = 1, menuMode = 0, menuLevelHold = 0, savedMenuMode = 0;
+    Int menuRow = 1, menuVariant = 0;
+};
+
+// The prompt line.
+struct PromptState {
+    Int promptMsg = 0;
+    std::string promptDefault;
+    Real inputMin = 0, inputMax = 0;
+    Real inputValue = 0;
+    Int keyChoice = 0, choicePos = 0;
+    std::string rangeHint;
+    Int fkeyPrompt = 0, spaceAllowed = 0, escToCommandEnd = 0;
+};
+
+// The texts of the message file.
+struct Messages {
+    std::array<std::array<std::string, 10>, 17> menuText;
+    std::array<std::string, 128> promptText;
+    std::array<std::string, 16> fileExt;
+    std::array<std::string, 10> lastFileName;
+    std::array<std::string, 8> extraText;  // extraText1..7 at 1..7
+    std::string inputText;
+};
+
+// Fixed texts and paths of start-up.
+struct StartState {
+    std::string baseName = "VANTORL.", helpExt = "HLP", helpKeys = "?H";
+    std::string layerFirstLetter = "V", layerLetters = "HAVW";
+    std::string dataPath = "B:", currentPath, yesNoKeys = "yn";
+    std::string startDrive, startDir, commandTail, fileName;
+    Int helpMissing = 0;
+    Real piValue = 3.141592f, twoPi = 2 * 3.141592f, degPerRad = 180 / 3.141592f;
+    Real arrowSize = 20;
+};
+
+// The picture's reference copies and the other shared image arrays.
+struct ImageBuffers {
+    std::array<ImageArray, 4> quarterBuffer;
+    ImageArray screenBuffer;
+    ImageArray blockImage;
+    ImageArray stripBuffer;
+};
+
+}  // namespace korv

@@ -1,0 +1,9 @@
+#pragma once
+// Colour and display set-up, re-applied at every screenRefresh.
+#include "core/program.h"
+
+namespace korv {
+
+void colourSetup(Program& p);
+
+}  // namespace korv

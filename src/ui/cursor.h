@@ -1,0 +1,16 @@
+#pragma once
+// The graphics cursor (drawn with XOR, so drawing twice removes it), cursor moves with
+// edges, acceleration and measurement, the polar move, and putting the picture back.
+#include "core/program.h"
+
+namespace korv {
+
+void buildCursorImages(Program& p);
+void drawCursor(Program& p);  // draws or erases
+void cursorMove(Program& p);  // validate target, accelerate, measure, preview, commit, show
+void measureFromMark(Program& p);
+void toggleEdges(Program& p);
+void polarMove(Program& p);
+void restorePicture(Program& p);  // cancel: put back when an overlay or tool is shown
+
+}  // namespace korv
