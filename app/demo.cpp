@@ -25,9 +25,17 @@ struct Demo {
         v.setPixel(x, y, v.pixel(x, y) ^ (v.colours() - 1));
     }
 
+    // A frame below two text rows and a circle around the dot's starting place.
+    void drawScene() {
+        int w = m.video.width(), last = m.video.colours() - 1;
+        m.graphics.line({0, 16}, {w - 1, 199}, last, LineKind::box);
+        m.graphics.circle({w / 2, 100}, static_cast<float>(w / 5), last == 3 ? 2 : 1);
+    }
+
     void enterMode(int screen) {
         m.setMode(screen);
         if (screen == 1) m.video.colourSetup(palette & 2 ? 16 : 0, palette & 1);
+        drawScene();
         x = m.video.width() / 2;
         y = 100;
         toggleDot();

@@ -1,58 +1,98 @@
-// The demonstration run headless.  Expected bytes are worked out by hand from the CGA
-// layout: row y starts at (y / 2) x 80, plus 2000h for odd rows; in mode 1 pixel x is
-// bits 7-6 of byte x / 4 for x mod 4 = 0, down to bits 1-0; in mode 2 bit 7 - x mod 8.
+// The demonstration run headless, checked against the reference interpreter's picture
+// and against values worked out by hand.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <map>
 
 #include "run_app.h"
+#include "support/pcbasic.h"
 
 namespace korv::e2e {
 namespace {
 
-// The non-zero bytes of a video dump.
-std::map<int, int> litBytes(const std::vector<uint8_t>& video) {
-    std::map<int, int> lit;
-    for (size_t i = 0; i < video.size(); ++i)
-        if (video[i]) lit[static_cast<int>(i)] = video[i];
-    return lit;
-}
-
 struct Case {
-    const char* name;
     const char* script;
-    std::map<int, int> lit;
+    int screen, x, y;  // where the dot ends
 };
 
-TEST(Demonstration, CursorKeysMoveTheDot) {
-    const Case cases[] = {
-        // Mode 1, dot at (160, 100) in colour 3: byte 50 x 80 + 40, bits 7-6.
-        {"start", "Esc", {{4040, 0xC0}}},
-        // (162, 101): odd row, 2000h + 4000 + 40, bits 3-2.
-        {"moved", "Right Right Down Esc", {{0x2000 + 4040, 0x0C}}},
-        {"group", "[Right Right] Down Esc", {{0x2000 + 4040, 0x0C}}},
-        {"repeat", "Right*2 Down Esc", {{0x2000 + 4040, 0x0C}}},
-        // Keys after Esc are never read.
-        {"esc ends", "Esc Right", {{4040, 0xC0}}},
-        // The script running out ends the run just as well.
-        {"ran out", "Left", {{4039, 0x03}}},
-        // (0, 0) is as far as Up and Left go.
-        {"corner", "Up*101 Left*161 Esc", {{0, 0xC0}}},
-        // Mode 2, dot at (320, 100) in colour 1: byte 4040, bit 7; then (321, 99).
-        {"mode 2", "2 Esc", {{4040, 0x80}}},
-        {"mode 2 moved", "2 Right Up Esc", {{0x2000 + 49 * 80 + 40, 0x40}}},
-        // Back to mode 1 starts afresh.
-        {"mode 1 again", "2 Right 1 Esc", {{4040, 0xC0}}},
-    };
-    for (const Case& c : cases) {
+const Case cases[] = {
+    {"Esc", 1, 160, 100},
+    {"Right Right Down Esc", 1, 162, 101},
+    {"[Right Right] Down Esc", 1, 162, 101},
+    {"Right*2 Down Esc", 1, 162, 101},
+    {"Esc Right", 1, 160, 100},        // keys after Esc are never read
+    {"Left", 1, 159, 100},             // the script running out ends the run just as well
+    {"Right*64", 1, 224, 100},         // on the circle: exclusive-or shows it black
+    {"Up*101 Left*161 Esc", 1, 0, 0},  // as far as Up and Left go
+    {"2 Esc", 2, 320, 100},
+    {"2 Right Up Esc", 2, 321, 99},
+    {"2 Right 1 Esc", 1, 160, 100},  // back to mode 1 starts afresh
+};
+
+// The same picture drawn by the reference interpreter: the frame, the circle, and the
+// dot as PSET of POINT XOR the last colour.
+std::string referenceProgram() {
+    std::string prog;
+    int line = 10;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        bool m1 = c.screen == 1;
+        std::string n = std::to_string(i);
+        auto add = [&](const std::string& s) {
+            prog += std::to_string(line += 10) + " " + s + "\n";
+        };
+        add("SCREEN " + std::to_string(c.screen) +
+            ": CLS");  // SCREEN alone keeps a same-mode picture
+        add(m1 ? "LINE (0,16)-(319,199),3,B" : "LINE (0,16)-(639,199),1,B");
+        add(m1 ? "CIRCLE (160,100),64,2" : "CIRCLE (320,100),128,1");
+        std::string at = "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")";
+        add("PSET " + at + ",POINT" + at + " XOR " + (m1 ? "3" : "1"));
+        add("DEF SEG=&HB800: BSAVE \"C" + n + ".PIC\",0,16384");
+    }
+    return prog;
+}
+
+// The first few offsets where two dumps differ, "" when they are equal.
+std::string differences(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
+    std::string out;
+    int shown = 0;
+    for (size_t i = 0; i < got.size() && i < want.size() && shown < 8; ++i) {
+        if (got[i] == want[i]) continue;
+        out += " @" + std::to_string(i) + ": " + std::to_string(got[i]) + " not " +
+               std::to_string(want[i]);
+        ++shown;
+    }
+    if (got.size() != want.size()) out += " sizes differ";
+    return out;
+}
+
+TEST(Demonstration, CursorKeysMoveTheDotOverTheScene) {
+    if (!testing::pcbasicAvailable()) GTEST_SKIP() << "no reference interpreter";
+    auto reference = testing::runPcbasic(referenceProgram());
+    ASSERT_FALSE(reference.empty());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         fs::path dir = freshDir("dot");
         AppRun r = runScript(dir, c.script);
-        ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.output;
+        ASSERT_EQ(r.exitCode, 0) << c.script << ": " << r.output;
         std::vector<uint8_t> video = readBytes(dir / "video.bin");
-        ASSERT_EQ(video.size(), 16384u) << c.name;
-        EXPECT_EQ(litBytes(video), c.lit) << c.name;
+        std::vector<uint8_t> expected =
+            testing::videoFromBsave(reference["C" + std::to_string(i) + ".PIC"]);
+        ASSERT_EQ(expected.size(), 16384u) << c.script;
+        EXPECT_EQ(differences(video, expected), "") << c.script;
     }
+}
+
+// Worked out by hand: row y starts at (y / 2) x 80, plus 2000h for odd rows; a mode-1
+// pixel x is the two bits at 6 - 2 (x mod 4) of byte x / 4.  The dot at (160, 100) in
+// colour 3 with nothing beside it is byte 4040 = C0h.
+TEST(Demonstration, StartsWithTheDotAtTheCentre) {
+    fs::path dir = freshDir("centre");
+    ASSERT_EQ(runScript(dir, "Esc").exitCode, 0);
+    std::vector<uint8_t> video = readBytes(dir / "video.bin");
+    ASSERT_EQ(video.size(), 16384u);
+    EXPECT_EQ(video[4040], 0xC0);
 }
 
 struct Png {

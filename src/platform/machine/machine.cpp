@@ -67,6 +67,7 @@ void Machine::present() {
 
 void Machine::setMode(int screen) {
     video.setMode(screen);
+    graphics.reset();
 }
 
 std::string Machine::timeText() {

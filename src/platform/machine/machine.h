@@ -15,6 +15,7 @@
 #include "devices/printer.h"
 #include "dos/dos.h"
 #include "files/files.h"
+#include "graphics/graphics.h"
 #include "keyboard/keyboard_buffer.h"
 #include "machine/printer_stream.h"
 #include "machine/randomiser.h"
@@ -40,6 +41,7 @@ class Machine : public InputSink, public KeySource {
     ErrorContext errors;
     VideoMemory video;
     KeyboardBuffer keyboard{video.bios};
+    Graphics graphics{video, errors};
     Sound sound{host_, errors};
     Dos dos{errors};
     Files files{dos, errors};

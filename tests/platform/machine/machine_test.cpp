@@ -176,3 +176,24 @@ TEST(Machine, NoPrinterChosenTimesOut) {
 
 }  // namespace
 }  // namespace korv
+
+namespace korv {
+namespace {
+
+// SCREEN clears the picture and puts the graphics cursor back at the centre.
+TEST(Machine, SetModeStartsTheServicesAfresh) {
+    testing::FakeHost host;
+    Machine m(host);
+    m.setMode(1);
+    m.graphics.pset({10, 10}, 3);
+    m.setMode(2);
+    EXPECT_EQ(m.graphics.lastPoint(), (Point{320, 100}));
+    EXPECT_EQ(m.video.screen(), 2);
+    for (uint8_t b : m.video.bytes) ASSERT_EQ(b, 0);
+    m.graphics.pset({5, 5}, 1);
+    m.setMode(1);
+    EXPECT_EQ(m.graphics.lastPoint(), (Point{160, 100}));
+}
+
+}  // namespace
+}  // namespace korv
