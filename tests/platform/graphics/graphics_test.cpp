@@ -52,6 +52,8 @@ TEST_F(GraphicsTest, GetPacksMode2OneBitAPixelAndKeepsTheByteAfterAnOddLength) {
     screen(2);
     for (int x : {3, 5, 12}) video.setPixel(x, 7, 1);
     std::vector<int16_t> image(4, 0x7777);
+    // The STEP corner counts from the first corner, as LINE's second STEP does in the
+    // manuals (the reference interpreter counts it from the last point).
     g.get({3, 7}, step(9, 0), image);  // (3,7)-(12,7): 10 pixels, 2 bytes
     EXPECT_EQ(image[0], 10);
     EXPECT_EQ(image[1], 1);
