@@ -25,8 +25,13 @@ struct Demo {
         v.setPixel(x, y, v.pixel(x, y) ^ (v.colours() - 1));
     }
 
-    // A frame below two text rows and a circle around the dot's starting place.
+    // A title and the clock on the two top rows, a frame below them, and a circle around
+    // the dot's starting place.
     void drawScene() {
+        m.console.locate(1, 1);
+        m.console.print("KORVANTELIX demonstration");
+        m.console.locate(2, 1);
+        m.console.print(m.dateText() + " " + m.timeText());
         int w = m.video.width(), last = m.video.colours() - 1;
         m.graphics.line({0, 16}, {w - 1, 199}, last, LineKind::box);
         m.graphics.circle({w / 2, 100}, static_cast<float>(w / 5), last == 3 ? 2 : 1);

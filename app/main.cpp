@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "common/png_writer.h"
+#include "console/clock_text.h"
 #include "demo.h"
 #include "headless/headless_host.h"
 #include "home.h"
-#include "machine/clock.h"
 #include "machine/machine.h"
 #include "options.h"
 #include "render/renderer.h"
@@ -59,7 +59,7 @@ std::unique_ptr<Host> headlessHost(const Options& o) {
         throw Failure{exitUsage, (o.keys == "-" ? "standard input" : o.keys) + ": " + e.what()};
     }
     return std::make_unique<HeadlessHost>(std::move(script),
-                                          o.clock.value_or(*parseClockText(defaultClock)));
+                                          o.clock.value_or(*parseClock(defaultClock)));
 }
 
 #ifdef KORV_HAVE_SDL

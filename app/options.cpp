@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "machine/clock.h"
+#include "console/clock_text.h"
 
 namespace korv {
 
@@ -106,7 +106,7 @@ void takeOption(Options& o, Reader& in, const std::string& arg) {
         o.seed = seedValue(in.value(name, glued));
     } else if (name == "--clock") {
         std::string text = in.value(name, glued);
-        o.clock = parseClockText(text);
+        o.clock = parseClock(text);
         if (!o.clock) throw UsageError("--clock takes \"MM-DD-YYYY HH:MM:SS\", not '" + text + "'");
     } else if (name == "--home") {
         o.home = in.value(name, glued);

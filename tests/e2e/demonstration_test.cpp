@@ -7,16 +7,24 @@
 
 #include "run_app.h"
 #include "support/pcbasic.h"
+#include "video/font.h"
 
 namespace korv::e2e {
 namespace {
 
 struct Case {
     const char* script;
-    int screen, x, y;  // where the dot ends
+    int screen, x, y;                           // where the dot ends
+    const char* clock = "01-01-1990 12:00:00";  // the headless default, shown at the start
+    std::string options = "";
 };
 
 const Case cases[] = {
+    {"Esc", 1, 160, 100, "02-29-2000 23:59:58", "--clock '02-29-2000 23:59:58'"},
+    // The clock shows the time of the last mode switch: each typed key is a quarter of a
+    // second, so eight keys pass midnight of a leap day.
+    {"2 1 2 1 2 1 2 1 Esc", 1, 160, 100, "03-01-2000 00:00:00", "--clock '02-29-2000 23:59:58'"},
+    {"2 1 2 1 2 1 2 Esc", 2, 320, 100, "02-29-2000 23:59:59", "--clock '02-29-2000 23:59:58'"},
     {"Esc", 1, 160, 100},
     {"Right Right Down Esc", 1, 162, 101},
     {"[Right Right] Down Esc", 1, 162, 101},
@@ -27,11 +35,12 @@ const Case cases[] = {
     {"Up*101 Left*161 Esc", 1, 0, 0},  // as far as Up and Left go
     {"2 Esc", 2, 320, 100},
     {"2 Right Up Esc", 2, 321, 99},
-    {"2 Right 1 Esc", 1, 160, 100},  // back to mode 1 starts afresh
+    {"2 Right 1 Esc", 1, 160, 100, "01-01-1990 12:00:00"},  // back to mode 1 starts afresh
 };
 
-// The same picture drawn by the reference interpreter: the frame, the circle, and the
-// dot as PSET of POINT XOR the last colour.
+// The scene drawn by the reference interpreter: the frame and the circle.  The two text
+// rows are left out there, as its character generator is not ours (its glyphs sit one
+// row lower); the text and the dot are laid over it below.
 std::string referenceProgram() {
     std::string prog;
     int line = 10;
@@ -46,11 +55,42 @@ std::string referenceProgram() {
             ": CLS");  // SCREEN alone keeps a same-mode picture
         add(m1 ? "LINE (0,16)-(319,199),3,B" : "LINE (0,16)-(639,199),1,B");
         add(m1 ? "CIRCLE (160,100),64,2" : "CIRCLE (320,100),128,1");
-        std::string at = "(" + std::to_string(c.x) + "," + std::to_string(c.y) + ")";
-        add("PSET " + at + ",POINT" + at + " XOR " + (m1 ? "3" : "1"));
         add("DEF SEG=&HB800: BSAVE \"C" + n + ".PIC\",0,16384");
     }
     return prog;
+}
+
+// Text cells laid out by hand from the character generator: cell (row, col) from 0
+// covers pixel rows 8 row .. 8 row + 7; in mode 1 a glyph row of 8 bits is 8 pixels of
+// colour 3, two bytes; in mode 2 it is the byte itself.
+void putText(std::vector<uint8_t>& video, int screen, int row, const std::string& text) {
+    for (size_t col = 0; col < text.size(); ++col) {
+        const uint8_t* g = glyph(static_cast<uint8_t>(text[col]));
+        for (int i = 0; i < 8; ++i) {
+            int y = row * 8 + i;
+            int at = (y / 2) * 80 + (y % 2) * 0x2000;
+            if (screen == 2) {
+                video[at + col] = g[i];
+                continue;
+            }
+            for (int half = 0; half < 2; ++half) {
+                int b = 0;
+                for (int bit = 0; bit < 4; ++bit)
+                    if (g[i] & (0x80 >> (half * 4 + bit))) b |= 3 << (6 - 2 * bit);
+                video[at + 2 * col + half] = static_cast<uint8_t>(b);
+            }
+        }
+    }
+}
+
+// The dot: the pixel exclusive-or the mode's last colour.
+void xorDot(std::vector<uint8_t>& video, int screen, int x, int y) {
+    int at = (y / 2) * 80 + (y % 2) * 0x2000;
+    if (screen == 2) {
+        video[at + x / 8] ^= static_cast<uint8_t>(0x80 >> (x % 8));
+    } else {
+        video[at + x / 4] ^= static_cast<uint8_t>(3 << (6 - 2 * (x % 4)));
+    }
 }
 
 // The first few offsets where two dumps differ, "" when they are equal.
@@ -74,12 +114,15 @@ TEST(Demonstration, CursorKeysMoveTheDotOverTheScene) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         fs::path dir = freshDir("dot");
-        AppRun r = runScript(dir, c.script);
+        AppRun r = runScript(dir, c.script, c.options);
         ASSERT_EQ(r.exitCode, 0) << c.script << ": " << r.output;
         std::vector<uint8_t> video = readBytes(dir / "video.bin");
         std::vector<uint8_t> expected =
             testing::videoFromBsave(reference["C" + std::to_string(i) + ".PIC"]);
         ASSERT_EQ(expected.size(), 16384u) << c.script;
+        putText(expected, c.screen, 0, "KORVANTELIX demonstration");
+        putText(expected, c.screen, 1, c.clock);
+        xorDot(expected, c.screen, c.x, c.y);
         EXPECT_EQ(differences(video, expected), "") << c.script;
     }
 }

@@ -1,5 +1,6 @@
 #include "machine/machine.h"
 
+#include "console/clock_text.h"
 #include "machine/clock.h"
 
 namespace korv {

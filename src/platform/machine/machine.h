@@ -9,6 +9,7 @@
 #include "base/host.h"
 #include "base/key_source.h"
 #include "base/runtime_error.h"
+#include "console/console.h"
 #include "devices/game_port.h"
 #include "devices/mouse.h"
 #include "devices/print_screen.h"
@@ -42,6 +43,7 @@ class Machine : public InputSink, public KeySource {
     VideoMemory video;
     KeyboardBuffer keyboard{video.bios};
     Graphics graphics{video, errors};
+    Console console{video, *this, errors};
     Sound sound{host_, errors};
     Dos dos{errors};
     Files files{dos, errors};
