@@ -34,6 +34,8 @@ struct Point {
 
 enum class LineKind { none, box, filledBox };
 
+struct PaintFill;  // what a flood fill puts down: a colour or a tile
+
 // PUT actions, numbered as the program numbers them.
 enum class PutAction { pset = 0, preset = 1, orPixels = 2, andPixels = 3, xorPixels = 4 };
 
@@ -69,6 +71,9 @@ class Graphics {
                 std::optional<float> end = {}, std::optional<float> aspect = {});
 
     void paint(Coord seed, int paintColour, std::optional<int> borderColour = {});
+    // PAINT with a tile string: one byte a row, pixels in video memory bit order, the
+    // tile anchored to the screen (row y uses byte y MOD length).  Error 5 when empty.
+    void paintTile(Coord seed, std::string_view tile, std::optional<int> borderColour = {});
 
     void draw(std::string_view commands, const DrawVariables& variables = {});
 
@@ -80,7 +85,6 @@ class Graphics {
     int imageBytes(int w, int h) const;
 
     Point lastPoint() const { return lastPoint_; }
-    void setLastPoint(Point p) { lastPoint_ = p; }
     double defaultAspect() const;  // 5/6 in mode 1, 5/12 in mode 2
 
   private:
@@ -109,6 +113,7 @@ class Graphics {
     void drawEllipse(Point centre, int rx, int ry, int c, const ArcEnd& a0, const ArcEnd& a1);
 
     void floodFill(Point seed, int fill, int border);
+    void spanFill(Point seed, const PaintFill& fill, int border);
 
     class DrawParser;
     void drawStep(Point from, int dx, int dy, bool plotMove, bool goBack);

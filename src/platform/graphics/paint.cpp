@@ -1,11 +1,28 @@
-// PAINT: a four-way scanline flood fill bounded by the border colour.  Like the
-// interpreter, it does not queue a neighbouring run that already holds the paint colour
-// throughout, so such runs stop the fill (and a fill can never loop on its own pixels).
+// PAINT: a four-way scanline flood fill bounded by the border colour, with a plain colour
+// or a tile.  Like the interpreter, it does not queue a neighbouring run that already
+// holds what the fill would put there, so such runs stop the fill (and a fill can never
+// loop on its own pixels).  A tile row of colour 0 never counts as already filled.
+#include <string>
 #include <vector>
 
 #include "graphics/graphics.h"
 
 namespace korv {
+
+// What the fill puts at each pixel: one colour, or a tile of one byte a row in video
+// memory bit order, anchored to the screen.
+struct PaintFill {
+    int colour = 0;
+    std::string tile;  // empty for a plain colour
+
+    int at(const VideoMemory& v, int x, int y) const {
+        if (tile.empty()) return colour;
+        uint8_t row = static_cast<uint8_t>(tile[y % tile.size()]);
+        if (v.bitsPerPixel() == 1) return (row >> (7 - x % 8)) & 1;
+        return (row >> (6 - 2 * (x % 4))) & 3;
+    }
+    bool zeroRow(int y) const { return !tile.empty() && tile[y % tile.size()] == 0; }
+};
 
 namespace {
 
@@ -15,7 +32,8 @@ struct Run {
 
 class Filler {
   public:
-    Filler(VideoMemory& video, int fill, int border) : v_(video), fill_(fill), border_(border) {}
+    Filler(VideoMemory& video, const PaintFill& fill, int border)
+        : v_(video), fill_(fill), border_(border) {}
 
     // Pixels from x towards `stop` (exclusive) before the first border pixel.
     int clearRun(int y, int x, int stop) const {
@@ -25,9 +43,10 @@ class Filler {
         return n;
     }
 
-    bool allFill(int y, int x0, int x1) const {
+    bool alreadyFilled(int y, int x0, int x1) const {
+        if (fill_.zeroRow(y)) return false;
         for (int x = x0; x <= x1; ++x)
-            if (v_.pixel(x, y) != fill_) return false;
+            if (v_.pixel(x, y) != fill_.at(v_, x, y)) return false;
         return true;
     }
 
@@ -35,7 +54,8 @@ class Filler {
     void queueRow(int x0, int x1, int y, int direction) {
         for (int x = x0; x <= x1;) {
             int n = clearRun(y, x, x1 + 1);
-            if (n > 0 && !allFill(y, x, x + n - 1)) runs_.push_back({x, x + n - 1, y, direction});
+            if (n > 0 && !alreadyFilled(y, x, x + n - 1))
+                runs_.push_back({x, x + n - 1, y, direction});
             x += n + 1;
         }
     }
@@ -44,7 +64,8 @@ class Filler {
 
   private:
     VideoMemory& v_;
-    int fill_, border_;
+    const PaintFill& fill_;
+    int border_;
 };
 
 }  // namespace
@@ -56,7 +77,19 @@ void Graphics::paint(Coord seed, int paintColour, std::optional<int> borderColou
     floodFill(at, fill, border);
 }
 
+void Graphics::paintTile(Coord seed, std::string_view tile, std::optional<int> borderColour) {
+    Point at = resolve(seed, lastPoint_);
+    if (tile.empty()) errors_.raise(err::illegalFunctionCall);
+    // With a tile the border defaults to the foreground colour.
+    int border = borderColour ? attribute(*borderColour) : foreground();
+    spanFill(at, PaintFill{foreground(), std::string(tile)}, border);
+}
+
 void Graphics::floodFill(Point seed, int fill, int border) {
+    spanFill(seed, PaintFill{fill, {}}, border);
+}
+
+void Graphics::spanFill(Point seed, const PaintFill& fill, int border) {
     if (!video_.inside(seed.x, seed.y)) return;
     lastPoint_ = seed;
     if (video_.pixel(seed.x, seed.y) == border) return;
@@ -81,9 +114,13 @@ void Graphics::floodFill(Point seed, int fill, int border) {
                 f.queueRow(r.x1 + 1, right, back, -r.direction);
             }
         }
-        fillSpan(r.y, left, right, fill);
+        if (fill.tile.empty()) {
+            fillSpan(r.y, left, right, fill.colour);
+        } else {
+            for (int x = left; x <= right; ++x) video_.setPixel(x, r.y, fill.at(video_, x, r.y));
+        }
     }
-    drawColour_ = fill;
+    drawColour_ = fill.colour;
 }
 
 }  // namespace korv

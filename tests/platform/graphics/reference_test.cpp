@@ -333,6 +333,26 @@ std::vector<Case> paintCases() {
         .paint({639, 0}, 1, 0)
         .paint({700, 100}, 1);
     out.push_back({"PaintMode2", 2, m2});
+    for (int mode : {1, 2}) {
+        auto tile = [](Script& sc, Coord at, std::vector<int> bytes, std::optional<int> border) {
+            std::string text, basic;
+            for (int b : bytes) {
+                text += static_cast<char>(b);
+                basic += (basic.empty() ? "CHR$(" : "+CHR$(") + std::to_string(b) + ")";
+            }
+            sc.raw("PAINT " + coord(at) + "," + basic + (border ? "," + num(*border) : ""),
+                   [=](Graphics& g, Env&) { g.paintTile(at, text, border); });
+        };
+        Script t;
+        t.line({10, 10}, {150, 90}, 3, LineKind::box)
+            .circle({80, 50}, 25, 2)
+            .line({170, 10}, {300, 190}, 1, LineKind::box);
+        tile(t, {20, 20}, {0x1B, 0xE4, 0x5A}, 3);  // crosses the circle: 2 is no border
+        tile(t, {80, 50}, {0xFF, 0x81}, 3);        // refills part of it
+        tile(t, {200, 100}, {0x00, 0x33}, 1);      // a tile with a row of colour 0
+        tile(t, {40, 150}, {0x6C}, {});            // border defaults to the foreground
+        out.push_back({"PaintTilesMode" + std::to_string(mode), mode, t});
+    }
     Script whole;
     whole.paint({0, 0}, 2).paint({319, 199}, 1, 3).paint({-1, 5}, 3);
     out.push_back({"PaintWholeScreen", 1, whole});
