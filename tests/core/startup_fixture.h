@@ -1,0 +1,63 @@
+#pragma once
+// A program over a machine over a scripted fake host, with drive C: in a fresh host
+// folder, and a message file that tests can write item by item.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "platform/machine/fake_host.h"
+
+namespace korv::testing {
+
+namespace fs = std::filesystem;
+
+struct ProgramOnDisk {
+    FakeHost host;
+    Machine machine{host};
+    Program program{machine};
+    fs::path drive;
+
+    explicit ProgramOnDisk(const std::string& name) {
+        static int serial = 0;
+        drive = fs::temp_directory_path() / ("korv-core-" + std::to_string(::getpid()) + "-" +
+                                             name + "-" + std::to_string(serial++));
+        fs::remove_all(drive);
+        fs::create_directories(drive);
+        machine.dos.mapDrive('C', drive);
+        machine.dos.selectDrive('C');
+    }
+    ~ProgramOnDisk() { fs::remove_all(drive); }
+
+    void writeFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(drive / name, std::ios::binary) << bytes;
+    }
+    // One waiting pump types these keys.
+    void typeKeys(const std::vector<std::string>& keys) { host.onWait.push_back(keys); }
+};
+
+// The lines of a message file in the layout the program reads, each to be joined with
+// CR LF: 170 menu lines, 127 "n,text" pairs, 15 extensions, 9 single strings.
+struct MessageLines {
+    std::vector<std::string> menu, prompts, extensions, words;
+
+    MessageLines() {
+        for (int i = 0; i < 170; ++i) menu.push_back("m" + std::to_string(i));
+        for (int n = 1; n <= 127; ++n)
+            prompts.push_back(std::to_string(n) + ",p" + std::to_string(n));
+        for (int n = 1; n <= 15; ++n) extensions.push_back("E" + std::to_string(n));
+        for (int n = 1; n <= 9; ++n) words.push_back("w" + std::to_string(n));
+    }
+
+    std::string text() const {
+        std::string t;
+        for (const auto* part : {&menu, &prompts, &extensions, &words})
+            for (const std::string& line : *part) t += line + "\r\n";
+        return t;
+    }
+};
+
+}  // namespace korv::testing
