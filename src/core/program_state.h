@@ -177,6 +177,7 @@ struct ImageBuffers {
     ImageArray screenBuffer;
     ImageArray blockImage;
     ImageArray stripBuffer;
+    Int tilesChanged = 0;  // the quarters (the big picture's tiles) were kept anew
 };
 
 }  // namespace korv
