@@ -52,7 +52,7 @@ inline std::map<std::string, Bytes> runPcbasic(const std::string& program,
         if (!program.empty() && program.back() != '\n') f << "\n";
         f << "65000 SYSTEM\n";
     }
-    std::string cmd = "cd '" + dir.string() + "' && timeout 120 " + std::string(KORV_PCBASIC) +
+    std::string cmd = "cd '" + dir.string() + "' && timeout -s KILL 120 " + std::string(KORV_PCBASIC) +
                       " -n PROG.BAS --interface=none >pcbasic.log 2>&1";
     if (std::system(cmd.c_str()) == 0) {
         for (const auto& e : fs::directory_iterator(dir)) {
