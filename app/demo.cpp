@@ -25,15 +25,19 @@ struct Demo {
         v.setPixel(x, y, v.pixel(x, y) ^ (v.colours() - 1));
     }
 
-    // A title and the clock on the two top rows, a frame below them, and a circle around
-    // the dot's starting place.
+    // The title, the clock and the command tail on the three top rows, a frame below
+    // them, and a circle around the dot's starting place.
     void drawScene() {
         m.console.locate(1, 1);
         m.console.print("KORVANTELIX demonstration");
         m.console.locate(2, 1);
         m.console.print(m.dateText() + " " + m.timeText());
+        if (!m.commandTail.empty()) {
+            m.console.locate(3, 1);
+            m.console.print(m.commandTail);
+        }
         int w = m.video.width(), last = m.video.colours() - 1;
-        m.graphics.line({0, 16}, {w - 1, 199}, last, LineKind::box);
+        m.graphics.line({0, 24}, {w - 1, 199}, last, LineKind::box);
         m.graphics.circle({w / 2, 100}, static_cast<float>(w / 5), last == 3 ? 2 : 1);
     }
 
@@ -68,6 +72,7 @@ struct Demo {
         if (key == rightKey) move(1, 0);
         if (key == "1" || key == "2") enterMode(key[0] - '0');
         if (key == "p" || key == "P") nextPalette();
+        if (key == "s" || key == "S") m.printScreen();
         return true;
     }
 };

@@ -5,8 +5,9 @@ namespace korv {
 
 class Machine;
 
-// Mode 1 with a title and a few figures, then a dot that the cursor keys move; 1 and 2
-// switch the mode, p steps through the palettes, Esc ends.
+// Mode 1 with a title, the clock, the command tail and a few figures, then a dot that the
+// cursor keys move; 1 and 2 switch the mode, p steps through the palettes, s prints the
+// screen, Esc ends.
 void runDemonstration(Machine& machine);
 
 }  // namespace korv

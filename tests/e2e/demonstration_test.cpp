@@ -17,6 +17,7 @@ struct Case {
     int screen, x, y;                           // where the dot ends
     const char* clock = "01-01-1990 12:00:00";  // the headless default, shown at the start
     std::string options = "";
+    const char* tail = "";  // shown on the third row
 };
 
 const Case cases[] = {
@@ -36,6 +37,8 @@ const Case cases[] = {
     {"2 Esc", 2, 320, 100},
     {"2 Right Up Esc", 2, 321, 99},
     {"2 Right 1 Esc", 1, 160, 100, "01-01-1990 12:00:00"},  // back to mode 1 starts afresh
+    {"Esc", 1, 160, 100, "01-01-1990 12:00:00", "-- /W  CAT.PIC", "/W CAT.PIC"},
+    {"2 Esc", 2, 320, 100, "01-01-1990 12:00:00", "-- x", "x"},
 };
 
 // The scene drawn by the reference interpreter: the frame and the circle.  The two text
@@ -53,7 +56,7 @@ std::string referenceProgram() {
         };
         add("SCREEN " + std::to_string(c.screen) +
             ": CLS");  // SCREEN alone keeps a same-mode picture
-        add(m1 ? "LINE (0,16)-(319,199),3,B" : "LINE (0,16)-(639,199),1,B");
+        add(m1 ? "LINE (0,24)-(319,199),3,B" : "LINE (0,24)-(639,199),1,B");
         add(m1 ? "CIRCLE (160,100),64,2" : "CIRCLE (320,100),128,1");
         add("DEF SEG=&HB800: BSAVE \"C" + n + ".PIC\",0,16384");
     }
@@ -122,6 +125,7 @@ TEST(Demonstration, CursorKeysMoveTheDotOverTheScene) {
         ASSERT_EQ(expected.size(), 16384u) << c.script;
         putText(expected, c.screen, 0, "KORVANTELIX demonstration");
         putText(expected, c.screen, 1, c.clock);
+        putText(expected, c.screen, 2, c.tail);
         xorDot(expected, c.screen, c.x, c.y);
         EXPECT_EQ(differences(video, expected), "") << c.script;
     }
@@ -136,6 +140,28 @@ TEST(Demonstration, StartsWithTheDotAtTheCentre) {
     std::vector<uint8_t> video = readBytes(dir / "video.bin");
     ASSERT_EQ(video.size(), 16384u);
     EXPECT_EQ(video[4040], 0xC0);
+}
+
+// Print screen reads the cells back as characters: a line end (LF CR) first, then each
+// row of 40 cells followed by LF CR, blank cells as blanks.
+TEST(Demonstration, PrintScreenGoesToThePrinterFile) {
+    fs::path dir = freshDir("print");
+    AppRun r = runScript(dir, "s Esc", "--printer lpt.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<uint8_t> printed = readBytes(dir / "lpt.txt");
+    std::string expected = "\n\r" + std::string("KORVANTELIX demonstration") +
+                           std::string(15, ' ') + "\n\r" + "01-01-1990 12:00:00" +
+                           std::string(21, ' ') + "\n\r";
+    ASSERT_GE(printed.size(), expected.size());
+    EXPECT_EQ(std::string(printed.begin(), printed.begin() + expected.size()), expected);
+}
+
+// With no printer chosen the printer times out; print screen only records that in its
+// status byte, so the run goes on.
+TEST(Demonstration, PrintScreenWithoutPrinterGoesOn) {
+    fs::path dir = freshDir("noprint");
+    AppRun r = runScript(dir, "s Right Esc");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 struct Png {
