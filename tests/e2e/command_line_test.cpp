@@ -46,6 +46,18 @@ TEST(CommandLine, ScriptFaultsExitWithTwoAndSayWhere) {
     }
 }
 
+// Options glued with "=", and the key script read from standard input.  Right moves the
+// dot from (160, 100) to (161, 100): bits 5-4 of byte 50 x 80 + 40.
+TEST(CommandLine, GluedValuesAndScriptOnStandardInput) {
+    fs::path dir = freshDir("glued");
+    writeText(dir / "in.keys", "Right Esc");
+    AppRun r = runApp(dir, "--headless --keys=- --home=home --dump-video=v.bin < in.keys");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<uint8_t> video = readBytes(dir / "v.bin");
+    ASSERT_EQ(video.size(), 16384u);
+    EXPECT_EQ(video[4040], 0x30);
+}
+
 TEST(CommandLine, MissingScriptIsAnError) {
     fs::path dir = freshDir("missing");
     AppRun r = runApp(dir, "--headless --keys nowhere.keys --home home");
