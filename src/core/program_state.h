@@ -27,6 +27,8 @@ struct ScreenState {
     Int crtChanged = 0;
     Int modeControl = 0;   // a mode-control value a colour command chose; 0 none
     Int viewColumn = 0, viewRow = 0;  // page of the big picture shown (0 in a plain picture)
+    Int activeLayer = 1;  // the layer drawn on, shown in the status line in work mode 1
+    Int layersOn = 0;     // the other visible layers are laid over it
 };
 
 // The graphics cursor and the points the tools fix.

@@ -1,0 +1,165 @@
+#include "ui/status_line.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "base/numeric.h"
+#include "core/helpers.h"
+#include "core/hooks.h"
+#include "format/number_format.h"
+
+namespace korv {
+
+namespace {
+
+constexpr int stripTop = 192, stripBottom = 199;
+constexpr int indicatorColumn = 31;
+
+// HEX$ of a 16-bit value: upper-case digits, negative values in two's complement.
+std::string hexText(int value) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%X", static_cast<unsigned>(static_cast<uint16_t>(value)));
+    return buf;
+}
+
+// STR$ without the blank a positive number gets in front.
+std::string bareNumber(float value) {
+    std::string s = numberText(value);
+    return s[0] == ' ' ? s.substr(1) : s;
+}
+
+// The key chosen in a menu as the status line names it: a control key Ctrl-A..Ctrl-Z
+// as "C" and its letter, so no control character reaches the screen.
+std::string shownKey(const std::string& key) {
+    if (key.size() == 1) {
+        auto c = static_cast<uint8_t>(key[0]);
+        if (c >= 1 && c <= 26) return std::string("C") + static_cast<char>(c + 96);
+    }
+    return key;
+}
+
+// The edges stop the cursor when they were swapped by key _ (the right edge then keeps
+// the cursor in the last column instead of sending it to column 0).
+bool stopAtEdges(const Program& p) { return p.cursor.edgeRightTo != 0; }
+
+// The eight rows of the bottom strip as an image array of 640 bits by 8 rows.
+ImageArray& stripImage(Program& p) {
+    ImageArray& b = p.images.stripBuffer;
+    const size_t words = static_cast<size_t>(imageWords(640, 8));
+    if (b.size() < words) {
+        b.assign(words, 0);
+        b[0] = 640;
+        b[1] = 8;
+    }
+    return b;
+}
+
+// Line width, step and colour indicators and the two colour swatches (columns 31-40).
+void showIndicators(Program& p) {
+    Console& con = p.machine.console;
+    Graphics& g = p.machine.graphics;
+    std::string widthLetter = " ";
+    if (p.cursor.steadyMode == 1) widthLetter = "Q";
+    if (p.loop.recording != 0) widthLetter = "k";
+    con.locate(25, indicatorColumn);
+    con.printUsing("##" + widthLetter, {static_cast<float>(p.pen.lineWidth)});
+    std::string stepPattern = std::string("###") + (p.cursor.yStepDivisor > 1 ? "i" : " ") + " " +
+                              hexText(p.pen.drawColour);
+    con.printUsing(stepPattern, {static_cast<float>(p.cursor.stepSize)});
+    if (stopAtEdges(p)) g.line({264, stripBottom}, {286, stripBottom}, 3);
+    g.line({296, stripTop}, {303, stripBottom}, p.pen.drawColour, LineKind::filledBox);
+    g.line({312, stripTop}, {319, stripBottom}, p.pen.secondColour, LineKind::filledBox);
+}
+
+}  // namespace
+
+void buildStatusText(Program& p) {
+    if (p.loop.playbackState > 1) return;
+    const ScreenState& sc = p.screen;
+    std::string s = hexText(sc.workMode) + " ";
+    if (sc.workMode == 1) {
+        s += "P" + hexText(sc.viewColumn) + hexText(sc.viewRow) + "L" +
+             bareNumber(sc.activeLayer) + (sc.layersOn ? "*" : "");
+    } else if (sc.workMode == 3) {
+        s = "F7";
+    }
+    if (p.loop.lastGroup > 8) p.loop.lastGroup = 0;
+    if (p.loop.lastGroup != 0) {
+        p.status.lastKeyShown = shownKey(p.key.lastKey);
+        s += " [F" + hexText(p.loop.lastGroup) + " " + p.status.lastKeyShown + "]";
+    }
+    p.status.statusText = s + p.msg.promptText[25];
+}
+
+void showBottomLine(Program& p) {
+    StatusState& st = p.status;
+    st.promptLine = st.statusText;
+    st.inputWidth = p.screen.screenMode == 1 ? Int{28} : Int{38};
+    const bool pinned = !p.loop.pinnedText.empty();
+    if (pinned) {
+        p.start.helpMissing = 0;
+        st.stripSaved = 0;
+        st.inputWidth = 39;
+        st.promptLine = p.loop.pinnedText;
+    }
+    if (pinned && p.loop.pinnedText == p.msg.promptText[106]) {
+        // The picture's own strip image stands in for the bottom line.
+        putStripBack(p);
+        p.units.coordinatesOff = -1;
+        st.stripSaved = -1;
+    } else {
+        showPromptLine(p);
+    }
+    p.cursor.pendingAnchorX = p.cursor.anchorX;
+    p.cursor.pendingAnchorY = p.cursor.anchorY;
+    p.prompt.inputMin = p.prompt.inputMax = 0;
+    if (p.loop.textLinePlacing) {
+        hooks::textToolInsertionPoint(p);
+        p.loop.overlayShown = 1;
+    }
+    const Int t = p.loop.toolMode;
+    if (p.loop.playbackState > 3 && (t < 4 || t == 8 || t == 9)) p.loop.toolMode = 0;
+    p.prompt.promptDefault.clear();
+    if (!pinned && p.loop.playbackState < 1) showIndicators(p);
+}
+
+void showPromptLine(Program& p) {
+    StatusState& st = p.status;
+    if (p.loop.playbackState <= 1) {
+        if (st.promptLine.empty() && st.stripSaved) {
+            putStripBack(p);
+        } else {
+            const auto width = static_cast<size_t>(std::max<int>(st.inputWidth, 0));
+            std::string text = (st.promptLine + std::string(width, ' ')).substr(0, width);
+            p.machine.console.locate(25, p.screen.promptColumn);
+            p.machine.console.print(text);
+        }
+    }
+    p.machine.console.locate(25, p.screen.promptColumn);
+    st.promptLine.clear();
+    st.inputWidth = 39;
+}
+
+void updateCoordFormat(Program& p) {
+    const float units = std::floor(realDiv(p.screen.screenWidth, p.units.unitScale));
+    const size_t n = numberText(units).size();
+    std::string format(6, '#');
+    if (n < 6) format[n] = '.';
+    p.units.coordFormat = format;
+}
+
+void saveStrip(Program& p) {
+    p.machine.graphics.get({0, stripTop}, {p.screen.screenWidth - 1, stripBottom}, stripImage(p));
+}
+
+void clearStrip(Program& p) {
+    p.machine.graphics.line({0, stripTop}, {p.screen.screenWidth - 1, stripBottom}, 0,
+                            LineKind::filledBox);
+}
+
+void putStripBack(Program& p) {
+    p.machine.graphics.put({0, stripTop}, stripImage(p), PutAction::pset);
+}
+
+}  // namespace korv
