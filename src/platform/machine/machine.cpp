@@ -60,6 +60,16 @@ std::string Machine::waitKey() {
     return keyboard.pop();
 }
 
+std::string Machine::waitKey(const std::function<std::string()>& poll) {
+    for (;;) {
+        std::string key = poll();
+        if (!key.empty()) return key;
+        if (!keyboard.empty()) return keyboard.pop();
+        present();
+        pump(true);
+    }
+}
+
 void Machine::present() {
     host_.present(video);
     lastPresent_ = host_.nowMillis();

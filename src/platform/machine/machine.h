@@ -4,6 +4,7 @@
 // to.  Input from the host arrives through InputSink; every key the program reads goes
 // through KeySource.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "base/host.h"
@@ -68,6 +69,10 @@ class Machine : public InputSink, public KeySource {
     // the host wants the program to end.
     std::string inkey() override;
     std::string waitKey() override;
+    // A wait that keeps polling: before every wait for the host, `poll` runs (the
+    // program's pointing devices and running clock) and may end the wait with a key text
+    // of its own; the picture is shown before each wait, so what the poll drew is seen.
+    std::string waitKey(const std::function<std::string()>& poll);
 
     // Shows the current picture now.
     void present();

@@ -26,6 +26,30 @@ TEST(Machine, WaitKeyShowsThePictureThenWaitsForAKey) {
     EXPECT_EQ(host.calls, (Calls{"present"}));
 }
 
+TEST(Machine, PollingWaitRunsThePollBeforeEveryWait) {
+    FakeHost host;
+    host.onWait = {{}, {"k"}};
+    Machine m(host);
+    std::vector<std::string> seen;
+    auto poll = [&] {
+        seen.push_back(host.calls.empty() ? "" : host.calls.back());
+        return std::string();
+    };
+    EXPECT_EQ(m.waitKey(poll), "k");
+    EXPECT_EQ(host.calls, (Calls{"present", "wait", "present", "wait"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "wait", "wait"}));
+}
+
+TEST(Machine, PollingWaitEndsWithThePollsKey) {
+    FakeHost host;
+    host.onWait = {{}, {}};
+    Machine m(host);
+    int polls = 0;
+    EXPECT_EQ(m.waitKey([&] { return ++polls == 2 ? std::string("\r") : std::string(); }), "\r");
+    EXPECT_EQ(host.calls, (Calls{"present", "wait"}));
+    EXPECT_THROW(m.waitKey([] { return std::string(); }), HostQuit);  // one wait left, then none
+}
+
 TEST(Machine, InkeyPollsWithoutWaiting) {
     FakeHost host;
     const std::string up("\0\x48", 2);
