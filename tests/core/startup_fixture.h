@@ -10,13 +10,31 @@
 
 #include "core/program.h"
 #include "platform/machine/fake_host.h"
+#include "video/video_memory.h"
 
 namespace korv::testing {
 
 namespace fs = std::filesystem;
 
+// Keeps the screen as it was each time the machine showed it (before every key it waits
+// for), so a test can see what was on the screen while a question waited.
+struct ScreenRecordingHost : FakeHost {
+    std::vector<std::vector<uint8_t>> frames;
+    void present(const VideoMemory& video) override {
+        frames.emplace_back(video.bytes.begin(), video.bytes.end());
+    }
+};
+
+// Characters of a text-mode row (1-based) in a frame: cells of character and attribute.
+inline std::string textRow(const std::vector<uint8_t>& frame, int row, int columns = 80) {
+    std::string s;
+    for (int c = 0; c < columns; ++c) s += static_cast<char>(frame[(row - 1) * 160 + 2 * c]);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
 struct ProgramOnDisk {
-    FakeHost host;
+    ScreenRecordingHost host;
     Machine machine{host};
     Program program{machine};
     fs::path drive;

@@ -1,0 +1,248 @@
+#include "core/startup.h"
+
+#include "core/helpers.h"
+#include "core/hooks.h"
+#include "core/messages.h"
+#include "core/mode_switch.h"
+#include "core/startup_hooks.h"
+#include "devices/machine_services.h"
+#include "format/number_format.h"
+#include "ui/prompt.h"
+
+namespace korv {
+
+namespace {
+
+constexpr int commandTailArea = 110;
+constexpr int normalFiles = 0;
+
+Console& console(Program& p) {
+    return p.machine.console;
+}
+
+// The quarter copies and the whole-area copy hold their rows and one spare word.
+ImageArray imageWithHeader(int widthBits, int heightRows, size_t words) {
+    ImageArray image(words, 0);
+    image[0] = static_cast<int16_t>(widthBits);
+    image[1] = static_cast<int16_t>(heightRows);
+    return image;
+}
+
+void imageBufferHeaders(Program& p) {
+    ImageBuffers& b = p.images;
+    for (ImageArray& q : b.quarterBuffer) q = imageWithHeader(320, 96, 1923);
+    b.screenBuffer = imageWithHeader(640, 192, 7683);
+    b.blockImage = imageWithHeader(8, 8, static_cast<size_t>(imageWords(8, 8)));
+    b.stripBuffer = imageWithHeader(640, 8, static_cast<size_t>(imageWords(640, 8)));
+}
+
+// The fixed start values and the first two lines of built-in defaults.
+void builtInDefaults(Program& p) {
+    CursorState& c = p.cursor;
+    ScreenState& s = p.screen;
+    StartState& st = p.start;
+    s.crtPosition = 45;
+    c.altStep = 8;
+    c.cursorY = c.targetY = c.lastAnchorY = c.markY = 100;
+    p.units.unitScale = 1;
+    p.units.gridSize = 5;
+    st.arrowSize = 20;
+    st.piValue = 3.141592f;
+    st.baseName = "VANTORL.";
+    st.helpExt = "HLP";
+    st.helpKeys = "?H";
+    st.layerFirstLetter = "V";
+    st.layerLetters = "HAVW";
+    st.dataPath = "B:";
+    st.yesNoKeys = "yn";
+    // The wrap-around edges: a row above 0 becomes the last row of the drawing area.
+    c.edgeTopTo = s.maxY;
+    c.edgeBottomTo = 0;
+    p.pen.drawColour = s.paletteNumber = s.screenMode = s.workMode = 1;
+    c.yStepDivisor = p.pen.penWidth = p.pen.lineWidth = 1;
+}
+
+// After the message file: the derived texts and constants.
+void derivedValues(Program& p) {
+    StartState& st = p.start;
+    st.currentPath = st.dataPath;
+    st.twoPi = 2 * st.piValue;
+    st.degPerRad = 180 / st.piValue;
+    p.msg.extraText[4] += "." + p.msg.fileExt[9];
+}
+
+// The drive and directory the program was started in, found again at the end.
+void startDirectory(Program& p) {
+    const Dos& dos = p.machine.dos;
+    p.start.startDrive = std::string(1, dos.currentDriveLetter()) + ":";
+    const std::string dir = dos.currentDirectory(dos.currentDrive());
+    p.start.startDir = dir.empty() ? "" : "\\" + dir;
+}
+
+void configurationCopies(Program& p) {
+    MenuState& m = p.menu;
+    p.cursor.stepY = 1 / p.cursor.aspect;  // aspect is never 0
+    m.menuLevelSaved = m.menuLevel == 0 ? Int{1} : m.menuLevel;
+    m.savedMenuMode = m.menuMode;
+}
+
+void placeCursor(Program& p) {
+    CursorState& c = p.cursor;
+    c.cursorX = static_cast<Int>(150 * p.screen.screenMode);
+    c.lastAnchorX = c.anchorX = c.targetX = c.cursorX;
+    c.anchorY = c.targetY = c.cursorY;
+}
+
+// Steps 2 to 16: everything before the command tail is acted on.
+void prepare(Program& p) {
+    console(p).locate(1, 1);
+    console(p).printLine(titleBanner);
+    p.start.commandTail = commandTailText(p.machine.commandTail);
+    imageBufferHeaders(p);
+    builtInDefaults(p);
+    loadMessageFile(p);
+    derivedValues(p);
+    p.screen.monochrome = p.machine.video.bios.monochrome() ? Int{-1} : Int{0};
+    startDirectory(p);
+    p.start.helpMissing =
+        static_cast<Int>(p.machine.dos.findFirst(p.start.baseName + p.start.helpExt, normalFiles));
+    p.msg.lastFileName[8] = p.start.baseName + p.msg.fileExt[8];
+    hooks::readConfiguration(p);
+    configurationCopies(p);
+    hooks::pointingDeviceSetup(p);
+    hooks::layerStateStart(p);
+    hooks::clearPictureState(p);
+    placeCursor(p);
+    modeValues(p);
+    p.cursor.markX = p.cursor.cursorX;
+    if (p.start.helpMissing != 0) hooks::pathFromCommandTail(p);
+}
+
+// The opening question: keep the saved units (s), set them (y) or use pixels (n).
+void openingDialogue(Program& p) {
+    p.status.promptLine = p.msg.promptText[24];
+    p.prompt.promptDefault = "s" + p.start.yesNoKeys;
+    choicePrompt(p);
+    const Int answer = p.prompt.keyChoice;
+    setGraphicsMode(p);
+    UnitState& u = p.units;
+    if (answer == 3) u.unitScale = 1;
+    if (answer != 2) return;
+    const float width = p.screen.screenWidth;
+    float across = askNumber(p, 18, width / u.unitScale);
+    if (across == 0) across = width;
+    u.unitScale = width / across;
+    p.prompt.promptMsg = 19;
+    p.prompt.promptDefault = u.unitLabel;
+    numberPrompt(p);
+    if (p.msg.inputText != "/") u.unitLabel = p.msg.inputText;  // Space or / cancels
+}
+
+}  // namespace
+
+Stage actOnCommandTail(Program& p) {
+    const std::string& tail = p.start.commandTail;
+    if (tail.rfind("/W", 0) == 0) {
+        setGraphicsMode(p);
+        p.start.fileName.clear();
+        hooks::openStartPicture(p);
+        return Stage::screenRefresh;
+    }
+    if (tail.size() > 1) {
+        p.start.fileName = tail.substr(0, tail.size() - 1);
+        p.msg.lastFileName[1] = p.start.fileName;
+        hooks::startCommandFile(p);
+        setGraphicsMode(p);
+        p.loop.playbackState = 3;
+        return Stage::statusRefresh;
+    }
+    if (p.start.helpMissing != 0) {
+        console(p).printLine(p.msg.inputText);
+        waitForKey(p);
+        leaveProgram(p);
+    }
+    console(p).newLine();
+    settingsSummary(p);
+    openingDialogue(p);
+    // The fresh screen is the reference copy's empty picture: putting it back changes
+    // nothing and starts the loop with a clean bottom line.
+    return Stage::undo;
+}
+
+namespace {
+
+// Stand-in for the error handler until it exists: a run-time error during start-up
+// shows its number on the screen, waits for a key and ends the program.
+[[noreturn]] void startUpFailed(Program& p, const RuntimeError& e) {
+    p.machine.files.closeAll();
+    console(p).printLine(p.msg.promptText[77] + numberText(static_cast<float>(e.code)) + " at" +
+                         numberText(static_cast<float>(e.location)));
+    waitForKey(p);
+    leaveProgram(p);
+}
+
+}  // namespace
+
+std::string commandTailText(const std::string& tail) {
+    std::string area(commandTailArea, ' ');
+    commandTail(area, tail);
+    const size_t length = static_cast<uint8_t>(area[0]);
+    return area.substr(2, length);
+}
+
+Stage startUp(Program& p) {
+    p.machine.setMode(0);
+    try {
+        prepare(p);
+        return actOnCommandTail(p);
+    } catch (const ContinueAt& c) {
+        return c.stage;  // Esc at an opening prompt ends it like any command
+    } catch (const RuntimeError& e) {
+        startUpFailed(p, e);
+    }
+}
+
+void settingsSummary(Program& p) {
+    Console& con = console(p);
+    const StartState& st = p.start;
+    const auto& text = p.msg.promptText;
+    con.printLine(text[108] + " " + st.startDrive + st.startDir);
+    con.printLine(text[109] + " " + st.dataPath);
+    con.print(text[88] + " ");
+    con.print(static_cast<float>(p.loop.backupInterval));
+    con.newLine();
+    con.printLine(text[111] + " " + st.currentPath);
+    con.print(text[112] + " ");
+    con.print(p.cursor.aspect);
+    con.newLine();
+    con.newLine();
+}
+
+void exitPath(Program& p, bool ask) {
+    if (ask) {
+        p.status.promptLine = p.menuEntry(121);
+        p.prompt.promptDefault = p.start.yesNoKeys;
+        choicePrompt(p);
+        if (p.prompt.keyChoice == 2) return;
+        hooks::saveChangedLayers(p);
+        hooks::closingHelpPage(p);
+        console(p).locate(1, 1);
+        console(p).print(titleBanner);
+        waitForKey(p);
+    }
+    leaveProgram(p);
+}
+
+void leaveProgram(Program& p) {
+    hooks::recordExitKey(p);
+    // Before step 9 of start-up the start directory is not known yet, and nothing has
+    // moved away from it.
+    const StartState& st = p.start;
+    if (!st.startDrive.empty()) {
+        p.machine.dos.selectDrive(st.startDrive[0]);
+        p.machine.dos.changeDirectoryService(st.startDir.empty() ? "\\" : st.startDir);
+    }
+    throw ProgramExit{};
+}
+
+}  // namespace korv

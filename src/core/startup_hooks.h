@@ -1,0 +1,33 @@
+#pragma once
+// Steps of start-up and of the way out whose subsystems are not built yet.  Each hook is
+// named after the step it will run; until then it leaves the state as start-up set it.
+#include "core/program.h"
+
+namespace korv::hooks {
+
+// The configuration file baseName + fileExt(11).  Until it is read the settings keep
+// their start-up values (aspect as screenMode, that is 1).
+inline void readConfiguration(Program&) {}
+// The layer-state string: the first-letter default, "A", then 63 times "H".
+inline void layerStateStart(Program&) {}
+// The file-menu state of a new picture (link table, picture flags).
+inline void clearPictureState(Program&) {}
+// With no help file here the command tail names the directory to work in: it becomes
+// dataPath and currentPath.
+inline void pathFromCommandTail(Program&) {}
+// "/W": the picture the program left behind when it restarted itself.
+inline void openStartPicture(Program&) {}
+// The command file named on the command line: fileName completed with currentPath and
+// the macro extension, then played (playbackState 3 follows).
+inline void startCommandFile(Program&) {}
+// Quitting: the layer data saved when it changed.
+inline void saveChangedLayers(Program&) {}
+// Quitting: help page 21 as the closing screen.  The help viewer leaves the text mode
+// set; until it exists the closing screen is the empty text screen.
+inline void closingHelpPage(Program& p) {
+    p.machine.setMode(0);
+}
+// The letter "E" recorded into a macro that is being recorded.
+inline void recordExitKey(Program&) {}
+
+}  // namespace korv::hooks
