@@ -60,6 +60,9 @@ struct CursorState {
     Real direction = 0;
     Int polarRadius = 0;
     Real polarAngle = 0;
+    Int colourUnderCursor = 0;  // colour of the pixel under the plain cursor + 1
+    // What cursorImageA/B were last built for, so an unchanged shape is not rebuilt.
+    Int builtShape = -1, builtMode = 0;
 };
 
 // Units and the shown coordinates.
