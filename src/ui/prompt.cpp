@@ -34,7 +34,9 @@ const std::string& promptTextAt(const Program& p, int slot) {
     return p.msg.promptText[static_cast<size_t>(slot)];
 }
 
-bool isExtended(const KeyState& k) { return k.keyText.size() == 2 && k.keyCode == 0; }
+bool isExtended(const KeyState& k) {
+    return k.keyText.size() == 2 && k.keyCode == 0;
+}
 
 void showOnPromptLine(Program& p, const std::string& line) {
     p.status.promptLine = line;
@@ -64,8 +66,9 @@ void functionKeyForm(Program& p) {
     p.msg.promptText[0].clear();
     p.msg.inputText = numberText(p.loop.lastGroup);
     const int block = p.loop.lastGroup - 1;
-    p.prompt.promptDefault =
-        block >= 0 && block < static_cast<int>(p.msg.menuText.size()) ? p.msg.menuText[block][1] : "";
+    p.prompt.promptDefault = block >= 0 && block < static_cast<int>(p.msg.menuText.size())
+                                 ? p.msg.menuText[block][1]
+                                 : "";
 }
 
 // Ins takes the default; the arrows count the answer up (Right, Down) or down (Up, Left).
@@ -239,8 +242,8 @@ void stepListing(Program& p, Listing& listing, std::string& name) {
     int delta = (s == scanRight || s == scanDown) ? 1 : (s == scanUp || s == scanLeft) ? -1 : 0;
     if (delta == 0) return;
     if (listing.selected >= 0) invertName(p, listing.names[listing.selected]);
-    listing.selected = ((listing.selected < 0 ? (delta > 0 ? -1 : 0) : listing.selected) + delta +
-                        count) % count;
+    listing.selected =
+        ((listing.selected < 0 ? (delta > 0 ? -1 : 0) : listing.selected) + delta + count) % count;
     invertName(p, listing.names[listing.selected]);
     name = firstWord(listing.names[listing.selected].name);
 }

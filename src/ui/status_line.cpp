@@ -41,7 +41,9 @@ std::string shownKey(const std::string& key) {
 
 // The edges stop the cursor when they were swapped by key _ (the right edge then keeps
 // the cursor in the last column instead of sending it to column 0).
-bool stopAtEdges(const Program& p) { return p.cursor.edgeRightTo != 0; }
+bool stopAtEdges(const Program& p) {
+    return p.cursor.edgeRightTo != 0;
+}
 
 // The eight rows of the bottom strip as an image array of 640 bits by 8 rows.
 ImageArray& stripImage(Program& p) {
@@ -79,8 +81,8 @@ void buildStatusText(Program& p) {
     const ScreenState& sc = p.screen;
     std::string s = hexText(sc.workMode) + " ";
     if (sc.workMode == 1) {
-        s += "P" + hexText(sc.viewColumn) + hexText(sc.viewRow) + "L" +
-             bareNumber(sc.activeLayer) + (sc.layersOn ? "*" : "");
+        s += "P" + hexText(sc.viewColumn) + hexText(sc.viewRow) + "L" + bareNumber(sc.activeLayer) +
+             (sc.layersOn ? "*" : "");
     } else if (sc.workMode == 3) {
         s = "F7";
     }
