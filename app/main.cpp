@@ -13,7 +13,9 @@
 
 #include "common/png_writer.h"
 #include "console/clock_text.h"
-#include "demo.h"
+#include "core/main_loop.h"
+#include "core/program.h"
+#include "core/startup.h"
 #include "headless/headless_host.h"
 #include "home.h"
 #include "machine/machine.h"
@@ -127,15 +129,25 @@ void writeSnapshots(Machine& m, const Options& o) {
     }
 }
 
+// The program from its start-up to its end.
+void runProgram(Machine& machine) {
+    Program program(machine);
+    Stage start = startUp(program);
+    mainLoop(program, start);
+}
+
 int run(const Options& o) {
     std::unique_ptr<Host> host = o.headless ? headlessHost(o) : windowHost();
     Machine machine(*host);
     setUpMachine(machine, o);
     try {
-        runDemonstration(machine);
+        runProgram(machine);
+    } catch (const ProgramExit&) {
+        // the program ended through its own way out
     } catch (const HostQuit&) {
         // the script ran out, or the window was closed: the run ends normally
     } catch (const RuntimeError& e) {
+        // an error that nothing in the program handled
         writeSnapshots(machine, o);
         throw Failure{exitError, "run-time error " + std::to_string(e.code)};
     }

@@ -60,7 +60,9 @@ TEST(StartUp, CommandTailChoosesHowTheProgramStarts) {
         const Program& p = s.program;
         EXPECT_EQ(p.loop.playbackState, c.playback) << c.tail;
         EXPECT_EQ(p.start.fileName, c.fileName) << c.tail;
-        if (c.playback) EXPECT_EQ(p.msg.lastFileName[1], c.fileName) << c.tail;
+        if (c.playback) {
+            EXPECT_EQ(p.msg.lastFileName[1], c.fileName) << c.tail;
+        }
         EXPECT_EQ(s.machine.video.screen(), 1) << c.tail;
         EXPECT_TRUE(s.host.frames.empty()) << c.tail << ": no key is awaited";
     }

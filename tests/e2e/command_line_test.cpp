@@ -46,16 +46,20 @@ TEST(CommandLine, ScriptFaultsExitWithTwoAndSayWhere) {
     }
 }
 
-// Options glued with "=", and the key script read from standard input.  Right moves the
-// dot from (160, 100) to (161, 100): bits 5-4 of byte 50 x 80 + 40.
+// Options glued with "=", and the key script read from standard input.  With a help file
+// in the start directory the opening question waits; "n" answers it and Right moves the
+// dot cursor from (150, 100) to (151, 100): bits 1-0 of byte 50 x 80 + 37.
 TEST(CommandLine, GluedValuesAndScriptOnStandardInput) {
     fs::path dir = freshDir("glued");
-    writeText(dir / "in.keys", "Right Esc");
+    fs::create_directories(dir / "home/C");
+    fs::copy(KORV_DATA_DIR, dir / "home/C", fs::copy_options::recursive);
+    writeText(dir / "home/C/VANTORL.HLP", "");
+    writeText(dir / "in.keys", "n Right");
     AppRun r = runApp(dir, "--headless --keys=- --home=home --dump-video=v.bin < in.keys");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::vector<uint8_t> video = readBytes(dir / "v.bin");
     ASSERT_EQ(video.size(), 16384u);
-    EXPECT_EQ(video[4040], 0x30);
+    EXPECT_EQ(video[4037], 0x03);
 }
 
 TEST(CommandLine, MissingScriptIsAnError) {

@@ -1,0 +1,186 @@
+// Start-up of the whole program headless: what a fresh home shows, the opening question
+// once a help file is there, the command tail, print screen and the screenshot.  Texts are
+// taken from the shipped message file by a reader of its own here; screens are laid out
+// by hand: text cells of a character and an attribute, 160 bytes a row; graphics row y at
+// (y / 2) x 80 plus 2000h for odd rows, a mode-1 pixel x in the two bits at
+// 6 - 2 (x mod 4) of byte x / 4.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fstream>
+
+#include "run_app.h"
+
+namespace korv::e2e {
+namespace {
+
+const std::string banner = "KORVANTELIX   Version 3.75";
+
+// The lines of the shipped message file.
+std::vector<std::string> messageLines() {
+    std::ifstream in(std::string(KORV_DATA_DIR) + "/VANTORL.TXT", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Prompt text n: the pair "n,text" of the file's second section, quotes taken off.
+std::string promptText(int n) {
+    std::vector<std::string> lines = messageLines();
+    const std::string key = std::to_string(n) + ",";
+    for (size_t i = 170; i < lines.size(); ++i) {
+        if (lines[i].rfind(key, 0) != 0) continue;
+        std::string text = lines[i].substr(key.size());
+        if (text.size() >= 2 && text.front() == '"') text = text.substr(1, text.size() - 2);
+        return text;
+    }
+    return "?";
+}
+
+// A home whose start directory holds the shipped data files, and a help file when asked:
+// without one the program stops after its first screen.
+fs::path homeDir(const std::string& name, bool withHelp) {
+    fs::path dir = freshDir("start-" + name);
+    fs::path c = dir / "home" / "C";
+    fs::create_directories(c);
+    fs::copy(KORV_DATA_DIR, c, fs::copy_options::recursive);
+    if (withHelp) writeText(c / "VANTORL.HLP", "");
+    return dir;
+}
+
+std::string textRow(const std::vector<uint8_t>& video, int row) {
+    std::string s;
+    for (int c = 0; c < 80; ++c) s += static_cast<char>(video[(row - 1) * 160 + 2 * c]);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+bool drawingAreaEmpty(const std::vector<uint8_t>& video) {
+    for (int y = 0; y < 192; ++y)
+        for (int b = 0; b < 80; ++b)
+            if (video[(y / 2) * 80 + (y % 2) * 0x2000 + b]) return false;
+    return true;
+}
+
+TEST(StartUp, FreshHomeShowsTheBannerAndTheMissingHelpText) {
+    // No help file is shipped yet, so this is what a first start shows: the program ends
+    // with the next key.
+    for (const char* script : {"Esc", ""}) {
+        fs::path dir = freshDir("fresh");
+        AppRun r = runScript(dir, script);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        std::vector<uint8_t> video = readBytes(dir / "video.bin");
+        ASSERT_EQ(video.size(), 16384u);
+        EXPECT_EQ(textRow(video, 1), banner);
+        EXPECT_EQ(textRow(video, 2), messageLines().back());
+        EXPECT_EQ(textRow(video, 3), "");
+    }
+}
+
+TEST(StartUp, WithTheHelpFileTheOpeningQuestionWaits) {
+    fs::path dir = homeDir("question", true);
+    AppRun r = runScript(dir, "");  // the run ends at the first key awaited
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<uint8_t> video = readBytes(dir / "video.bin");
+    ASSERT_EQ(video.size(), 16384u);
+    EXPECT_EQ(textRow(video, 1), banner);
+    EXPECT_EQ(textRow(video, 2), "");
+    EXPECT_EQ(textRow(video, 3), promptText(108) + " C:");
+    EXPECT_EQ(textRow(video, 4), promptText(109) + " B:");
+    EXPECT_EQ(textRow(video, 5), promptText(88) + "  10");
+    EXPECT_EQ(textRow(video, 6), promptText(111) + " B:");
+    EXPECT_EQ(textRow(video, 7), promptText(112) + "  1");
+    EXPECT_EQ(textRow(video, 25), promptText(24) + " <syn> [s]");
+}
+
+TEST(StartUp, AnsweringTheQuestionSetsTheGraphicsMode) {
+    fs::path dir = homeDir("answer", true);
+    AppRun r = runScript(dir, "n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<uint8_t> video = readBytes(dir / "video.bin");
+    ASSERT_EQ(video.size(), 16384u);
+    // The dot cursor at (150, 100), two rows high, in colour 3: bits 3-2 of byte 4037.
+    for (int y = 0; y < 192; ++y)
+        for (int b = 0; b < 80; ++b) {
+            int at = (y / 2) * 80 + (y % 2) * 0x2000 + b;
+            int want = (b == 37 && (y == 100 || y == 101)) ? 0x0C : 0;
+            ASSERT_EQ(video[at], want) << "row " << y << " byte " << b;
+        }
+}
+
+TEST(StartUp, CommandTailStartsWithoutTheQuestion) {
+    // "/W" and a command file both set the graphics mode at once; the command file plays
+    // fast, so the cursor is not drawn, and "/W" starts past the cursor drawing.
+    for (const char* tail : {"/W", "DEMO"}) {
+        fs::path dir = homeDir("tail", false);
+        AppRun r = runScript(dir, "", std::string("-- ") + tail);
+        ASSERT_EQ(r.exitCode, 0) << tail << ": " << r.output;
+        std::vector<uint8_t> video = readBytes(dir / "video.bin");
+        ASSERT_EQ(video.size(), 16384u);
+        EXPECT_NE(textRow(video, 1), banner) << tail;
+        EXPECT_TRUE(drawingAreaEmpty(video)) << tail;
+    }
+    // In small letters it is a command file's name, not the switch.
+    fs::path dir = homeDir("small", false);
+    AppRun r = runScript(dir, "", "-- /w");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(drawingAreaEmpty(readBytes(dir / "video.bin")));
+}
+
+// Print screen reads the 80-column text screen back as characters: a line end (LF CR)
+// first, then each row followed by LF CR, blank cells as blanks.
+TEST(StartUp, PrintScreenOfTheFirstScreen) {
+    fs::path dir = freshDir("print");
+    AppRun r = runScript(dir, "PrintScreen Esc", "--printer lpt.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<uint8_t> printed = readBytes(dir / "lpt.txt");
+    auto row = [](const std::string& s) { return s + std::string(80 - s.size(), ' ') + "\n\r"; };
+    std::string expected = "\n\r" + row(banner) + row(messageLines().back()) + row("");
+    ASSERT_GE(printed.size(), expected.size());
+    EXPECT_EQ(std::string(printed.begin(), printed.begin() + expected.size()), expected);
+}
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    uint32_t at(int x, int y) const {
+        size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2];
+    }
+};
+
+Png readPng(const fs::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Png p;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
+    image.format = PNG_FORMAT_RGB;
+    p.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr)) return {};
+    p.width = image.width;
+    p.height = image.height;
+    return p;
+}
+
+// The screenshot is the 640 x 200 picture with every row doubled; a mode-1 pixel is two
+// dots wide.  Background 16 selects the high-intensity set of palette 1, whose colour 3
+// is white (FFFFFFh).
+TEST(StartUp, ScreenshotShowsTheCursorInThePaletteColour) {
+    fs::path dir = homeDir("shot", true);
+    AppRun r = runScript(dir, "n", "--screenshot shot.png");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    Png png = readPng(dir / "shot.png");
+    ASSERT_EQ(png.width, 640);
+    ASSERT_EQ(png.height, 400);
+    for (int y : {200, 201, 202, 203})
+        for (int x : {300, 301}) EXPECT_EQ(png.at(x, y), 0xFFFFFFu) << x << "," << y;
+    EXPECT_EQ(png.at(299, 200), 0u);
+    EXPECT_EQ(png.at(302, 200), 0u);
+    EXPECT_EQ(png.at(300, 204), 0u);
+}
+
+}  // namespace
+}  // namespace korv::e2e
