@@ -1,7 +1,7 @@
 #include "ui/prompt.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cmath>
 
 #include "base/numeric.h"
 #include "core/anchor.h"
@@ -388,6 +388,7 @@ void waitForKey(Program& p) {
 
 void fileNamePrompt(Program& p) {
     PromptState& q = p.prompt;
+    if (q.promptMsg < 0) throw RuntimeError(subscriptOutOfRange);
     const int kind = q.promptMsg % 16;
     p.msg.promptText[0] = q.promptMsg > 15 ? promptTextAt(p, 57 + q.promptMsg / 16) : "";
     q.promptMsg = static_cast<Int>(kind);
