@@ -105,12 +105,8 @@ void buildCursorImages(Program& p) {
     CursorState& c = p.cursor;
     const Int mode = p.screen.screenMode;
     // The images depend only on the shape and the mode; the cross hair is big, so an
-    // unchanged one is kept (a header that someone changed forces a rebuild).
-    if (c.builtShape == c.cursorShape && c.builtMode == mode && c.cursorImageA.size() >= 2 &&
-        c.cursorImageA[1] == (c.cursorShape == 2   ? crossHairRows
-                              : c.cursorShape == 1 ? 6
-                                                   : 2))
-        return;
+    // unchanged one is kept rather than built again at every draw.
+    if (c.builtShape == c.cursorShape && c.builtMode == mode && !c.cursorImageA.empty()) return;
     switch (c.cursorShape) {
         case 1:
             buildArrow(c);
