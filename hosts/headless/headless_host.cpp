@@ -34,6 +34,7 @@ void HeadlessHost::type(const ScriptKey& key, InputSink& sink) {
         if (held) keyboard_.modifier(m, true);
     std::string text = keyboard_.keyDown(key.key, key.unshifted);
     sink.keyFlagsChanged(keyboard_.flags());
+    if (callsPrintScreen(key.key, keyboard_.modifiers())) sink.printScreenPressed();
     if (!text.empty()) sink.keyPressed(text);  // the BIOS throws some combinations away
     for (auto [held, m] : mods) {
         if (!held) continue;

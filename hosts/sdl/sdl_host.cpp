@@ -327,6 +327,7 @@ void SdlHost::handleKey(const SDL_KeyboardEvent& k, InputSink& sink, bool& deliv
     } else if (p.kind == PhysicalKey::Kind::key && down) {
         text = keyboard_.keyDown(p.key, p.unshifted);
         KeyModifiers m = keyboard_.modifiers();
+        if (callsPrintScreen(p.key, m)) sink.printScreenPressed();
         if (p.key == PcKey::Char && !m.ctrl && !m.alt) text = typedText(text);
     }
     // The key pressed last repeats, even when it gives nothing (a modifier stops it).

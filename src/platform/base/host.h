@@ -25,6 +25,8 @@ public:
     // button 0..3 (A1, A2, B1, B2).
     virtual void stickMoved(int axis, int value) = 0;
     virtual void triggerChanged(int button, bool down) = 0;
+    // The Print Screen key: the BIOS calls its print-screen service instead of storing a key.
+    virtual void printScreenPressed() {}
 };
 
 class Host {

@@ -69,6 +69,12 @@ struct KeyModifiers {
 // is PcKey::Char: 'a'..'z', '0'..'9', or one of -=[]\;'`,./) under the modifiers.
 std::string biosKeyText(PcKey key, char unshifted, KeyModifiers mods);
 
+// Whether the key calls the print-screen service (Print Screen without Ctrl or Alt: Ctrl
+// gives its key code 0;114 and Alt is SysReq).
+inline bool callsPrintScreen(PcKey key, KeyModifiers mods) {
+    return key == PcKey::PrintScreen && !mods.ctrl && !mods.alt;
+}
+
 // The digit 0..9 a keypad key stands for (Ins = 0, End = 1, ... PgUp = 9), -1 for any
 // other key: Alt held with keypad digits builds a character code.
 int keypadDigit(PcKey key);

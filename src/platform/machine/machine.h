@@ -62,6 +62,7 @@ class Machine : public InputSink, public KeySource {
     void mouseButtons(int buttons) override;
     void stickMoved(int axis, int value) override;
     void triggerChanged(int button, bool down) override;
+    void printScreenPressed() override { printScreen(); }
 
     // KeySource.  inkey lets the host deliver what is pending without waiting (and shows
     // the picture now and then, so it stays live while the program polls); waitKey shows

@@ -20,6 +20,8 @@ struct Recorder : InputSink {
     void mouseButtons(int) override {}
     void stickMoved(int, int) override {}
     void triggerChanged(int, bool) override {}
+    int printScreens = 0;
+    void printScreenPressed() override { ++printScreens; }
 };
 
 std::string ext(int scan) {
@@ -64,6 +66,18 @@ TEST(HeadlessHost, KeysArriveAsBiosTexts) {
         ASSERT_TRUE(host.pump(sink, true)) << c.script;
         EXPECT_EQ(sink.keys, std::vector<std::string>{c.text}) << c.script;
     }
+}
+
+// Print Screen calls the print-screen service and stores no key; with Ctrl it is 0;114.
+TEST(HeadlessHost, PrintScreenCallsTheServiceInsteadOfAKey) {
+    HeadlessHost host = hostFor("PrintScreen Ctrl-PrintScreen");
+    Recorder sink;
+    ASSERT_TRUE(host.pump(sink, true));
+    EXPECT_EQ(sink.printScreens, 1);
+    EXPECT_TRUE(sink.keys.empty());
+    ASSERT_TRUE(host.pump(sink, true));
+    EXPECT_EQ(sink.printScreens, 1);
+    EXPECT_EQ(sink.keys, std::vector<std::string>{ext(114)});
 }
 
 TEST(HeadlessHost, OneGroupPerWaitAndNothingForAPoll) {
