@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "run_app.h"
+#include "video/font.h"
 
 namespace korv::e2e {
 namespace {
@@ -47,7 +49,11 @@ fs::path homeDir(const std::string& name, bool withHelp) {
     fs::path c = dir / "home" / "C";
     fs::create_directories(c);
     fs::copy(KORV_DATA_DIR, c, fs::copy_options::recursive);
-    if (withHelp) writeText(c / "VANTORL.HLP", "");
+    if (withHelp) {
+        if (!fs::exists(c / "VANTORL.HLP")) writeText(c / "VANTORL.HLP", "");
+    } else {
+        fs::remove(c / "VANTORL.HLP");
+    }
     return dir;
 }
 
@@ -67,9 +73,9 @@ bool drawingAreaEmpty(const std::vector<uint8_t>& video) {
 
 TEST(StartUp, FreshHomeShowsTheBannerAndTheMissingHelpText) {
     // No help file is shipped yet, so this is what a first start shows: the program ends
-    // with the next key.
+    // with the next key (or when the script has none).
     for (const char* script : {"Esc", ""}) {
-        fs::path dir = freshDir("fresh");
+        fs::path dir = homeDir("fresh", false);
         AppRun r = runScript(dir, script);
         ASSERT_EQ(r.exitCode, 0) << r.output;
         std::vector<uint8_t> video = readBytes(dir / "video.bin");
@@ -111,6 +117,42 @@ TEST(StartUp, AnsweringTheQuestionSetsTheGraphicsMode) {
         }
 }
 
+// Text row 25 of the mode-1 screen read back through the character generator: a cell
+// whose lit pixels match a glyph is that character, '?' otherwise.
+std::string graphicsRow25(const std::vector<uint8_t>& video) {
+    std::string text;
+    for (int col = 0; col < 40; ++col) {
+        uint8_t cell[8] = {};
+        for (int r = 0; r < 8; ++r) {
+            int y = 192 + r;
+            for (int i = 0; i < 8; ++i) {
+                int x = col * 8 + i;
+                uint8_t b = video[(y / 2) * 80 + (y % 2) * 0x2000 + x / 4];
+                if ((b >> (6 - 2 * (x % 4))) & 3) cell[r] |= static_cast<uint8_t>(0x80 >> i);
+            }
+        }
+        char found = '?';
+        for (int c = 32; c < 127 && found == '?'; ++c)
+            if (std::equal(cell, cell + 8, glyph(static_cast<uint8_t>(c))))
+                found = static_cast<char>(c);
+        text += found;
+    }
+    return text;
+}
+
+TEST(StartUp, ChosenUnitsReachTheCoordinates) {
+    // 64 units across 320 pixels: 5 pixels a unit, named "mm".  After one step right the
+    // cursor is at (151, 100): 30.2 and 20 units, 1 pixel (0.2 units) from the mark at
+    // the start position, at 0 degrees.  The width is 64 units, STR gives " 64", so the
+    // coordinate pattern is "###.##"; the distance takes one digit more and the unit.
+    fs::path dir = homeDir("units", true);
+    AppRun r = runScript(dir, "y \"64\" Enter \"mm\" Enter Right");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<uint8_t> video = readBytes(dir / "video.bin");
+    ASSERT_EQ(video.size(), 16384u);
+    EXPECT_EQ(graphicsRow25(video).substr(0, 28), " 30.20 20.00  0.200mm   0.00");
+}
+
 TEST(StartUp, CommandTailStartsWithoutTheQuestion) {
     // "/W" and a command file both set the graphics mode at once; the command file plays
     // fast, so the cursor is not drawn, and "/W" starts past the cursor drawing.
@@ -133,7 +175,7 @@ TEST(StartUp, CommandTailStartsWithoutTheQuestion) {
 // Print screen reads the 80-column text screen back as characters: a line end (LF CR)
 // first, then each row followed by LF CR, blank cells as blanks.
 TEST(StartUp, PrintScreenOfTheFirstScreen) {
-    fs::path dir = freshDir("print");
+    fs::path dir = homeDir("print", false);
     AppRun r = runScript(dir, "PrintScreen Esc", "--printer lpt.txt");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::vector<uint8_t> printed = readBytes(dir / "lpt.txt");
