@@ -20,7 +20,6 @@ Console& console(Program& p) {
     return p.machine.console;
 }
 
-// The quarter copies and the whole-area copy hold their rows and one spare word.
 ImageArray imageWithHeader(int widthBits, int heightRows, size_t words) {
     ImageArray image(words, 0);
     image[0] = static_cast<int16_t>(widthBits);
@@ -28,6 +27,8 @@ ImageArray imageWithHeader(int widthBits, int heightRows, size_t words) {
     return image;
 }
 
+// The quarter copies and the whole-area copy hold their rows and one spare word; the block
+// and the strip as much as imageWords asks for.
 void imageBufferHeaders(Program& p) {
     ImageBuffers& b = p.images;
     for (ImageArray& q : b.quarterBuffer) q = imageWithHeader(320, 96, 1923);
@@ -175,6 +176,7 @@ namespace {
 // shows its number on the screen, waits for a key and ends the program.
 [[noreturn]] void startUpFailed(Program& p, const RuntimeError& e) {
     p.machine.files.closeAll();
+    if (p.machine.video.graphics()) p.machine.setMode(0);
     console(p).printLine(p.msg.promptText[77] + numberText(static_cast<float>(e.code)) + " at" +
                          numberText(static_cast<float>(e.location)));
     waitForKey(p);
