@@ -82,6 +82,7 @@ Stage overlaysStage(Program& p) {
 }
 
 Stage statusRefreshStage(Program& p) {
+    p.loop.boxMarkerShown = 0;  // the overlays above drew over any marker
     drawCursor(p);
     buildStatusText(p);
     return Stage::screenRefresh;
