@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/hooks.h"
+#include "ui/status_line.h"
 
 namespace korv {
 
@@ -128,8 +129,7 @@ void restoreReferenceCopy(Program& p) {
         default: {
             const std::array<Coord, 4> at = quarterOrigins(p);
             for (size_t i = 0; i < 4; ++i) g.put(at[i], quarter(p, i), PutAction::pset);
-            if (p.status.stripSaved && p.images.stripBuffer.size() >= 2)
-                g.put({0, areaRows}, p.images.stripBuffer, PutAction::pset);
+            if (p.status.stripSaved) putStripBack(p);
         }
     }
 }
