@@ -20,6 +20,7 @@ namespace korv {
 
 namespace {
 
+constexpr int splineCollecting = 7;  // the F3 group's state while spline points are taken
 constexpr int keyEsc = 27, keyEnter = 13, keyCtrlEnter = 10, keyTab = 9, keyBackspace = 8;
 
 bool toolIdle(const Program& p) { return p.loop.toolMode == 0; }
@@ -193,6 +194,16 @@ Stage enterKey(Program& p) {
         drawCursor(p);
         p.loop.toolMode = 5;
         p.tools.shapeMode = -1;
+        return Stage::screenRefresh;
+    }
+    // A point list being recorded takes the cursor point before anything ends or goes to
+    // the open group.
+    if (p.tools.curveState == splineCollecting) {
+        hooks::addSplinePoint(p);
+        return Stage::screenRefresh;
+    }
+    if (p.loop.commandGroup == 6 && p.loop.shapePointCount > 0) {
+        hooks::addShapePoint(p);
         return Stage::screenRefresh;
     }
     if (p.loop.toolMode == 5 || p.loop.toolMode == 6) {

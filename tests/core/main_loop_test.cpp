@@ -208,5 +208,24 @@ TEST_F(Loop, SpaceWithAToolActiveIsNotTheFunctionKeyPrompt) {
     EXPECT_EQ(p.loop.toolMode, 0);
 }
 
+TEST_F(Loop, EnterAddsAPointWhileAPointListIsRecorded) {
+    // Enter with the brush tool ends the command at the keep question (which then takes
+    // the q as a wrong letter and asks again); while the spline's points or a shape's
+    // points are taken it adds the cursor point first and the loop goes on.
+    struct Case {
+        Int curveState, commandGroup, shapePoints;
+        int steady;
+    } cases[] = {{0, 0, 0, 0}, {7, 3, 0, 1}, {0, 6, 2, 1}, {0, 6, 0, 0}};
+    for (const Case& c : cases) {
+        p.loop.toolMode = 5;
+        p.tools.curveState = c.curveState;
+        p.loop.commandGroup = c.commandGroup;
+        p.loop.shapePointCount = c.shapePoints;
+        p.cursor.steadyMode = 0;
+        keys({enter, "q"});
+        EXPECT_EQ(p.cursor.steadyMode, c.steady) << c.curveState << " " << c.commandGroup;
+    }
+}
+
 }  // namespace
 }  // namespace korv
