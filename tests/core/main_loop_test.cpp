@@ -157,13 +157,15 @@ TEST_F(Loop, ModeSwitchScalesTheCursorColumn) {
 
 TEST_F(Loop, EscapePutsTheReferenceCopyBack) {
     for (int work : {1, 2}) {
-        p.screen.workMode = static_cast<Int>(work);
-        machine.video.setPixel(20, 30, 1);
-        takeReferenceCopy(p);
-        machine.video.setPixel(200, 150, 3);  // a command's result not kept
-        keys({esc, " "});                     // Esc, then any key for its message
-        EXPECT_EQ(px(20, 30), 1) << work;
-        EXPECT_EQ(px(200, 150), 0) << work;
+        for (const std::string& cancel : {esc, std::string("n")}) {
+            p.screen.workMode = static_cast<Int>(work);
+            machine.video.setPixel(20, 30, 1);
+            takeReferenceCopy(p);
+            machine.video.setPixel(200, 150, 3);  // a command's result not kept
+            keys({cancel, " "});                  // then any key for its message
+            EXPECT_EQ(px(20, 30), 1) << work << cancel;
+            EXPECT_EQ(px(200, 150), 0) << work << cancel;
+        }
     }
 }
 
@@ -189,6 +191,34 @@ TEST_F(Loop, KeepQuestionYesKeepsAndNoUndoes) {
         EXPECT_EQ(px(60, 40), c.kept) << c.answer;
         keys({"r"});  // the copy now holds what was decided
         EXPECT_EQ(px(60, 40), c.kept) << c.answer;
+    }
+}
+
+TEST_F(Loop, MenuSettingKeepsWithoutAsking) {
+    // Bit 0 of the menu setting keeps the result without the question.  With nothing laid
+    // over the picture the copy waits for the next key (which takes it first); with an
+    // overlay shown it is taken at once.
+    struct Case {
+        Int overlayShown;
+        int skip, afterUndo;
+    } cases[] = {{0, 1, 0}, {1, 0, 3}};
+    for (const Case& c : cases) {
+        p.menu.menuMode = 1;
+        p.loop.overlayShown = c.overlayShown;
+        p.loop.keepQuestionSkip = 0;
+        p.loop.toolMode = 4;
+        p.pen.secondColour = 2;
+        p.pen.savedSecondColour = 1;
+        machine.video.setPixel(60, 40, 0);
+        takeReferenceCopy(p);
+        machine.video.setPixel(60, 40, 3);
+        keys({}, Stage::commandEnd);  // no key is read before the loop head
+        EXPECT_EQ(p.loop.keepQuestionSkip, c.skip);
+        EXPECT_EQ(p.loop.toolMode, 0);
+        EXPECT_EQ(p.pen.secondColour, 1);
+        p.loop.keepQuestionSkip = 0;
+        keys({"r"});
+        EXPECT_EQ(px(60, 40), c.afterUndo) << "overlay " << c.overlayShown;
     }
 }
 
