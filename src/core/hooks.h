@@ -33,6 +33,7 @@ inline void repeatEnterAction(Program&) {}     // Enter with a repeatable tool
 inline void addSplinePoint(Program&) {}        // Enter while the spline's points are taken
 inline void addShapePoint(Program&) {}         // Enter while a shape records points
 inline void automaticBackup(Program&) {}       // after a kept reference copy
+inline void immediateBackup(Program&) {}       // U and u: the backup picture written now
 inline void textToolInsertionPoint(Program&) {}
 inline void overlayDisplay(Program&) {}        // grid and screen overlays
 inline void overviewBox(Program&) {}           // the group overview box

@@ -181,7 +181,7 @@ Stage idleLetter(Program& p, int a) {
             Int mode = p.screen.workMode;
             p.screen.workMode = a == 'U' ? Int{2} : Int{1};
             takeReferenceCopy(p);
-            hooks::automaticBackup(p);
+            hooks::immediateBackup(p);
             p.screen.workMode = mode;
             return Stage::groupReset;
         }
