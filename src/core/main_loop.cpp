@@ -218,8 +218,9 @@ Stage enterKey(Program& p) {
             p.menu.menuLevelHold = static_cast<Int>(p.menu.menuMode + 1);
             p.menu.menuMode = 2;
             p.loop.boxMarkerShown = 0;
-            p.key.scanCode = static_cast<Int>(r + 58);
-            p.loop.pendingGroupKey = 1;
+            p.key.keyText = std::string(1, '\0') + static_cast<char>(r + 58);
+            decodeKey(p);
+            p.loop.redispatch = 1;
         }
         return Stage::overlays;
     }
@@ -545,10 +546,11 @@ Stage runStage(Program& p, Stage stage) {
         case Stage::screenRefresh: return screenRefreshStage(p);
         case Stage::lineRefresh: return lineRefreshStage(p);
         case Stage::loopHead:
-            if (p.loop.pendingGroupKey) {
-                // Enter in the overview box opened a group: its key is dispatched now.
-                p.loop.pendingGroupKey = 0;
-                return functionKeyDispatch(p);
+            if (p.loop.redispatch) {
+                // A key already read (a group chosen in the overview box, another
+                // function key pressed in a menu) is dispatched without reading a new one.
+                p.loop.redispatch = 0;
+                return dispatchKey(p);
             }
             readKey(p);
             return dispatchKey(p);

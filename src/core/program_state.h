@@ -107,7 +107,7 @@ struct LoopState {
     std::string pinnedText;
     Int enterAction = 0;
     Int boxMarkerShown = 0;
-    Int pendingGroupKey = 0;   // a group chosen in the overview box waits for its dispatch
+    Int redispatch = 0;        // the key in KeyState is dispatched at the loop head unread
     Int gridShown = 0;
     Int textLinePlacing = 0;   // the text tool places a line
     Int shapePointCount = 0;
