@@ -24,6 +24,7 @@ struct Program {
     KeyState key;
     LoopState loop;
     ToolState tools;
+    PreviewState preview;
     StatusState status;
     MenuState menu;
     PromptState prompt;

@@ -122,12 +122,31 @@ struct ToolState {
     Int curvePointCount = 0;
     Int shapeMode = 0;
     Int blockMenuState = 0;
+    Int blockKey = 0;    // the block menu key: ASCII code, or minus the scan code of an Alt key
+    Int spareWords = 0;  // words the next swap with the spare block exchanges at least
     Int sheetLoaded = 0;
     Int keyContext = 0;
     Int lastLink = -1;
     std::string shapesKey, listingPath;
     Int blockShown = 0;
     std::string toolText;  // the text a tool shows while it waits
+    // The circle group's figure, kept from its key to the Enter that draws it: radius,
+    // angles in the circle service's counter-clockwise convention (negative draws a radius
+    // line at that end) and the service's aspect.
+    Real arcRadius = 0, arcStart = 0, arcEnd = 0, circleAspect = 1;
+    Int roseFactor = 3;  // petal factor of the rose
+    Real spiralTurns = 1;
+    // Recorded points: the spline's control points and curve, the shapes' point lists.
+    std::array<Int, 201> pointX{}, pointY{};
+};
+
+// What the rubber-band previews keep between two cursor moves: the figure drawn last,
+// which the next move paints over in secondColour.
+struct PreviewState {
+    Real polygonRadius = 0;
+    Int previewRadius = 0;
+    Real previewArcEnd = 0;
+    Real ellipseAspect = 0;
 };
 
 // The bottom line.
