@@ -113,6 +113,8 @@ struct LoopState {
     Int shapePointCount = 0;
     Int pointerSpeed = 8;
     std::string lastMusic;
+    Int recordStarted = 0;   // the first item of a recording has arrived
+    Int macroFromTable = 0;  // the macro playing came from a function-key record or a link
 };
 
 // Pending operations of the tool groups and the other per-command states the reset clears.
@@ -138,6 +140,10 @@ struct ToolState {
     Real spiralTurns = 1;
     // Recorded points: the spline's control points and curve, the shapes' point lists.
     std::array<Int, 201> pointX{}, pointY{};
+    // The box group: the dot grid's spacing and the arrowhead's direction key (its size
+    // is StartState::arrowSize, the start-up default 20).
+    Int dotSpacing = 6;
+    Int arrowKey = 0;
 };
 
 // What the rubber-band previews keep between two cursor moves: the figure drawn last,
@@ -193,6 +199,12 @@ struct StartState {
     Int helpMissing = 0;
     Real piValue = 3.141592f, twoPi = 2 * 3.141592f, degPerRad = 180 / 3.141592f;
     Real arrowSize = 20;
+};
+
+// The error handler.
+struct ErrorState {
+    std::string errorText;  // promptText(77), code and location, while the error screen is built
+    Real setupFirstRun = 0; // 1 when the configuration file could not be read
 };
 
 // The picture's reference copies and the other shared image arrays.

@@ -1,0 +1,220 @@
+#include "tools/boxes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/numeric.h"
+#include "core/anchor.h"
+#include "core/helpers.h"
+#include "store/reference_copy.h"
+#include "ui/cursor.h"
+#include "ui/menu.h"
+#include "ui/prompt.h"
+
+namespace korv {
+
+namespace {
+
+constexpr int blockImageWords = 8193;
+constexpr int lastScreenRow = 199;
+constexpr int spacingGroup = 17;  // the menu of dot spacings
+constexpr int outlineMessage = 22;
+constexpr char altR = 19;  // scan code of Alt-R: the filled box
+
+// The rectangle's corners inside the screen, for the capture of the merge.
+void holdRectangleInScreen(Program& p) {
+    CursorState& c = p.cursor;
+    const int right = p.screen.screenWidth - 1;
+    c.anchorX = static_cast<Int>(std::clamp<int>(c.anchorX, 0, right));
+    c.blockRight = static_cast<Int>(std::clamp<int>(c.blockRight, 0, right));
+    c.anchorY = std::clamp<Real>(c.anchorY, 0, lastScreenRow);
+    c.blockBottom = std::clamp<Real>(c.blockBottom, 0, lastScreenRow);
+}
+
+// The rectangle into blockImage; blockWidth and blockHeight take its header.
+void grabBlock(Program& p) {
+    CursorState& c = p.cursor;
+    ImageArray& b = p.images.blockImage;
+    b.assign(blockImageWords, 0);
+    p.machine.graphics.get({c.anchorX, cint(c.anchorY)}, {c.blockRight, cint(c.blockBottom)}, b);
+    p.pen.blockWidth = b[0];
+    p.pen.blockHeight = b[1];
+}
+
+// The dot spacing from the spacing menu: d, m, l, c give 2, 4, 6, 8; c asks for any
+// spacing up to 50; any other key gives 6.
+void chooseSpacing(Program& p) {
+    p.loop.commandGroup = spacingGroup;
+    p.loop.toolMode = 0;
+    menuLine(p);
+    const std::string keys = "dmlc";
+    const size_t at =
+        p.key.keyCode > 0 ? keys.find(static_cast<char>(p.key.keyCode)) : std::string::npos;
+    Int spacing = at == std::string::npos ? Int{6} : static_cast<Int>(2 * (at + 1));
+    if (p.key.keyCode == 'c') {
+        p.prompt.inputMin = 0;
+        p.prompt.inputMax = 50;
+        spacing = cint(askNumber(p, 52, 8));
+    }
+    // A spacing of 0 would never leave the row of dots.
+    p.tools.dotSpacing = std::max<Int>(spacing, 1);
+}
+
+bool groupKeyIs(const Program& p, char key) {
+    return p.tools.groupKey == std::string(1, key);
+}
+
+}  // namespace
+
+PenOffsets penOffsets(const Program& p) {
+    const int w = p.pen.penWidth;
+    const float mode = static_cast<float>(p.screen.screenMode);
+    PenOffsets o;
+    o.low = static_cast<int>(std::trunc((1 - w) * 0.5f));
+    // Width 0 draws as width 1 (the pen's rounding of -0.5 would leave no offset at all).
+    o.high = std::max<int>(cint((w - 1) * 0.5f), o.low);
+    o.lowY = cint(o.low / mode);
+    o.highY = cint(o.high / mode);
+    return o;
+}
+
+void thickFrame(Program& p) {
+    const CursorState& c = p.cursor;
+    for (int i = 0; i <= p.pen.penWidth - 1; ++i) {
+        const int d = intDiv(i, p.screen.screenMode);
+        p.machine.graphics.line({c.anchorX - i, cint(c.anchorY - d)},
+                                {c.blockRight + i, cint(c.blockBottom + d)}, p.pen.drawColour,
+                                LineKind::box);
+    }
+}
+
+void dotGrid(Program& p) {
+    const CursorState& c = p.cursor;
+    const PenOffsets o = penOffsets(p);
+    const int s = p.tools.dotSpacing;
+    const int top = cint(c.anchorY), bottom = cint(c.blockBottom);
+    for (int ox = o.low; ox <= o.high; ++ox)
+        for (int oy = o.lowY; oy <= o.highY; ++oy)
+            for (int x = c.anchorX; x <= c.blockRight; x += s)
+                for (int y = top; y <= bottom; y += s)
+                    p.machine.graphics.pset({x + ox, y + oy}, p.pen.drawColour);
+}
+
+void mergeFigure(Program& p) {
+    CursorState& c = p.cursor;
+    const int grow = p.pen.penWidth - 1;
+    c.anchorY = positivePart(c.anchorY - grow);
+    c.blockBottom = c.blockBottom + grow;
+    c.anchorX = cint(positivePart(static_cast<float>(c.anchorX - grow)));
+    c.blockRight = checkedInt(c.blockRight + grow);
+    holdRectangleInScreen(p);
+    grabBlock(p);
+    restoreReferenceCopy(p);
+    p.loop.toolMode = 0;
+    p.machine.graphics.put({c.anchorX, cint(c.anchorY)}, p.images.blockImage, PutAction::orPixels);
+}
+
+void regularPolygon(Program& p) {
+    const CursorState& c = p.cursor;
+    Graphics& g = p.machine.graphics;
+    const PenOffsets o = penOffsets(p);
+    const float r = static_cast<float>(c.polarRadius);
+    const int n = p.pen.polygonSides;
+    for (int oy = o.lowY; oy <= o.highY; ++oy) {
+        for (int ox = o.low; ox <= o.high; ++ox) {
+            auto vertex = [&](float a) -> Coord {
+                return {cint(ox + c.anchorX + r * std::cos(a)),
+                        cint(oy + r * std::sin(a) / c.aspect + c.anchorY)};
+            };
+            g.pset(vertex(c.polarAngle), p.pen.drawColour);
+            for (int k = 1; k <= n; ++k) {
+                const float a = static_cast<float>(k) / n * p.start.twoPi + c.polarAngle;
+                g.lineTo(vertex(a), p.pen.drawColour);
+            }
+        }
+    }
+}
+
+// Column pass then row pass; a pass marks the first shape pixel after background and
+// the last shape pixel before background.  wasShape carries over from one column (or
+// row) to the next, as the figures were always drawn.
+void outlineShapes(Program& p) {
+    const CursorState& c = p.cursor;
+    Graphics& g = p.machine.graphics;
+    const int back = p.pen.secondColour, ink = p.pen.drawColour;
+    const int top = cint(c.anchorY), bottom = cint(c.blockBottom);
+    auto pass = [&](int outerFrom, int outerTo, int innerFrom, int innerTo, bool columns) {
+        bool wasShape = false;
+        for (int u = outerFrom; u <= outerTo; ++u) {
+            bool wasBack = false;
+            for (int v = innerFrom; v <= innerTo; ++v) {
+                const int x = columns ? u : v, y = columns ? v : u;
+                if (g.point(x, y) != back) {
+                    wasShape = true;
+                    if (wasBack) g.pset({x, y}, ink);
+                    wasBack = false;
+                } else {
+                    wasBack = true;
+                    if (wasShape) g.pset(columns ? Coord{x, y - 1} : Coord{x - 1, y}, ink);
+                    wasShape = false;
+                }
+            }
+        }
+    };
+    pass(c.anchorX, c.blockRight, top, bottom, true);
+    pass(top, bottom, c.anchorX, c.blockRight, false);
+}
+
+Stage boxesDone(Program& p) {
+    normaliseBlock(p);
+    if (groupKeyIs(p, 'R')) {
+        p.machine.graphics.clear();
+        thickFrame(p);
+        mergeFigure(p);
+        return Stage::commandEnd;
+    }
+    restorePicture(p);
+    if (p.tools.groupKey == std::string{'\0', altR}) {
+        const CursorState& c = p.cursor;
+        p.machine.graphics.line({c.anchorX, cint(c.anchorY)}, {c.blockRight, cint(c.blockBottom)},
+                                p.pen.drawColour, LineKind::filledBox);
+    } else {
+        thickFrame(p);
+    }
+    return Stage::commandEnd;
+}
+
+Stage dotGridDone(Program& p) {
+    chooseSpacing(p);
+    normaliseBlock(p);
+    if (groupKeyIs(p, 'S')) {
+        p.machine.graphics.clear();
+        dotGrid(p);
+        mergeFigure(p);
+        return Stage::commandEnd;
+    }
+    p.loop.toolMode = 0;
+    restoreReferenceCopy(p);
+    dotGrid(p);
+    return Stage::commandEnd;
+}
+
+Stage polygonDone(Program& p) {
+    CursorState& c = p.cursor;
+    c.lastAnchorX = c.anchorX;
+    c.lastAnchorY = c.anchorY;
+    restorePicture(p);
+    regularPolygon(p);
+    return Stage::commandEnd;
+}
+
+Stage outlineDone(Program& p) {
+    normaliseBlock(p);
+    restorePicture(p);
+    p.prompt.promptMsg = outlineMessage;
+    workingMessage(p);
+    outlineShapes(p);
+    return Stage::commandEnd;
+}
+
+}  // namespace korv
