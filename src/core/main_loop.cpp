@@ -9,10 +9,12 @@
 #include "core/hooks.h"
 #include "core/key_reader.h"
 #include "core/mode_switch.h"
+#include "errors/error_handler.h"
 #include "store/reference_copy.h"
 #include "tools/coordinates.h"
 #include "ui/colours.h"
 #include "ui/cursor.h"
+#include "ui/help.h"
 #include "ui/prompt.h"
 #include "ui/status_line.h"
 
@@ -484,7 +486,7 @@ Stage dispatchKey(Program& p) {
     }
     if ((a == ' ' || a == '/') && toolIdle(p)) return functionKeyNumberPrompt(p);  // 45
     if (a == '?' && toolIdle(p) && (!p.loop.pinnedText.empty() || p.menu.menuLevel != 0)) {
-        hooks::helpViewer(p);  // 46
+        helpViewer(p, p.loop.commandGroup);  // 46
         return Stage::overlays;
     }
     if (a != 0 && p.start.helpKeys.find(static_cast<char>(a)) != std::string::npos && toolIdle(p)) {
@@ -565,6 +567,8 @@ void mainLoop(Program& p, Stage start) {
             stage = runStage(p, stage);
         } catch (const ContinueAt& c) {
             stage = c.stage;
+        } catch (const RuntimeError& e) {
+            stage = handleError(p, e);
         }
     }
 }
