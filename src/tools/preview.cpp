@@ -1,16 +1,49 @@
 #include "tools/preview.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
 #include "base/numeric.h"
+#include "core/helpers.h"
+#include "errors/locations.h"
 #include "ui/cursor.h"
 
 namespace korv {
 
 namespace {
 
-// The marker square of the group overview box at the text row of `row`.
-void markerSquare(Program& p, Real row, int colour) {
-    const int top = 8 * (cint(row) / 8) + 4;
-    p.machine.graphics.line({19, top}, {23, top + 4}, colour, LineKind::filledBox);
+constexpr size_t blockArrayWords = 8193;  // the block from word 0, the spare from word 8192 down
+constexpr size_t spareTop = 8192;
+constexpr int errSubscript = 9;
+
+Graphics& gfx(Program& p) {
+    return p.machine.graphics;
+}
+
+// The aspect that makes a circle look round on the screen's non-square pixels.
+float roundCircleAspect(const Program& p) {
+    return realDiv(1.0f, p.cursor.yStepDivisor * p.cursor.aspect);
+}
+
+// A row of the picture: rows are reals, rounded whenever a point is drawn.
+int row(Real y) {
+    return cint(y);
+}
+
+ImageArray& blockArray(Program& p) {
+    ImageArray& b = p.images.blockImage;
+    if (b.size() < blockArrayWords) b.resize(blockArrayWords, 0);
+    return b;
+}
+
+// ---- State 0, the plain cursor ----
+
+// The marker square of the group overview box at the text row of `y`.
+void markerSquare(Program& p, Real y, int colour) {
+    const int top = 8 * (row(y) / 8) + 4;
+    gfx(p).line({19, top}, {23, top + 4}, colour, LineKind::filledBox);
 }
 
 // While the target points into the group overview box (top left, frame down to row 80)
@@ -24,7 +57,6 @@ void overviewBoxMarker(Program& p) {
     }
 }
 
-// State 0: the cursor moves from the cursor to the target.
 void plainCursor(Program& p) {
     CursorState& c = p.cursor;
     if (p.loop.playbackState > 2) return;
@@ -35,13 +67,267 @@ void plainCursor(Program& p) {
     if (p.loop.boxMarkerShown) markerSquare(p, c.cursorY, 3);
     c.cursorX = c.targetX;
     c.cursorY = c.targetY;
-    c.colourUnderCursor =
-        static_cast<Int>(p.machine.graphics.point(c.cursorX, cint(c.cursorY)) + 1);
+    c.colourUnderCursor = static_cast<Int>(gfx(p).point(c.cursorX, row(c.cursorY)) + 1);
     putCursorImages(p);
     if (p.menu.menuLevel != 0) overviewBoxMarker(p);
 }
 
+// ---- The line figures: the old one in secondColour, the new one in drawColour ----
+
+// A regular polygon of `sides` corners round (cx, cy), the first corner at angle a0.
+void polygon(Program& p, int cx, Real cy, Real r, Real a0, int colour) {
+    const int sides = p.pen.polygonSides;
+    const Real aspect = p.cursor.aspect;
+    auto corner = [&](Real a) {
+        return Coord{cint(cx + r * std::cos(a)), cint(realDiv(r * std::sin(a), aspect) + cy)};
+    };
+    gfx(p).pset(corner(a0), colour);
+    for (int k = 1; k <= sides; ++k)
+        gfx(p).lineTo(corner(a0 + static_cast<Real>(k) / static_cast<Real>(sides) * p.start.twoPi),
+                      colour);
+}
+
+void polygonPreview(Program& p) {
+    CursorState& c = p.cursor;
+    polygon(p, c.anchorX, c.anchorY, p.preview.polygonRadius, c.direction, p.pen.secondColour);
+    polygon(p, c.pendingAnchorX, c.pendingAnchorY, static_cast<Real>(c.polarRadius), c.polarAngle,
+            p.pen.drawColour);
+    p.preview.polygonRadius = static_cast<Real>(c.polarRadius);
+}
+
+void circlePreview(Program& p) {
+    CursorState& c = p.cursor;
+    const ToolState& t = p.tools;
+    const float aspect = roundCircleAspect(p);
+    gfx(p).circle({c.anchorX, row(c.anchorY)}, p.preview.previewRadius, p.pen.secondColour,
+                  t.arcStart, t.arcEnd, aspect);
+    p.preview.previewRadius = c.polarRadius;
+    gfx(p).circle({c.pendingAnchorX, row(c.pendingAnchorY)}, p.preview.previewRadius,
+                  p.pen.drawColour, t.arcStart, t.arcEnd, aspect);
+}
+
+// The ellipse touches the vertical and the horizontal line through the target.
+void ellipsePreview(Program& p) {
+    CursorState& c = p.cursor;
+    ToolState& t = p.tools;
+    PreviewState& v = p.preview;
+    gfx(p).circle({c.anchorX, row(c.anchorY)}, cint(t.arcRadius), p.pen.secondColour, 0.0f,
+                  p.start.twoPi, v.ellipseAspect);
+    const Real dx = static_cast<Real>(c.targetX - c.anchorX);
+    const Real dy = c.targetY - c.anchorY;
+    v.ellipseAspect = dx == 0 ? 1.0f : std::fabs(dy / dx);
+    t.arcRadius = v.ellipseAspect < 1 ? std::fabs(dx) : std::fabs(dy);
+    gfx(p).circle({c.pendingAnchorX, row(c.pendingAnchorY)}, cint(t.arcRadius), p.pen.drawColour,
+                  0.0f, p.start.twoPi, v.ellipseAspect);
+}
+
+// The shape's lines mode: the line from the last point follows the cursor, and the last
+// point itself follows the pending anchor (its colour, dot and pen fields kept).
+void shapeLinePreview(Program& p) {
+    if (p.loop.playbackState > 4) return;
+    CursorState& c = p.cursor;
+    ToolState& t = p.tools;
+    const int n = t.curvePointCount;
+    if (n < 0 || n >= static_cast<int>(t.pointX.size())) throw RuntimeError(errSubscript);
+    const auto i = static_cast<size_t>(n);
+    gfx(p).line({intMod(t.pointX[i], 1024), intMod(t.pointY[i], 1024)}, {c.cursorX, row(c.cursorY)},
+                p.pen.secondColour);
+    gfx(p).line({c.pendingAnchorX, row(c.pendingAnchorY)}, {c.targetX, row(c.targetY)},
+                p.pen.drawColour);
+    t.pointX[i] = checkedInt((t.pointX[i] & 0x2C00) + c.pendingAnchorX);
+    t.pointY[i] = cint((t.pointY[i] & 0x7C00) + c.pendingAnchorY);
+}
+
+// Freehand: the line from the cursor to the target stays in the picture.
+void brushPreview(Program& p) {
+    CursorState& c = p.cursor;
+    const int x0 = c.cursorX;
+    const Real y0 = c.cursorY;
+    c.cursorX = c.targetX;
+    c.cursorY = c.targetY;
+    brushLine(p, x0, y0, c.cursorX, c.cursorY);
+}
+
+void rectanglePreview(Program& p) {
+    CursorState& c = p.cursor;
+    gfx(p).line({c.anchorX, row(c.anchorY)}, {c.cursorX, row(c.cursorY)}, p.pen.secondColour,
+                LineKind::box);
+    gfx(p).line({c.pendingAnchorX, row(c.pendingAnchorY)}, {c.targetX, row(c.targetY)},
+                p.pen.drawColour, LineKind::box);
+}
+
+int sgn(int v) {
+    return (v > 0) - (v < 0);
+}
+
+// One period of a sine across the columns from x0 to x1, the rows' distance as amplitude.
+void sinePeriod(Program& p, int x0, Real y0, int x1, Real y1, int colour) {
+    gfx(p).pset({x0, row(y0)}, colour);
+    const int w = x1 - x0;
+    const float f = p.start.twoPi / (static_cast<float>(w) + 0.001f);
+    for (int i = 0; i <= std::abs(w); ++i)
+        gfx(p).lineTo({x0 + i * sgn(w), row((y1 - y0) * std::sin(static_cast<float>(i) * f) + y0)},
+                      colour);
+}
+
+void sinePreview(Program& p) {
+    CursorState& c = p.cursor;
+    sinePeriod(p, c.anchorX, c.anchorY, c.cursorX, c.cursorY, p.pen.secondColour);
+    sinePeriod(p, c.pendingAnchorX, c.pendingAnchorY, c.targetX, c.targetY, p.pen.drawColour);
+}
+
+// The arc: until its first point is fixed the radius follows the cursor; afterwards the
+// radius stays and the arc's end follows the target.  A dot marks the target.
+void arcPreview(Program& p) {
+    CursorState& c = p.cursor;
+    ToolState& t = p.tools;
+    PreviewState& v = p.preview;
+    const float aspect = roundCircleAspect(p);
+    gfx(p).pset({c.cursorX, row(c.cursorY)}, p.pen.secondColour);
+    gfx(p).circle({c.anchorX, row(c.anchorY)}, v.previewRadius, p.pen.secondColour, t.arcStart,
+                  v.previewArcEnd, aspect);
+    if (t.curveState == 1)
+        v.previewRadius = c.polarRadius;
+    else
+        t.arcEnd = p.start.twoPi - c.polarAngle;
+    gfx(p).circle({c.pendingAnchorX, row(c.pendingAnchorY)}, v.previewRadius, p.pen.drawColour,
+                  t.arcStart, t.arcEnd, aspect);
+    v.previewArcEnd = t.arcEnd;
+    gfx(p).pset({c.targetX, row(c.targetY)}, p.pen.drawColour + 1);
+}
+
+// ---- The block previews ----
+
+// The stamp's combining action: Alt keys replace, control keys (and Enter) AND, capitals
+// OR, small letters exclusive-or.
+PutAction stampAction(int blockKey) {
+    if (blockKey < 0) return PutAction::pset;
+    if (blockKey < 20) return PutAction::andPixels;
+    if (blockKey < 84) return PutAction::orPixels;
+    return PutAction::xorPixels;
+}
+
+void putBlock(Program& p, int x, Real y, PutAction action) {
+    gfx(p).put({x, row(y)}, blockArray(p), action);
+}
+
+// A stamp that would cross the screen's edge is not made: a low tone, and the cursor
+// stays where it is.
+void stampPreview(Program& p) {
+    CursorState& c = p.cursor;
+    try {
+        AtLocation at(p.machine.errors, Location::blockPreview);
+        putBlock(p, c.targetX, c.targetY, stampAction(p.tools.blockKey));
+    } catch (const RuntimeError& e) {
+        if (e.code != err::illegalFunctionCall) throw;
+        p.machine.sound.sound(50, 4);
+        c.targetX = c.cursorX;
+        c.targetY = c.cursorY;
+    }
+}
+
+// The carried block, drawn and removed with exclusive-or; carried with A it alternates
+// with the spare at every move.
+void blockCursorPreview(Program& p) {
+    CursorState& c = p.cursor;
+    putBlock(p, c.cursorX, c.cursorY, PutAction::xorPixels);
+    if (p.tools.blockKey == 'A') swapWithSpare(p);
+    holdBlockInScreen(p);
+    putBlock(p, c.targetX, c.targetY, PutAction::xorPixels);
+}
+
+// The background under the target becomes the spare, and the carried block covers it.
+void placeOpaqueBlock(Program& p) {
+    CursorState& c = p.cursor;
+    c.anchorX = c.targetX;
+    c.anchorY = c.targetY;
+    c.blockRight = cint(c.targetX + p.screen.screenMode * p.pen.blockWidth * 0.5f - 1);
+    c.blockBottom = static_cast<Real>(p.pen.blockHeight - 1) + c.targetY;
+    blockCapture(p);
+    swapWithSpare(p);
+    putBlock(p, c.targetX, c.targetY, PutAction::pset);
+}
+
+// The saved background goes back where the block stood, then the block is placed at the
+// target; a target where it does not fit places it back at the cursor.
+void opaqueCarryPreview(Program& p) {
+    CursorState& c = p.cursor;
+    swapWithSpare(p);
+    putBlock(p, c.cursorX, c.cursorY, PutAction::pset);
+    swapWithSpare(p);
+    AtLocation at(p.machine.errors, Location::blockPlacing);
+    try {
+        placeOpaqueBlock(p);
+    } catch (const RuntimeError& e) {
+        if (e.code != err::illegalFunctionCall) throw;
+        c.targetX = c.cursorX;
+        c.targetY = c.cursorY;
+        placeOpaqueBlock(p);
+    }
+}
+
 }  // namespace
+
+void holdBlockInScreen(Program& p) {
+    ImageArray& b = blockArray(p);
+    const ScreenState& s = p.screen;
+    const CursorState& c = p.cursor;
+    b[0] = p.pen.blockWidth;
+    b[1] = p.pen.blockHeight;
+    if (c.targetX + s.screenMode * b[0] * 0.5f > s.screenWidth - 1)
+        b[0] = cint(2.0f * static_cast<float>(s.screenWidth - c.targetX) / s.screenMode);
+    if (b[1] + c.targetY > s.maxY) b[1] = cint(s.maxY - c.targetY + 1);
+}
+
+void swapWithSpare(Program& p) {
+    ImageArray& b = blockArray(p);
+    ToolState& t = p.tools;
+    b[0] = p.pen.blockWidth;
+    b[1] = p.pen.blockHeight;
+    const int words = p.imageWords();
+    // Words past the middle would be exchanged back again: two blocks that do not fit
+    // together share the array half and half.
+    const int k =
+        std::min({std::max<int>(t.spareWords, words), static_cast<int>(spareTop / 2) - 1});
+    t.spareWords = static_cast<Int>(words);
+    for (int i = 0; i <= k; ++i)
+        std::swap(b[static_cast<size_t>(i)], b[spareTop - static_cast<size_t>(i)]);
+    p.pen.blockWidth = b[0];
+    p.pen.blockHeight = b[1];
+}
+
+void blockCapture(Program& p) {
+    CursorState& c = p.cursor;
+    ToolState& t = p.tools;
+    const int n =
+        intDiv(cint(intDiv(c.blockRight - c.anchorX + 8, 8) * (c.blockBottom - c.anchorY + 1)), 2) +
+        4;
+    t.spareWords = static_cast<Int>(n);
+    const bool keepSpare = n + p.imageWords() < 8192;
+    if (keepSpare) swapWithSpare(p);
+    try {
+        gfx(p).get({c.anchorX, row(c.anchorY)}, {c.blockRight, row(c.blockBottom)}, blockArray(p));
+    } catch (const RuntimeError&) {
+        // The current block stays current rather than being lost under the spare.
+        if (keepSpare) swapWithSpare(p);
+        throw;
+    }
+    t.sheetLoaded = 0;
+    p.pen.blockWidth = p.images.blockImage[0];
+    p.pen.blockHeight = p.images.blockImage[1];
+}
+
+void brushLine(Program& p, int x0, Real y0, int x1, Real y1) {
+    const int width = p.pen.penWidth;
+    const int low = static_cast<int>((1 - width) * 0.5f);
+    const int high = cint((width - 1) * 0.5f);
+    const int mode = p.screen.screenMode;
+    const int rowLow = cint(static_cast<float>(low) / mode),
+              rowHigh = cint(static_cast<float>(high) / mode);
+    for (int dx = low; dx <= high; ++dx)
+        for (int dy = rowLow; dy <= rowHigh; ++dy)
+            gfx(p).line({x0 + dx, row(y0 + dy)}, {x1 + dx, row(y1 + dy)}, p.pen.drawColour);
+}
 
 void runPreview(Program& p) {
     p.cursor.colourUnderCursor = 0;
@@ -49,8 +335,39 @@ void runPreview(Program& p) {
         case 0:
             plainCursor(p);
             break;
-        // The drawing tools' previews (polygon, circle, ellipse, shape line, brush, stamp,
-        // block cursor, rectangle, sine wave, arc, opaque carry) join here as they are built.
+        case 1:
+            polygonPreview(p);
+            break;
+        case 2:
+            circlePreview(p);
+            break;
+        case 3:
+            ellipsePreview(p);
+            break;
+        case 4:
+            shapeLinePreview(p);
+            break;
+        case 5:
+            brushPreview(p);
+            break;
+        case 6:
+            stampPreview(p);
+            break;
+        case 7:
+            blockCursorPreview(p);
+            break;
+        case 8:
+            rectanglePreview(p);
+            break;
+        case 9:
+            sinePreview(p);
+            break;
+        case 10:
+            arcPreview(p);
+            break;
+        case 11:
+            opaqueCarryPreview(p);
+            break;
         default:
             break;
     }
