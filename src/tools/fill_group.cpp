@@ -1,0 +1,101 @@
+// F5: the fills (p, P, Alt-P, f, Alt-F) and the keys of the colour commands (dither
+// replacement, colour remaps, palette).  Opening the group ends any fill that Enter was
+// repeating.
+#include <string>
+
+#include "core/anchor.h"
+#include "core/hooks.h"
+#include "tools/fills.h"
+#include "tools/group_entries.h"
+#include "ui/menu.h"
+#include "ui/prompt.h"
+
+namespace korv {
+
+namespace {
+
+constexpr int fillGroupNumber = 5;
+constexpr int keyEnter = 13, keyCtrlS = 19;
+constexpr int scanAltP = 25, scanAltF = 33, scanAltM = 50, scanAltC = 46;
+constexpr int ditherOnBlock = 7, colourDitherOnBlock = 8;  // enterAction's F5 pending states
+
+bool altKey(const Program& p, int scan) {
+    return p.key.keyCode == 0 && p.key.scanCode == scan;
+}
+
+bool inWorkMode1or2(const Program& p) {
+    return p.screen.workMode == 1 || p.screen.workMode == 2;
+}
+
+Stage floodFill(Program& p, bool repeat) {
+    if (repeat) p.loop.enterAction = 1;
+    askFillColours(p);
+    floodFillAtCursor(p);
+    return Stage::commandEnd;
+}
+
+Stage tileFill(Program& p, bool reloadSheet) {
+    if (reloadSheet) {
+        p.prompt.promptMsg = 25;
+        p.prompt.promptDefault.clear();
+        numberPrompt(p);
+        p.tools.sheetLoaded = 0;
+    }
+    if (!pickTile(p)) return Stage::undo;
+    tileFillAtCursor(p);
+    return Stage::commandEnd;
+}
+
+bool fillKey(Program& p, Stage& next) {
+    const int a = p.key.keyCode;
+    if (a == 'p' || a == 'P') {
+        next = floodFill(p, a == 'P');
+    } else if (altKey(p, scanAltP) && inWorkMode1or2(p)) {
+        patternFillSetUp(p);
+        next = Stage::commandEnd;
+    } else if (a == 'f' && inWorkMode1or2(p)) {
+        next = tileFill(p, false);
+    } else if (altKey(p, scanAltF) && inWorkMode1or2(p)) {
+        next = tileFill(p, true);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The colour commands' keys, each to its own subsystem.
+bool colourKey(Program& p, Stage& next) {
+    const int a = p.key.keyCode;
+    if (a == 'm' || a == 'M' || a == keyEnter || altKey(p, scanAltM)) {
+        if (a == 'm' || altKey(p, scanAltM)) p.loop.commandGroup = fillGroupNumber;
+        next = hooks::ditherReplacement(p);
+    } else if (a == 's' || a == 'S' || a == keyCtrlS) {
+        next = hooks::colourRemap(p);
+    } else if (a == 'b' || a == 'c' || a == 'C' || altKey(p, scanAltC)) {
+        next = hooks::paletteKey(p);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Stage fillGroup(Program& p) {
+    const int pending = p.loop.enterAction;
+    if (pending == ditherOnBlock || pending == colourDitherOnBlock) {
+        normaliseBlock(p);
+        return hooks::ditherReplacement(p);
+    }
+    p.loop.enterAction = 0;
+    Stage next = Stage::commandEnd;
+    for (;;) {
+        p.loop.commandGroup = fillGroupNumber;
+        menuLine(p);
+        p.tools.groupKey = p.key.rawKey;
+        p.loop.commandGroup = 0;
+        if (fillKey(p, next) || colourKey(p, next)) return next;
+    }
+}
+
+}  // namespace korv

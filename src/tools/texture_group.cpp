@@ -1,0 +1,102 @@
+// F4: the pixel textures.  d, m, l and c stipple at once; s and Alt-S take a centre and a
+// rectangle for the radial fade, f and Alt-F a rectangle for the fade, Ctrl-F one for
+// the smear.
+#include <string>
+
+#include "base/numeric.h"
+#include "core/anchor.h"
+#include "tools/group_entries.h"
+#include "tools/textures.h"
+#include "ui/menu.h"
+#include "ui/prompt.h"
+
+namespace korv {
+
+namespace {
+
+constexpr int textureGroupNumber = 4;
+constexpr int keyCtrlF = 6;
+constexpr int scanAltS = 31, scanAltF = 33;
+enum TextureState { secondPoint = 1, radialFadeState = 2, fadeState = 3, smearState = 4 };
+
+bool altKey(const Program& p, int scan) {
+    return p.key.keyCode == 0 && p.key.scanCode == scan;
+}
+
+// The stipple keys d, m, l, c give spacings 2, 4, 6 and (asked, default 8) any.
+int stippleSpacing(Program& p) {
+    const std::string keys = "dmlc";
+    const auto at = keys.find(static_cast<char>(p.key.keyCode));
+    if (p.key.keyCode == 0 || at == std::string::npos) return 0;
+    if (keys[at] != 'c') return 2 * static_cast<int>(at + 1);
+    p.prompt.inputMax = 50;
+    return cint(askNumber(p, 52, 8));
+}
+
+Stage radialFadeSetUp(Program& p, int onlyColour) {
+    ToolState& t = p.tools;
+    t.onlyColour = static_cast<Int>(onlyColour);
+    t.fadeCentreX = p.cursor.cursorX;
+    t.fadeCentreY = p.cursor.cursorY;
+    t.textureState = secondPoint;
+    p.status.statusText = p.msg.promptText[67] + p.msg.promptText[8];
+    return Stage::lineRefresh;
+}
+
+Stage rectangleTool(Program& p, int state, int onlyColour) {
+    p.tools.textureState = static_cast<Int>(state);
+    p.tools.onlyColour = static_cast<Int>(onlyColour);
+    setAnchorAtCursor(p);
+    return Stage::lineRefresh;
+}
+
+Stage pendingHandler(Program& p) {
+    switch (p.tools.textureState) {
+        case secondPoint:
+            setAnchorAtCursor(p);
+            p.tools.textureState = radialFadeState;
+            return Stage::lineRefresh;
+        case radialFadeState:
+            radialFade(p);
+            return Stage::commandEnd;
+        case fadeState:
+            fade(p);
+            return Stage::commandEnd;
+        default:
+            smear(p);
+            return Stage::commandEnd;
+    }
+}
+
+// Runs the key chosen in the menu; false when the key is not in the table.
+bool textureKey(Program& p, Stage& next) {
+    p.tools.dotSpacing = static_cast<Int>(stippleSpacing(p));
+    if (p.tools.dotSpacing != 0) {
+        stipple(p);
+        next = Stage::commandEnd;
+        return true;
+    }
+    const int a = p.key.keyCode;
+    if (a == 's') next = radialFadeSetUp(p, 1);
+    else if (altKey(p, scanAltS)) next = radialFadeSetUp(p, 0);
+    else if (a == 'f') next = rectangleTool(p, fadeState, 1);
+    else if (altKey(p, scanAltF)) next = rectangleTool(p, fadeState, 0);
+    else if (a == keyCtrlF) next = rectangleTool(p, smearState, p.tools.onlyColour);
+    else return false;
+    return true;
+}
+
+}  // namespace
+
+Stage textureGroup(Program& p) {
+    if (p.tools.textureState != 0) return pendingHandler(p);
+    Stage next = Stage::commandEnd;
+    do {
+        p.loop.commandGroup = textureGroupNumber;
+        menuLine(p);
+        p.tools.groupKey = p.key.rawKey;
+    } while (!textureKey(p, next));
+    return next;
+}
+
+}  // namespace korv
