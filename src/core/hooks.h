@@ -3,6 +3,7 @@
 // reaches one of these does nothing more yet and continues at the stage the table
 // names; each hook is named after the command it will run.
 #include "core/program.h"
+#include "core/stages.h"
 
 namespace korv::hooks {
 
@@ -37,5 +38,14 @@ inline void immediateBackup(Program&) {}       // U and u: the backup picture wr
 inline void textToolInsertionPoint(Program&) {}
 inline void overlayDisplay(Program&) {}        // grid and screen overlays
 inline void overviewBox(Program&) {}           // the group overview box
+inline void abortCheck(Program&) {}            // long commands: Esc asks whether to stop
+
+// The F5 group's keys that are not fills; each returns the stage the group goes on at.
+inline Stage ditherReplacement(Program&) { return Stage::commandEnd; }  // m M Alt-M Enter; Enter with enterAction 7, 8
+inline Stage colourRemap(Program&) { return Stage::commandEnd; }        // s S Ctrl-S
+inline Stage paletteKey(Program&) { return Stage::screenRefresh; }      // b c C Alt-C
+// The sheet changes the tile picker offers before a tile is picked.
+inline void xorDrawingArea(Program&, int) {}   // V, Ctrl-V, v: XOR with 85, 170, 255
+inline void rotateColours(Program&, bool) {}   // S: colours 1..3; Ctrl-S: all four
 
 }  // namespace korv::hooks

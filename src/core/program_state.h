@@ -144,6 +144,17 @@ struct ToolState {
     // is StartState::arrowSize, the start-up default 20).
     Int dotSpacing = 6;
     Int arrowKey = 0;
+    // Fills: the flood fill's colours, the pattern chosen (colours n \ 4 and n MOD 4) and
+    // its layout (1 checkerboard, 0 stripes), and tileImage, which holds in turn the
+    // pattern strip (stripHeight is its height when last loaded) and the picked tile.
+    Int fillColour = 0, borderColour = 0;
+    Int patternNumber = 0;
+    Real patternMode = 1, patternStripMode = 1;
+    ImageArray tileImage;
+    Int stripHeight = 191;
+    // Textures: whether the fades touch only drawColour, and the radial fade's centre.
+    Int onlyColour = 0;
+    Real fadeCentreX = 0, fadeCentreY = 0;
 };
 
 // What the rubber-band previews keep between two cursor moves: the figure drawn last,
