@@ -1,0 +1,89 @@
+// The F3 group: circles, ellipses, arcs, fillets and the curves.  Its pending state
+// curveState names the handler the next Enter (or F3) runs.
+#include "core/anchor.h"
+#include "tools/circles.h"
+#include "tools/curves.h"
+#include "tools/group_entries.h"
+#include "ui/menu.h"
+
+namespace korv {
+
+namespace {
+
+constexpr int curveGroupNumber = 3;
+constexpr int keyCtrlC = 3, keyCtrlE = 5;
+
+enum CurveState { centre = 1, arcSecondPoint, filletCorner, roseCentre, spiralCentre, sineEnd, splinePoints };
+
+Stage pendingHandler(Program& p) {
+    switch (p.tools.curveState) {
+        case centre: return circleCentre(p);
+        case arcSecondPoint: return arcEnd(p);
+        case filletCorner: return fillet(p);
+        case roseCentre: return rose(p);
+        case spiralCentre: return spiral(p);
+        case sineEnd: return sineWave(p);
+        default: return drawSpline(p);
+    }
+}
+
+// A two-point tool with a preview of its own: the figure's centre is the cursor.
+void armCentre(Program& p, int toolMode, int state, int slot) {
+    p.loop.toolMode = static_cast<Int>(toolMode);
+    p.tools.curveState = static_cast<Int>(state);
+    prepareCircle(p, slot);
+}
+
+// Runs the menu key; false for a key the group does not have.
+bool curveKey(Program& p) {
+    ToolState& t = p.tools;
+    switch (p.key.keyCode) {
+        case 'a':
+        case 'A':
+            p.preview.previewArcEnd = p.start.twoPi;
+            armCentre(p, 10, centre, 94);
+            return true;
+        case 'c':
+        case keyCtrlC: armCentre(p, 2, centre, 93); return true;
+        case 'e':
+        case keyCtrlE:
+            p.preview.ellipseAspect = 0;
+            armCentre(p, 3, centre, 93);
+            return true;
+        case 'f':
+            setAnchorAtCursor(p);
+            t.curveState = filletCorner;
+            return true;
+        case 't':
+            p.status.statusText = p.menuEntry(40) + p.msg.promptText[95];
+            p.loop.toolMode = 9;
+            setAnchorAtCursor(p, AnchorVariant::redrawAndCopy);
+            t.curveState = sineEnd;
+            return true;
+        case 'r': armCentre(p, 2, roseCentre, 96); return true;
+        case 's':
+            t.curveState = spiralCentre;
+            prepareCircle(p, 93);
+            return true;
+        case 'b':
+            t.curveState = splinePoints;
+            startSpline(p);
+            p.status.statusText = p.msg.promptText[114] + p.menuEntry(41);
+            return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+Stage curveGroup(Program& p) {
+    for (;;) {
+        if (p.tools.curveState != 0) return pendingHandler(p);
+        p.loop.commandGroup = curveGroupNumber;
+        menuLine(p);
+        p.tools.groupKey = p.key.rawKey;
+        if (curveKey(p)) return Stage::screenRefresh;
+    }
+}
+
+}  // namespace korv

@@ -1,0 +1,198 @@
+#include "tools/curves.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "base/numeric.h"
+#include "core/hooks.h"
+#include "store/reference_copy.h"
+#include "ui/cursor.h"
+#include "ui/prompt.h"
+
+namespace korv {
+
+namespace {
+
+// The working message N on the bottom line.
+void working(Program& p, int n) {
+    p.prompt.promptMsg = static_cast<Int>(n);
+    workingMessage(p);
+}
+
+// A point of a curve around the anchor: distance r in direction a, rows scaled by aspect.
+Coord polarPoint(const Program& p, Real r, Real a) {
+    const CursorState& c = p.cursor;
+    return {cint(c.anchorX + r * std::cos(a)), cint(c.anchorY + r * std::sin(a) / c.aspect)};
+}
+
+// The pen square's offsets: columns penLow..penHigh, rows scaled by the mode.  A pen of
+// width 0 still draws one pixel wide, as a width of 1 does.
+struct PenOffsets {
+    int low, high, rowLow, rowHigh;
+};
+
+PenOffsets penOffsets(const Program& p) {
+    const int w = p.pen.penWidth, mode = p.screen.screenMode;
+    const int low = static_cast<int>((1 - w) * 0.5f);
+    const int high = std::max(low, static_cast<int>(cint((w - 1) * 0.5f)));
+    return {low, high, cint(static_cast<Real>(low) / mode), cint(static_cast<Real>(high) / mode)};
+}
+
+// The dot that marks a recorded point: a disc of the pen's width.
+void pointMarker(Program& p, int x, int y) {
+    Graphics& g = p.machine.graphics;
+    const int colour = p.pen.drawColour;
+    const int radius = cint(std::max(0.0f, p.pen.penWidth * 0.5f - 0.5f));
+    g.circle({x, y}, static_cast<float>(radius), colour, 0.0f, p.start.twoPi, 1 / p.cursor.aspect);
+    g.paint({x, y}, colour, colour);
+}
+
+}  // namespace
+
+Stage sineWave(Program& p) {
+    const CursorState& c = p.cursor;
+    Graphics& g = p.machine.graphics;
+    const int colour = p.pen.drawColour;
+    restoreReferenceCopy(p);
+    g.pset({c.anchorX, cint(c.anchorY)}, colour);
+    const int dx = c.cursorX - c.anchorX;
+    const Real dy = c.cursorY - c.anchorY;
+    const int s = (dx > 0) - (dx < 0);
+    // The 0.001 keeps the period finite when the cursor is in the anchor's column.
+    const Real period = dx + 0.001f;
+    for (int i = 0; i <= std::abs(dx); ++i) {
+        const int y = cint(dy * std::sin(p.start.twoPi * i / period) + c.anchorY);
+        g.lineTo({c.anchorX + i * s, y}, colour);
+    }
+    return Stage::commandEnd;
+}
+
+Stage rose(Program& p) {
+    CursorState& c = p.cursor;
+    ToolState& t = p.tools;
+    Graphics& g = p.machine.graphics;
+    const int colour = p.pen.drawColour;
+    t.roseFactor = cint(askNumber(p, 70, t.roseFactor));
+    p.status.promptLine = p.msg.promptText[66];
+    p.prompt.promptDefault = "sc";
+    choicePrompt(p);
+    const bool cosine = p.prompt.keyChoice == 2;
+    restoreReferenceCopy(p);
+    // The message comes first: the bottom line's swatches move the graphics' last point,
+    // which the curve's first line starts from.
+    working(p, 38);
+    g.pset({c.anchorX, cint(c.anchorY)}, colour);
+    const Real radius = c.polarRadius, start = c.polarAngle, k = t.roseFactor;
+    if (cosine) g.pset(polarPoint(p, radius, start), colour);
+    c.lastAnchorX = c.anchorX;
+    c.lastAnchorY = c.anchorY;
+    for (int d = 0; d <= 360; ++d) {
+        const Real a = d / p.start.degPerRad;
+        const Real r = radius * (cosine ? std::cos(k * a) : std::sin(k * a));
+        g.lineTo(polarPoint(p, r, start + a), colour);
+    }
+    return Stage::commandEnd;
+}
+
+Stage spiral(Program& p) {
+    CursorState& c = p.cursor;
+    ToolState& t = p.tools;
+    Graphics& g = p.machine.graphics;
+    const int colour = p.pen.drawColour;
+    restoreReferenceCopy(p);
+    c.lastAnchorX = c.anchorX;
+    c.lastAnchorY = c.anchorY;
+    t.spiralTurns = askNumber(p, 4, 1);
+    working(p, 39);
+    g.pset({c.anchorX, cint(c.anchorY)}, colour);
+    const Real growth = c.polarRadius, start = c.polarAngle;
+    const int n = cint(360 * t.spiralTurns);
+    for (int d = 0; d <= n; ++d) {
+        const Real a = d / p.start.degPerRad;
+        g.lineTo(polarPoint(p, growth * a, start + a), colour);
+        hooks::abortCheck(p);
+    }
+    return Stage::commandEnd;
+}
+
+void startSpline(Program& p) {
+    p.tools.curvePointCount = 0;
+    addSplinePoint(p);
+}
+
+void addSplinePoint(Program& p) {
+    ToolState& t = p.tools;
+    const CursorState& c = p.cursor;
+    if (t.curvePointCount >= maxSplinePoints) {
+        p.machine.sound.beep();
+        return;
+    }
+    const int n = t.curvePointCount;
+    t.pointX[n] = c.cursorX;
+    t.pointY[n] = cint(c.cursorY);
+    ++t.curvePointCount;
+    if (p.loop.playbackState >= 2) return;
+    drawCursor(p);
+    pointMarker(p, t.pointX[n], t.pointY[n]);
+    drawCursor(p);
+}
+
+Stage removeSplinePoint(Program& p) {
+    ToolState& t = p.tools;
+    CursorState& c = p.cursor;
+    --t.curvePointCount;
+    c.targetX = t.pointX[t.curvePointCount];
+    c.targetY = t.pointY[t.curvePointCount];
+    p.machine.graphics.pset({c.targetX, cint(c.targetY)}, p.pen.secondColour);
+    cursorMove(p);
+    return Stage::loopHead;
+}
+
+int splineCurve(Program& p, int n) {
+    ToolState& t = p.tools;
+    auto& x = t.pointX;
+    auto& y = t.pointY;
+    x[n] = x[n - 1];
+    y[n] = y[n - 1];
+    Real h = static_cast<Real>(n) / static_cast<Real>(185 - n);
+    if (h < 0.05f) h = 0.05f;
+    const Real sixth = 1.0f / 6, twoThirds = 2.0f / 3;
+    int m = 0;
+    for (int j = 1; j <= n - 2; ++j) {
+        for (Real u = 0; u <= 1; u += h) {
+            const Real u2 = u * u, u3 = u2 * u;
+            const Real b0 = -u3 / 6 + u2 / 2 - u / 2 + sixth;
+            const Real b1 = u3 / 2 - u2 + twoThirds;
+            const Real b2 = -u3 / 2 + u2 / 2 + u / 2 + sixth;
+            const Real b3 = u3 / 6;
+            x[n + 2 + m] = cint(b0 * x[j - 1] + b1 * x[j] + b2 * x[j + 1] + b3 * x[j + 2]);
+            y[n + 2 + m] = cint(b0 * y[j - 1] + b1 * y[j] + b2 * y[j + 1] + b3 * y[j + 2]);
+            ++m;
+        }
+    }
+    x[n + 2 + m] = x[n - 1];
+    y[n + 2 + m] = y[n - 1];
+    return m;
+}
+
+Stage drawSpline(Program& p) {
+    const ToolState& t = p.tools;
+    Graphics& g = p.machine.graphics;
+    const int colour = p.pen.drawColour;
+    const int n = std::max<int>(t.curvePointCount, 1);
+    p.loop.toolMode = 0;
+    restoreReferenceCopy(p);
+    working(p, 41);
+    const int m = splineCurve(p, n);
+    const PenOffsets pen = penOffsets(p);
+    for (int ox = pen.low; ox <= pen.high; ++ox) {
+        for (int oy = pen.rowLow; oy <= pen.rowHigh; ++oy) {
+            g.pset({ox + t.pointX[0], oy + t.pointY[0]}, colour);
+            for (int i = 0; i <= m; ++i) g.lineTo({t.pointX[n + 2 + i] + ox, t.pointY[n + 2 + i] + oy}, colour);
+        }
+    }
+    return Stage::commandEnd;
+}
+
+}  // namespace korv
