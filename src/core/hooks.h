@@ -31,7 +31,6 @@ inline void pointListBackspace(Program&) {}    // Backspace while a point list i
 inline void shapeLinesPenUp(Program&) {}       // Space or / in the shapes' lines mode
 inline void commandGroup(Program&, int) {}     // F1 .. F8 and groups 11..13
 inline void repeatEnterAction(Program&) {}     // Enter with a repeatable tool
-inline void addSplinePoint(Program&) {}        // Enter while the spline's points are taken
 inline void addShapePoint(Program&) {}         // Enter while a shape records points
 inline void automaticBackup(Program&) {}       // after a kept reference copy
 inline void immediateBackup(Program&) {}       // U and u: the backup picture written now

@@ -11,6 +11,7 @@
 #include "core/mode_switch.h"
 #include "store/reference_copy.h"
 #include "tools/coordinates.h"
+#include "tools/curves.h"
 #include "ui/colours.h"
 #include "ui/cursor.h"
 #include "ui/help.h"
@@ -200,7 +201,7 @@ Stage enterKey(Program& p) {
     // A point list being recorded takes the cursor point before anything ends or goes to
     // the open group.
     if (p.tools.curveState == splineCollecting) {
-        hooks::addSplinePoint(p);
+        addSplinePoint(p);
         return Stage::screenRefresh;
     }
     if (p.loop.commandGroup == 6 && p.loop.shapePointCount > 0) {
@@ -513,6 +514,8 @@ Stage dispatchKey(Program& p) {
         return Stage::screenRefresh;
     }
     if (a == keyBackspace) {  // 51, 52
+        if (p.tools.curveState == splineCollecting && p.tools.curvePointCount > 1)
+            return removeSplinePoint(p);
         if (p.tools.curvePointCount > 1 || p.loop.shapePointCount > 1) {
             hooks::pointListBackspace(p);
             return Stage::screenRefresh;
