@@ -7,6 +7,7 @@
 #include "core/anchor.h"
 #include "core/helpers.h"
 #include "store/reference_copy.h"
+#include "tools/preview.h"
 #include "ui/cursor.h"
 #include "ui/menu.h"
 #include "ui/prompt.h"
@@ -15,7 +16,6 @@ namespace korv {
 
 namespace {
 
-constexpr int blockImageWords = 8193;
 constexpr int lastScreenRow = 199;
 constexpr int spacingGroup = 17;  // the menu of dot spacings
 constexpr int outlineMessage = 22;
@@ -29,16 +29,6 @@ void holdRectangleInScreen(Program& p) {
     c.blockRight = static_cast<Int>(std::clamp<int>(c.blockRight, 0, right));
     c.anchorY = std::clamp<Real>(c.anchorY, 0, lastScreenRow);
     c.blockBottom = std::clamp<Real>(c.blockBottom, 0, lastScreenRow);
-}
-
-// The rectangle into blockImage; blockWidth and blockHeight take its header.
-void grabBlock(Program& p) {
-    CursorState& c = p.cursor;
-    ImageArray& b = p.images.blockImage;
-    b.assign(blockImageWords, 0);
-    p.machine.graphics.get({c.anchorX, cint(c.anchorY)}, {c.blockRight, cint(c.blockBottom)}, b);
-    p.pen.blockWidth = b[0];
-    p.pen.blockHeight = b[1];
 }
 
 // The dot spacing from the spacing menu: d, m, l, c give 2, 4, 6, 8; c asks for any
@@ -108,7 +98,7 @@ void mergeFigure(Program& p) {
     c.anchorX = cint(positivePart(static_cast<float>(c.anchorX - grow)));
     c.blockRight = checkedInt(c.blockRight + grow);
     holdRectangleInScreen(p);
-    grabBlock(p);
+    blockCapture(p);
     restoreReferenceCopy(p);
     p.loop.toolMode = 0;
     p.machine.graphics.put({c.anchorX, cint(c.anchorY)}, p.images.blockImage, PutAction::orPixels);
