@@ -128,6 +128,16 @@ TEST(PatternFill, CheckerboardAndStripesOfPatternSix) {
     expectInside(stripes, [](int x, int) { return x % 2 ? 2 : 1; });
 }
 
+TEST(PatternFill, InTheTwoColourModeTheMaskBitsAreThePixels) {
+    FillBench b(2);
+    b.frame(10, 10, 40, 30, 1);
+    b.keepAndShowCursorAt(20, 20);
+    b.patternFill(6, 1, 1);
+    // Masks 153 = 10011001 on even rows and 102 = 01100110 on odd rows, bit 7 leftmost.
+    expectInside(b, [](int x, int y) { return ((y % 2 ? 102 : 153) >> (7 - x % 8)) & 1; });
+    EXPECT_TRUE(b.setPixels(41, 0, 639, 199).empty());
+}
+
 TEST(PatternFill, ARegionOfColourThreeGetsThePatternInverted) {
     FillBench b;
     b.frame(10, 10, 40, 30, 2);
