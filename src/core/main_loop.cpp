@@ -9,6 +9,7 @@
 #include "core/hooks.h"
 #include "core/key_reader.h"
 #include "core/mode_switch.h"
+#include "errors/error_handler.h"
 #include "store/reference_copy.h"
 #include "tools/coordinates.h"
 #include "tools/curves.h"
@@ -569,6 +570,8 @@ void mainLoop(Program& p, Stage start) {
             stage = runStage(p, stage);
         } catch (const ContinueAt& c) {
             stage = c.stage;
+        } catch (const RuntimeError& e) {
+            stage = handleError(p, e);
         }
     }
 }

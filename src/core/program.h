@@ -31,6 +31,7 @@ struct Program {
     Messages msg;
     StartState start;
     ImageBuffers images;
+    ErrorState error;
 
     // Entry (m \ 16, m MOD 16) of the menu texts up to its first "|".
     std::string menuEntry(int m) const;

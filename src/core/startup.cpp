@@ -6,7 +6,7 @@
 #include "core/mode_switch.h"
 #include "core/startup_hooks.h"
 #include "devices/machine_services.h"
-#include "format/number_format.h"
+#include "errors/error_handler.h"
 #include "ui/prompt.h"
 
 namespace korv {
@@ -101,7 +101,7 @@ void prepare(Program& p) {
     p.start.commandTail = commandTailText(p.machine.commandTail);
     imageBufferHeaders(p);
     builtInDefaults(p);
-    loadMessageFile(p);
+    located(p, Location::messageFile, [&] { loadMessageFile(p); });
     derivedValues(p);
     p.screen.monochrome = p.machine.video.bios.monochrome() ? Int{-1} : Int{0};
     startDirectory(p);
@@ -170,21 +170,6 @@ Stage actOnCommandTail(Program& p) {
     return Stage::undo;
 }
 
-namespace {
-
-// Stand-in for the error handler until it exists: a run-time error during start-up
-// shows its number on the screen, waits for a key and ends the program.
-[[noreturn]] void startUpFailed(Program& p, const RuntimeError& e) {
-    p.machine.files.closeAll();
-    if (p.machine.video.graphics()) p.machine.setMode(0);
-    console(p).printLine(p.msg.promptText[77] + numberText(static_cast<float>(e.code)) + " at" +
-                         numberText(static_cast<float>(e.location)));
-    waitForKey(p);
-    leaveProgram(p);
-}
-
-}  // namespace
-
 std::string commandTailText(const std::string& tail) {
     std::string area(commandTailArea, ' ');
     commandTail(area, tail);
@@ -194,13 +179,19 @@ std::string commandTailText(const std::string& tail) {
 
 Stage startUp(Program& p) {
     p.machine.setMode(0);
+    bool prepared = false;
     try {
         prepare(p);
+        prepared = true;
         return actOnCommandTail(p);
     } catch (const ContinueAt& c) {
         return c.stage;  // Esc at an opening prompt ends it like any command
     } catch (const RuntimeError& e) {
-        startUpFailed(p, e);
+        const Stage resume = handleError(p, e);
+        // Without its texts (the message file failed) the program does not start: the
+        // error screen is its last screen.
+        if (!prepared) leaveProgram(p);
+        return resume;
     }
 }
 
