@@ -72,8 +72,8 @@ bool drawingAreaEmpty(const std::vector<uint8_t>& video) {
 }
 
 TEST(StartUp, FreshHomeShowsTheBannerAndTheMissingHelpText) {
-    // No help file is shipped yet, so this is what a first start shows: the program ends
-    // with the next key (or when the script has none).
+    // A start directory without the help file (the shipped one removed): the program
+    // ends with the next key (or when the script has none).
     for (const char* script : {"Esc", ""}) {
         fs::path dir = homeDir("fresh", false);
         AppRun r = runScript(dir, script);
