@@ -23,7 +23,6 @@ inline void functionKeyMacro(Program&) {}      // Shift-F1 .. Alt-F9
 inline void setupScreen(Program&) {}           // Ctrl-S
 inline void layerCommand(Program&) {}          // l, L, Ctrl-L, Alt-L, Alt-J
 inline void helpViewer(Program&) {}            // ?
-inline void menuToggle(Program&) {}            // ? and H
 inline void gridDots(Program&) {}              // g
 inline void gridLines(Program&, bool) {}       // Ctrl-G (XOR) and Alt-G (solid)
 inline void blockPlacingKey(Program&) {}       // k C c Ctrl-A z v Space / while a block is placed
@@ -36,7 +35,6 @@ inline void automaticBackup(Program&) {}       // after a kept reference copy
 inline void immediateBackup(Program&) {}       // U and u: the backup picture written now
 inline void textToolInsertionPoint(Program&) {}
 inline void overlayDisplay(Program&) {}        // grid and screen overlays
-inline void overviewBox(Program&) {}           // the group overview box
 inline void abortCheck(Program&) {}            // long commands: Esc asks whether to stop
 
 // The F5 group's keys that are not fills; each returns the stage the group goes on at.

@@ -16,6 +16,7 @@
 #include "ui/colours.h"
 #include "ui/cursor.h"
 #include "ui/help.h"
+#include "ui/menu.h"
 #include "ui/prompt.h"
 #include "ui/status_line.h"
 
@@ -81,7 +82,7 @@ Stage groupResetStage(Program& p) {
 Stage overlaysStage(Program& p) {
     clearStrip(p);
     hooks::overlayDisplay(p);
-    if (p.menu.menuLevel != 0) hooks::overviewBox(p);
+    if (p.menu.menuLevel != 0) overviewBox(p);
     return Stage::statusRefresh;
 }
 
@@ -267,8 +268,13 @@ Stage functionKeyNumberPrompt(Program& p) {
     if (p.msg.inputText == "/") return Stage::screenRefresh;
     int n = cint(p.prompt.inputValue);
     if (n > 10) {
-        hooks::commandGroup(p, n);
-        return Stage::screenRefresh;
+        // Groups 11..13 offer main-loop keys: the chosen key is dispatched from the
+        // first test, with no group left open to catch it.
+        p.loop.commandGroup = static_cast<Int>(n);
+        menuLine(p);
+        p.loop.commandGroup = 0;
+        p.loop.redispatch = 1;
+        return Stage::loopHead;
     }
     p.key.keyText = std::string(1, '\0') + static_cast<char>(58 + n);
     decodeKey(p);
@@ -491,7 +497,7 @@ Stage dispatchKey(Program& p) {
         return Stage::overlays;
     }
     if (a != 0 && p.start.helpKeys.find(static_cast<char>(a)) != std::string::npos && toolIdle(p)) {
-        hooks::menuToggle(p);  // 47
+        menuToggle(p);  // 47
         return Stage::overlays;
     }
     if (toolIdle(p) && !p.loop.textLinePlacing &&
