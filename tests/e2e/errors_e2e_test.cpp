@@ -1,0 +1,100 @@
+// The whole program headless meets a run-time error: Alt-M answered with 0 divides by
+// zero.  The error screen shows the texts of the shipped message file (read here by a
+// reader of its own), waits for a key, and the program goes on with the picture put back.
+// Pixels are worked out by hand: a mode-1 pixel x of row y sits in the two bits at
+// 6 - 2 (x mod 4) of byte (y / 2) x 80 + (y mod 2) x 2000h + x / 4.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+#include "run_app.h"
+#include "video/font.h"
+
+namespace korv::e2e {
+namespace {
+
+// Prompt text n of the shipped message file: the pair "n,text" after the 170 menu lines.
+std::string promptText(int n) {
+    std::ifstream in(std::string(KORV_DATA_DIR) + "/VANTORL.TXT", std::ios::binary);
+    const std::string key = std::to_string(n) + ",";
+    int line = 0;
+    for (std::string s; std::getline(in, s); ++line) {
+        if (!s.empty() && s.back() == '\r') s.pop_back();
+        if (line >= 170 && s.rfind(key, 0) == 0) return s.substr(key.size());
+    }
+    return "?";
+}
+
+int pixel(const std::vector<uint8_t>& v, int x, int y) {
+    return (v[static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + x / 4)] >> (6 - 2 * (x % 4))) & 3;
+}
+
+// A text row read back through the character generator: as printed, or, inside the
+// error box once it has its shadow frame, 3 pixels right and down with inverted colours.
+std::string textRow(const std::vector<uint8_t>& v, int row) {
+    auto read = [&](int dx, bool inverted) {
+        std::string text;
+        for (int col = 0; col + 1 < 40; ++col) {
+            uint8_t cell[8] = {};
+            for (int r = 0; r < 8; ++r)
+                for (int i = 0; i < 8; ++i) {
+                    const int p = pixel(v, col * 8 + dx + i, (row - 1) * 8 + dx + r);
+                    if (inverted ? p != 3 : p != 0) cell[r] |= static_cast<uint8_t>(0x80 >> i);
+                }
+            char found = std::all_of(cell, cell + 8, [](uint8_t b) { return b == 0xFF; }) ? ' ' : '?';
+            for (int c = 32; c < 127 && found == '?'; ++c)
+                if (std::equal(cell, cell + 8, glyph(static_cast<uint8_t>(c)))) found = static_cast<char>(c);
+            text += found;
+        }
+        return text;
+    };
+    std::string s = read(0, false);
+    if (s.find('?') != std::string::npos) s = read(3, true);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// Runs the opening answer "n" and `keys` in a fresh home; the video memory at the end.
+std::vector<uint8_t> run(const std::string& name, const std::string& keys) {
+    fs::path dir = freshDir("errors-" + name);
+    fs::path c = dir / "home" / "C";
+    fs::create_directories(c);
+    fs::copy(KORV_DATA_DIR, c, fs::copy_options::recursive | fs::copy_options::skip_existing);
+    if (!fs::exists(c / "VANTORL.HLP")) writeText(c / "VANTORL.HLP", "");
+    AppRun r = runScript(dir, "n " + keys + "\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::vector<uint8_t> v = readBytes(dir / "video.bin");
+    if (v.size() != 16384) {
+        ADD_FAILURE() << "no video dump";
+        v.assign(16384, 0);
+    }
+    return v;
+}
+
+// Mark at the cursor (150, 100), ten steps right: the measured distance is 10 pixels;
+// Alt-M asks its length in units, and 0 makes the unit scale 10 / 0.
+const std::string divideByZero = "m Right*10 Alt-M \"0\" Enter";
+
+TEST(Errors, DivisionByZeroShowsTheErrorScreen) {
+    // The script ends while the error screen waits for its key.
+    const std::vector<uint8_t> v = run("screen", divideByZero);
+    EXPECT_EQ(textRow(v, 8), promptText(77) + " 11 at 0");
+    EXPECT_EQ(textRow(v, 9), promptText(82));
+    EXPECT_EQ(textRow(v, 25).substr(0, promptText(11).size()), promptText(11));
+}
+
+TEST(Errors, AfterTheErrorScreenThePictureIsBackAndTheCursorMovesOn) {
+    // The key after the screen; undo puts back the empty picture, and five more steps
+    // right leave only the dot cursor at (165, 100): one pixel, two rows high.
+    const std::vector<uint8_t> v = run("after", divideByZero + " x Right*5");
+    std::set<std::pair<int, int>> lit;
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (pixel(v, x, y)) lit.insert({x, y});
+    EXPECT_EQ(lit, (std::set<std::pair<int, int>>{{165, 100}, {165, 101}}));
+}
+
+}  // namespace
+}  // namespace korv::e2e
