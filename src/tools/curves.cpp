@@ -7,6 +7,7 @@
 #include "base/numeric.h"
 #include "core/hooks.h"
 #include "store/reference_copy.h"
+#include "tools/boxes.h"
 #include "ui/cursor.h"
 #include "ui/prompt.h"
 
@@ -24,19 +25,6 @@ void working(Program& p, int n) {
 Coord polarPoint(const Program& p, Real r, Real a) {
     const CursorState& c = p.cursor;
     return {cint(c.anchorX + r * std::cos(a)), cint(c.anchorY + r * std::sin(a) / c.aspect)};
-}
-
-// The pen square's offsets: columns penLow..penHigh, rows scaled by the mode.  A pen of
-// width 0 still draws one pixel wide, as a width of 1 does.
-struct PenOffsets {
-    int low, high, rowLow, rowHigh;
-};
-
-PenOffsets penOffsets(const Program& p) {
-    const int w = p.pen.penWidth, mode = p.screen.screenMode;
-    const int low = static_cast<int>((1 - w) * 0.5f);
-    const int high = std::max(low, static_cast<int>(cint((w - 1) * 0.5f)));
-    return {low, high, cint(static_cast<Real>(low) / mode), cint(static_cast<Real>(high) / mode)};
 }
 
 // The dot that marks a recorded point: a disc of the pen's width.
@@ -187,7 +175,7 @@ Stage drawSpline(Program& p) {
     const int m = splineCurve(p, n);
     const PenOffsets pen = penOffsets(p);
     for (int ox = pen.low; ox <= pen.high; ++ox) {
-        for (int oy = pen.rowLow; oy <= pen.rowHigh; ++oy) {
+        for (int oy = pen.lowY; oy <= pen.highY; ++oy) {
             g.pset({ox + t.pointX[0], oy + t.pointY[0]}, colour);
             for (int i = 0; i <= m; ++i) g.lineTo({t.pointX[n + 2 + i] + ox, t.pointY[n + 2 + i] + oy}, colour);
         }
