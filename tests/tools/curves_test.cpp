@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/curve_reference.h"
+#include "tools/group_entries.h"
 #include "ui/cursor.h"
 
 namespace korv {
@@ -216,6 +217,53 @@ TEST(Spline, TakesNoMorePointsThanItsCurveHasRoomFor) {
     const int m = splineCurve(b.p, n);
     EXPECT_LE(n + 2 + m, 200);  // the last control point's copy is the last entry written
     EXPECT_EQ(b.p.tools.pointX[n + 2 + m], points[n - 1].first);
+}
+
+// ---- the group's keys ------------------------------------------------------------------
+
+TEST(CurveGroupKeys, UnknownKeyShowsTheMenuAgainThenCArmsTheCircle) {
+    CurveBench b(1);
+    b.placeCursor(120, 80);
+    drawCursor(b.p);
+    b.p.msg.promptText[1] = "Centre ";
+    b.p.msg.promptText[92] = "set; move to ";
+    b.p.msg.promptText[93] = "radius";
+    b.host.onWait.push_back({"z", "c"});
+    EXPECT_EQ(curveGroup(b.p), Stage::screenRefresh);
+    EXPECT_EQ(b.p.tools.curveState, 1);
+    EXPECT_EQ(b.p.loop.toolMode, 2);
+    EXPECT_EQ(b.p.loop.commandGroup, 3);
+    EXPECT_EQ(b.p.tools.groupKey, "c");
+    EXPECT_EQ(b.p.status.statusText, "Centre set; move to radius");
+    EXPECT_EQ(b.p.cursor.markX, 120);
+    EXPECT_TRUE(b.setPixels(0, 0, 319, 191).empty());  // the circle preview has no cursor
+}
+
+TEST(CurveGroupKeys, PendingStateRunsItsHandlerWithoutTheMenu) {
+    CurveBench b(1);
+    b.placeCursor(100, 100);
+    b.p.tools.curveState = 1;
+    b.p.tools.groupKey = "c";
+    b.p.loop.toolMode = 2;
+    b.p.cursor.polarRadius = 10;
+    EXPECT_EQ(curveGroup(b.p), Stage::commandEnd);  // no key was waiting: no menu was read
+    EXPECT_EQ(b.px(110, 100), 1);
+}
+
+TEST(CurveGroupKeys, SplineKeyTakesTheCursorAsTheFirstPoint) {
+    CurveBench b(1);
+    b.placeCursor(60, 70);
+    drawCursor(b.p);
+    b.p.msg.promptText[114] = "? ";
+    b.p.msg.menuText[2][9] = "b-spline";
+    b.host.onWait.push_back({"b"});
+    curveGroup(b.p);
+    EXPECT_EQ(b.p.tools.curveState, 7);
+    EXPECT_EQ(b.p.tools.curvePointCount, 1);
+    EXPECT_EQ(b.p.tools.pointX[0], 60);
+    EXPECT_EQ(b.p.tools.pointY[0], 70);
+    EXPECT_EQ(b.p.status.statusText, "? b-spline");
+    EXPECT_EQ(b.p.loop.toolMode, 0);
 }
 
 }  // namespace
