@@ -7,6 +7,7 @@
 #include "core/startup_hooks.h"
 #include "devices/machine_services.h"
 #include "errors/error_handler.h"
+#include "ui/help.h"
 #include "ui/prompt.h"
 
 namespace korv {
@@ -218,7 +219,7 @@ void exitPath(Program& p, bool ask) {
         choicePrompt(p);
         if (p.prompt.keyChoice == 2) return;
         hooks::saveChangedLayers(p);
-        hooks::closingHelpPage(p);
+        helpViewer(p, closingTopic);
         console(p).locate(1, 1);
         console(p).print(titleBanner);
         waitForKey(p);

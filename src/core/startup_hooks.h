@@ -22,11 +22,6 @@ inline void openStartPicture(Program&) {}
 inline void startCommandFile(Program&) {}
 // Quitting: the layer data saved when it changed.
 inline void saveChangedLayers(Program&) {}
-// Quitting: help page 21 as the closing screen.  The help viewer leaves the text mode
-// set; until it exists the closing screen is the empty text screen.
-inline void closingHelpPage(Program& p) {
-    p.machine.setMode(0);
-}
 // The letter "E" recorded into a macro that is being recorded.
 inline void recordExitKey(Program&) {}
 

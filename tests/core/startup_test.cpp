@@ -203,11 +203,13 @@ TEST(ExitPath, QuitQuestion) {
     s.keys({"n"});
     EXPECT_NO_THROW(exitPath(s.program, true));
     EXPECT_EQ(s.machine.video.screen(), 1);
-    // Yes: the closing screen with the banner, one key, and the end.
+    // Yes: the closing screen with the banner, one key, and the end.  The help file here
+    // is empty, so its closing page is all zero bytes after the banner.
     s.keys({"y", "x"});
     EXPECT_THROW(exitPath(s.program, true), ProgramExit);
     EXPECT_EQ(s.machine.video.screen(), 0);
-    EXPECT_EQ(textRow(s.host.frames.back(), 1), "KORVANTELIX   Version 3.75");
+    EXPECT_EQ(textRow(s.host.frames.back(), 1).substr(0, 27),
+              std::string("KORVANTELIX   Version 3.75") + '\0');
     EXPECT_EQ(s.host.onWait.size(), 0u);
 }
 
