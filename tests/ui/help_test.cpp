@@ -14,6 +14,7 @@
 #include "core/key_reader.h"
 #include "core/main_loop.h"
 #include "core/mode_switch.h"
+#include "core/startup.h"
 #include "core/startup_fixture.h"
 #include "store/reference_copy.h"
 
@@ -240,6 +241,16 @@ TEST_F(Help, TopicsAboveEighteenAreShownWithoutWaiting) {
     EXPECT_EQ(machine.video.screen(), 0);
     EXPECT_EQ(textRow({machine.video.bytes.begin(), machine.video.bytes.end()}, 1), recordName(51));
     EXPECT_FALSE(machine.files.isOpen(1));
+}
+
+TEST_F(Help, QuittingShowsTheClosingPageUnderTheBanner) {
+    write(helpFile({{0, 2}, {18, 25}, {21, 50}}, 80));
+    keys({"y", "x"});  // yes to the quit question, then the key the closing screen waits for
+    EXPECT_THROW(exitPath(p, true), ProgramExit);
+    ASSERT_EQ(host.atWait.size(), 2u);
+    EXPECT_EQ(rowAt(1, 1).substr(0, 26), "KORVANTELIX   Version 3.75");
+    EXPECT_EQ(rowAt(1, 2), recordName(52));
+    EXPECT_EQ(rowAt(1, 24), recordName(74));
 }
 
 TEST_F(Help, WithoutAHelpFileInTheStartDirectoryNothingHappens) {
