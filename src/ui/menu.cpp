@@ -226,8 +226,9 @@ void leaveMenu(Program& p, int group) {
             p.loop.commandGroup = 0;
             overviewBox(p);
         }
-        if (p.menu.menuLevelHold != 0) p.menu.menuLevel = 0;
     }
+    // A group opened from the overview box runs without the box.
+    if (p.menu.menuLevelHold != 0) p.menu.menuLevel = 0;
     showBottomLine(p);
     if (p.key.keyCode == keyEnter && p.menu.menuRow > 1) offeredKey(p, group);
     KeyState& k = p.key;

@@ -181,6 +181,36 @@ TEST_F(Menu, BoxClearedFramedShadowedWithBarAndMarker) {
         for (int y = 13; y <= 17; ++y) EXPECT_EQ(px(x, y), 2) << x << "," << y;
 }
 
+TEST_F(Menu, KeyModeBitOneKeepsTheKeyForTheNextEnter) {
+    // As a group opened from the overview box runs: the key mode 2 held, the box on.
+    p.menu.menuLevel = p.menu.menuLevelSaved = 1;
+    p.menu.menuMode = 2;
+    p.menu.menuLevelHold = 1;
+    EXPECT_EQ(walk({right, enter}), Stage::statusRefresh);
+    EXPECT_EQ(p.key.rawKey, "a");
+    EXPECT_EQ(p.key.lastKey, "a");
+    EXPECT_EQ(p.loop.lastGroup, 1);
+    EXPECT_EQ(p.loop.commandGroup, 0);
+    EXPECT_EQ(p.menu.menuLevel, 0);  // the box stays off while the group runs
+    // Without bit 1 the key goes to the group and no group is kept for Enter.
+    p.menu.menuMode = 1;
+    p.menu.menuLevelHold = 0;
+    p.loop.commandGroup = 1;
+    EXPECT_EQ(walk({right, enter}), std::nullopt);
+    EXPECT_EQ(p.loop.lastGroup, 0);
+}
+
+TEST_F(Menu, LeavingRestoresTheHeldKeyModeAndBox) {
+    p.menu.menuLevel = 1;
+    p.menu.menuLevelSaved = 2;
+    p.menu.menuMode = 2;
+    p.menu.menuLevelHold = 2;  // the key mode was 1 before the group opened
+    EXPECT_EQ(walk({esc}), Stage::undo);
+    EXPECT_EQ(p.menu.menuMode, 1);
+    EXPECT_EQ(p.menu.menuLevelHold, 0);
+    EXPECT_EQ(p.menu.menuLevel, 2);
+}
+
 TEST_F(Menu, ChosenKeyPutsThePictureBack) {
     p.menu.menuLevel = 1;
     EXPECT_EQ(walk({right, enter}), std::nullopt);
