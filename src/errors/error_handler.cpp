@@ -13,15 +13,7 @@
 
 namespace korv {
 
-// The menu box's frame is drawn by the menu line's code; a build without it shows the
-// error box unframed.
-void framedBox(Program& p, int bottom) __attribute__((weak));
-
 namespace {
-
-bool framedBoxBuilt() {
-    return &framedBox != nullptr;
-}
 
 constexpr int segmentBytes = 65536;
 constexpr int blockFileKind = 3;
@@ -183,7 +175,6 @@ int boxChars(const Program& p) {
 // Step 7: the menu box's frame, narrowed by the menu-box setting, drawn as wide as the
 // error box: its width 126 - 8 m is 110 + 8 w for the setting m = 2 - w.
 void frameBox(Program& p, int w) {
-    if (!framedBoxBuilt()) return;
     const Int setting = p.menu.menuLevel;
     p.menu.menuLevel = static_cast<Int>(2 - w);
     framedBox(p, boxBottom);

@@ -52,7 +52,8 @@ std::string textRow(const std::vector<uint8_t>& v, int row) {
     };
     std::string s = read(0, false);
     if (s.find('?') != std::string::npos) s = read(3, true);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    // The frame's edges cut through the last cells of the box: they end the text.
+    while (!s.empty() && (s.back() == ' ' || s.back() == '?')) s.pop_back();
     return s;
 }
 

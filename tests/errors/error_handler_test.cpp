@@ -51,8 +51,9 @@ std::string boxRow(const std::vector<uint8_t>& bytes, int row) {
         plain += cellAt(x, y, [&](int px, int py) { return framePixel(bytes, px, py) != 0; });
         framed += cellAt(x + 3, y + 3, [&](int px, int py) { return framePixel(bytes, px, py) != 3; });
     }
+    // The frame's edges cut through the last cells of the box: they end the text.
     std::string& s = plain.find('?') == std::string::npos ? plain : framed;
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && (s.back() == ' ' || s.back() == '?')) s.pop_back();
     return s;
 }
 
