@@ -8,6 +8,7 @@
 #include "core/stages.h"
 #include "store/reference_copy.h"
 #include "support/pcbasic.h"
+#include "tools/group_entries.h"
 #include "ui/cursor.h"
 #include "ui/cursor_fixture.h"
 
@@ -201,6 +202,30 @@ TEST(RadialFade, PenWidthZeroErasesEveryPixelAwayFromTheCentre) {
     // The centre's scaled distance is 0, its neighbours' 0.1 rounds to 0: they stay.
     EXPECT_EQ(b.setPixels(10, 10, 20, 20),
               (std::vector<std::string>{"10,10", "11,10", "12,10", "10,11", "11,11", "10,12"}));
+}
+
+TEST(TextureGroup, TheRadialFadeTakesItsSecondPointThenRuns) {
+    CursorBench b(1);
+    b.placeCursor(10, 10);
+    b.p.tools.textureState = 1;  // s was pressed at (10, 10): the centre
+    b.p.tools.fadeCentreX = 10;
+    b.p.tools.fadeCentreY = 10;
+    b.p.loop.commandGroup = 4;
+    drawCursor(b.p);
+    EXPECT_EQ(textureGroup(b.p), Stage::lineRefresh);
+    EXPECT_EQ(b.p.tools.textureState, 2);
+    EXPECT_EQ(b.p.loop.toolMode, 8);
+    EXPECT_EQ(b.p.cursor.anchorX, 10);
+    // The second Enter at (12, 12) fades the rectangle; k = 1 / 2, and penWidth 0 keeps
+    // only the pixels whose scaled distance rounds to 0: the centre (its neighbours' 0.5
+    // rounds away from zero to 1).
+    box(b, 10, 10, 12, 12, 3, true);
+    takeReferenceCopy(b.p);
+    b.p.cursor.cursorX = 12;
+    b.p.cursor.cursorY = 12;
+    b.p.pen.penWidth = 0;
+    EXPECT_EQ(textureGroup(b.p), Stage::commandEnd);
+    EXPECT_EQ(b.setPixels(10, 10, 12, 12), (std::vector<std::string>{"10,10"}));
 }
 
 }  // namespace
