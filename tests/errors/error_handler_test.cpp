@@ -457,6 +457,8 @@ TEST(ErrorHandler, ResumeInsideLeavesTheOperationForAStage) {
     } catch (const ContinueAt& c) {
         EXPECT_EQ(c.stage, Stage::commandEnd);
     }
+    // An operation that did not catch its own error: the main loop puts the picture back.
+    EXPECT_EQ(handleError(s.p(), RuntimeError(5, static_cast<int>(Location::zoomCopy))), Stage::undo);
 }
 
 TEST(ErrorHandler, LocatedStampsErrorsRaisedWithoutALocation) {
