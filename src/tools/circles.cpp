@@ -77,7 +77,8 @@ void prepareCircle(Program& p, int slot) {
     p.cursor.polarAngle = 0;
     // A tool with a preview of its own takes the cursor off the screen; the spiral keeps
     // the plain cursor, which goes on moving.
-    setAnchorAtCursor(p, p.loop.toolMode != 0 ? AnchorVariant::redrawAndCopy : AnchorVariant::copyOnly);
+    setAnchorAtCursor(
+        p, p.loop.toolMode != 0 ? AnchorVariant::redrawAndCopy : AnchorVariant::copyOnly);
     p.status.statusText = p.msg.promptText[1] + p.msg.promptText[92] + p.msg.promptText[slot];
 }
 
@@ -139,8 +140,9 @@ Stage fillet(Program& p) {
     // of the corner's lines with it.
     Real start = 1.5f * pi, end = 2 * pi;
     int ox = w - 1, oy = w - 1;
-    const bool right = c.cursorX > c.anchorX, above = c.cursorY < c.anchorY,
-               below = c.cursorY > c.anchorY, left = c.cursorX < c.anchorX;
+    const bool right = c.cursorX > c.anchorX,
+               above = c.cursorY<c.anchorY, below = c.cursorY> c.anchorY,
+               left = c.cursorX < c.anchorX;
     if (right && above) {
         start = pi, end = 1.5f * pi, ox = 1 - w;
     } else if (right && below) {

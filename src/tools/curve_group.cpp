@@ -13,17 +13,32 @@ namespace {
 constexpr int curveGroupNumber = 3;
 constexpr int keyCtrlC = 3, keyCtrlE = 5;
 
-enum CurveState { centre = 1, arcSecondPoint, filletCorner, roseCentre, spiralCentre, sineEnd, splinePoints };
+enum CurveState {
+    centre = 1,
+    arcSecondPoint,
+    filletCorner,
+    roseCentre,
+    spiralCentre,
+    sineEnd,
+    splinePoints
+};
 
 Stage pendingHandler(Program& p) {
     switch (p.tools.curveState) {
-        case centre: return circleCentre(p);
-        case arcSecondPoint: return arcEnd(p);
-        case filletCorner: return fillet(p);
-        case roseCentre: return rose(p);
-        case spiralCentre: return spiral(p);
-        case sineEnd: return sineWave(p);
-        default: return drawSpline(p);
+        case centre:
+            return circleCentre(p);
+        case arcSecondPoint:
+            return arcEnd(p);
+        case filletCorner:
+            return fillet(p);
+        case roseCentre:
+            return rose(p);
+        case spiralCentre:
+            return spiral(p);
+        case sineEnd:
+            return sineWave(p);
+        default:
+            return drawSpline(p);
     }
 }
 
@@ -44,7 +59,9 @@ bool curveKey(Program& p) {
             armCentre(p, 10, centre, 94);
             return true;
         case 'c':
-        case keyCtrlC: armCentre(p, 2, centre, 93); return true;
+        case keyCtrlC:
+            armCentre(p, 2, centre, 93);
+            return true;
         case 'e':
         case keyCtrlE:
             p.preview.ellipseAspect = 0;
@@ -60,7 +77,9 @@ bool curveKey(Program& p) {
             setAnchorAtCursor(p, AnchorVariant::redrawAndCopy);
             t.curveState = sineEnd;
             return true;
-        case 'r': armCentre(p, 2, roseCentre, 96); return true;
+        case 'r':
+            armCentre(p, 2, roseCentre, 96);
+            return true;
         case 's':
             t.curveState = spiralCentre;
             prepareCircle(p, 93);
@@ -70,7 +89,8 @@ bool curveKey(Program& p) {
             startSpline(p);
             p.status.statusText = p.msg.promptText[114] + p.menuEntry(41);
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 

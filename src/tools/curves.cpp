@@ -177,7 +177,8 @@ Stage drawSpline(Program& p) {
     for (int ox = pen.low; ox <= pen.high; ++ox) {
         for (int oy = pen.lowY; oy <= pen.highY; ++oy) {
             g.pset({ox + t.pointX[0], oy + t.pointY[0]}, colour);
-            for (int i = 0; i <= m; ++i) g.lineTo({t.pointX[n + 2 + i] + ox, t.pointY[n + 2 + i] + oy}, colour);
+            for (int i = 0; i <= m; ++i)
+                g.lineTo({t.pointX[n + 2 + i] + ox, t.pointY[n + 2 + i] + oy}, colour);
         }
     }
     return Stage::commandEnd;

@@ -18,8 +18,8 @@ using testing::referenceScreen;
 constexpr float twoPi = 2 * 3.141592f;
 
 std::string circleStatement(int x, int y, int r, float start, float end, float aspect) {
-    return "CIRCLE (" + std::to_string(x) + "," + std::to_string(y) + ")," + std::to_string(r) + ",1," +
-           basicNumber(start) + "," + basicNumber(end) + "," + basicNumber(aspect);
+    return "CIRCLE (" + std::to_string(x) + "," + std::to_string(y) + ")," + std::to_string(r) +
+           ",1," + basicNumber(start) + "," + basicNumber(end) + "," + basicNumber(aspect);
 }
 
 // The centre key pressed at (cx, cy), the cursor then at (x, y) measured `radius` away.
@@ -58,8 +58,8 @@ TEST_P(CircleInBothModes, RingsGrowOutwardsWithTheRoundAspect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CircleInBothModes,
-                         ::testing::Values(CircleCase{1, 1, 1.2f, 2}, CircleCase{2, 1, 2.4f, 3}, CircleCase{2, 2, 0.5f, 1},
-                                           CircleCase{1, 1, 1.0f, 1}));
+                         ::testing::Values(CircleCase{1, 1, 1.2f, 2}, CircleCase{2, 1, 2.4f, 3},
+                                           CircleCase{2, 2, 0.5f, 1}, CircleCase{1, 1, 1.0f, 1}));
 
 TEST(Ellipse, TakesTheAspectAndRadiusTheEllipsePreviewKept) {
     for (int mode : {1, 2}) {
@@ -70,8 +70,9 @@ TEST(Ellipse, TakesTheAspectAndRadiusTheEllipsePreviewKept) {
         b.p.preview.ellipseAspect = 0.5f;  // dx 40, dy -20
         b.p.tools.arcRadius = 40;
         EXPECT_EQ(circleCentre(b.p), Stage::commandEnd);
-        expectSameDrawingArea(b, referenceScreen(mode, {circleStatement(160, 100, 40, 0, twoPi, 0.5f),
-                                                        circleStatement(160, 100, 41, 0, twoPi, 0.5f)}));
+        expectSameDrawingArea(
+            b, referenceScreen(mode, {circleStatement(160, 100, 40, 0, twoPi, 0.5f),
+                                      circleStatement(160, 100, 41, 0, twoPi, 0.5f)}));
     }
 }
 
@@ -104,7 +105,8 @@ TEST(CentreLines, CrossWithGapsAndNoCircle) {
         for (int x = 75; x <= 125; ++x) {
             const bool onCross = x == 100 || y == 100;
             const int d = x == 100 ? std::abs(y - 100) : std::abs(x - 100);
-            if (onCross && !(d >= 5 && d <= 8)) want.push_back(std::to_string(x) + "," + std::to_string(y));
+            if (onCross && !(d >= 5 && d <= 8))
+                want.push_back(std::to_string(x) + "," + std::to_string(y));
         }
     EXPECT_EQ(b.setPixels(0, 0, 319, 191), want);
 }
@@ -156,8 +158,9 @@ TEST(Arc, RunsCounterClockwiseFromTheFirstDirectionToTheSecond) {
     CurveBench b(1);
     b.p.cursor.aspect = 1.2f;
     secondArcPoint(b, "a");
-    expectSameDrawingArea(b, referenceScreen(1, {circleStatement(100, 100, 25, twoPi - 0.5f, twoPi - 2.0f,
-                                                                 1 / 1.2f)}));
+    expectSameDrawingArea(
+        b,
+        referenceScreen(1, {circleStatement(100, 100, 25, twoPi - 0.5f, twoPi - 2.0f, 1 / 1.2f)}));
 }
 
 TEST(Arc, PieSliceDrawsBothRadiusLines) {
@@ -165,14 +168,15 @@ TEST(Arc, PieSliceDrawsBothRadiusLines) {
     b.p.pen.penWidth = 2;
     secondArcPoint(b, "A");
     expectSameDrawingArea(
-        b, referenceScreen(2, {circleStatement(100, 100, 25, -(twoPi - 0.5f), -(twoPi - 2.0f), 1),
-                               circleStatement(100, 100, 26, -(twoPi - 0.5f), -(twoPi - 2.0f), 1)}));
+        b,
+        referenceScreen(2, {circleStatement(100, 100, 25, -(twoPi - 0.5f), -(twoPi - 2.0f), 1),
+                            circleStatement(100, 100, 26, -(twoPi - 0.5f), -(twoPi - 2.0f), 1)}));
 }
 
 struct FilletCase {
-    int cursorX, cursorY;     // the centre of the rounding, inside the rectangle
-    float start, end;         // the quarter
-    int cutX, cutY;           // the cut's corner at the anchor, pen width 2
+    int cursorX, cursorY;  // the centre of the rounding, inside the rectangle
+    float start, end;      // the quarter
+    int cutX, cutY;        // the cut's corner at the anchor, pen width 2
 };
 
 class FilletCorners : public ::testing::TestWithParam<FilletCase> {};
@@ -193,19 +197,20 @@ TEST_P(FilletCorners, CutsTheCornerAndDrawsTheQuarter) {
     EXPECT_EQ(fillet(b.p), Stage::commandEnd);
     const int r = std::abs(ax - f.cursorX);
     expectSameDrawingArea(
-        b, referenceScreen(1, {"LINE (50,40)-(150,120),1,B",
-                               "LINE (" + std::to_string(f.cutX) + "," + std::to_string(f.cutY) + ")-(" +
-                                   std::to_string(f.cursorX) + "," + std::to_string(f.cursorY) + "),0,BF",
-                               circleStatement(f.cursorX, f.cursorY, r, f.start * pi, f.end * pi, 1),
-                               circleStatement(f.cursorX, f.cursorY, r + 1, f.start * pi, f.end * pi, 1)}));
+        b, referenceScreen(
+               1, {"LINE (50,40)-(150,120),1,B",
+                   "LINE (" + std::to_string(f.cutX) + "," + std::to_string(f.cutY) + ")-(" +
+                       std::to_string(f.cursorX) + "," + std::to_string(f.cursorY) + "),0,BF",
+                   circleStatement(f.cursorX, f.cursorY, r, f.start * pi, f.end * pi, 1),
+                   circleStatement(f.cursorX, f.cursorY, r + 1, f.start * pi, f.end * pi, 1)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Quarters, FilletCorners,
-    ::testing::Values(FilletCase{130, 100, 1.5f, 2.0f, 151, 121},  // anchor bottom right
-                      FilletCase{70, 100, 1.0f, 1.5f, 49, 121},   // bottom left
-                      FilletCase{70, 60, 0.5f, 1.0f, 49, 39},     // top left
-                      FilletCase{130, 60, 0.0f, 0.5f, 151, 39})); // top right
+INSTANTIATE_TEST_SUITE_P(Quarters, FilletCorners,
+                         ::testing::Values(FilletCase{130, 100, 1.5f, 2.0f, 151,
+                                                      121},  // anchor bottom right
+                                           FilletCase{70, 100, 1.0f, 1.5f, 49, 121},  // bottom left
+                                           FilletCase{70, 60, 0.5f, 1.0f, 49, 39},    // top left
+                                           FilletCase{130, 60, 0.0f, 0.5f, 151, 39}));  // top right
 
 TEST(Fillet, PenWidthZeroStillClearsTheCorner) {
     CurveBench b(1);

@@ -37,8 +37,9 @@ TEST(SineWave, OnePeriodFromTheAnchorToTheCursorColumn) {
     CurveBench b(1);
     armed(b, 10, 50, 14, 40);
     EXPECT_EQ(sineWave(b.p), Stage::commandEnd);
-    expectSameDrawingArea(b, referenceScreen(1, {"PSET (10,50),1", "LINE -(10,50),1", "LINE -(11,40),1",
-                                                 "LINE -(12,50),1", "LINE -(13,60),1", "LINE -(14,50),1"}));
+    expectSameDrawingArea(
+        b, referenceScreen(1, {"PSET (10,50),1", "LINE -(10,50),1", "LINE -(11,40),1",
+                               "LINE -(12,50),1", "LINE -(13,60),1", "LINE -(14,50),1"}));
 }
 
 TEST(SineWave, LeftOfTheAnchorIsMirrored) {
@@ -46,8 +47,9 @@ TEST(SineWave, LeftOfTheAnchorIsMirrored) {
     armed(b, 100, 50, 96, 40);
     sineWave(b.p);
     // DX -4: sin(2 pi i / -3.999) changes sign, so the wave goes down first.
-    expectSameDrawingArea(b, referenceScreen(2, {"PSET (100,50),1", "LINE -(99,60),1", "LINE -(98,50),1",
-                                                 "LINE -(97,40),1", "LINE -(96,50),1"}));
+    expectSameDrawingArea(
+        b, referenceScreen(2, {"PSET (100,50),1", "LINE -(99,60),1", "LINE -(98,50),1",
+                               "LINE -(97,40),1", "LINE -(96,50),1"}));
 }
 
 TEST(SineWave, CursorInTheAnchorColumnDrawsOnlyTheAnchor) {
@@ -66,8 +68,8 @@ std::vector<std::string> polarCurve(int ax, int ay, float q, float a, const std:
     return {"DR = 180 / 3.141592: Q = " + basicNumber(q) + ": A = " + basicNumber(a),
             "PSET (" + std::to_string(ax) + "," + std::to_string(ay) + "),1", first,
             "FOR D = 0 TO " + std::to_string(last) + ": T = D / DR: RR = " + radius +
-                ": LINE -(CINT(" + std::to_string(ax) + " + RR * COS(A + T)), CINT(" + std::to_string(ay) +
-                " + RR * SIN(A + T) / Q)),1: NEXT"};
+                ": LINE -(CINT(" + std::to_string(ax) + " + RR * COS(A + T)), CINT(" +
+                std::to_string(ay) + " + RR * SIN(A + T) / Q)),1: NEXT"};
 }
 
 TEST(Rose, CosineRoseStartsInTheCursorDirection) {
@@ -78,9 +80,10 @@ TEST(Rose, CosineRoseStartsInTheCursorDirection) {
     EXPECT_EQ(rose(b.p), Stage::commandEnd);
     EXPECT_EQ(b.p.tools.roseFactor, 2);
     expectSameDrawingArea(
-        b, referenceScreen(1, polarCurve(160, 100, 1.2f, 0.3f,
-                                         "PSET (CINT(160 + 30 * COS(A)), CINT(100 + 30 * SIN(A) / Q)),1", 360,
-                                         "30 * COS(2 * T)")));
+        b, referenceScreen(
+               1, polarCurve(160, 100, 1.2f, 0.3f,
+                             "PSET (CINT(160 + 30 * COS(A)), CINT(100 + 30 * SIN(A) / Q)),1", 360,
+                             "30 * COS(2 * T)")));
 }
 
 TEST(Rose, SineRoseStartsAtTheCentre) {
@@ -88,7 +91,8 @@ TEST(Rose, SineRoseStartsAtTheCentre) {
     armed(b, 320, 100, 360, 100, 40, 0);
     b.host.onWait.push_back({"3", enter, "s"});
     rose(b.p);
-    expectSameDrawingArea(b, referenceScreen(2, polarCurve(320, 100, 1, 0, "REM", 360, "40 * SIN(3 * T)")));
+    expectSameDrawingArea(
+        b, referenceScreen(2, polarCurve(320, 100, 1, 0, "REM", 360, "40 * SIN(3 * T)")));
 }
 
 TEST(Rose, FactorZeroSineRoseIsOnePoint) {
@@ -105,7 +109,8 @@ TEST(Spiral, QuarterTurnGrowsByTheRadiusPerRadian) {
     b.host.onWait.push_back({".", "2", "5", enter});
     EXPECT_EQ(spiral(b.p), Stage::commandEnd);
     EXPECT_FLOAT_EQ(b.p.tools.spiralTurns, 0.25f);
-    expectSameDrawingArea(b, referenceScreen(1, polarCurve(160, 100, 1, 1.0f, "REM", 90, "20 * T")));
+    expectSameDrawingArea(b,
+                          referenceScreen(1, polarCurve(160, 100, 1, 1.0f, "REM", 90, "20 * T")));
 }
 
 TEST(Spiral, ZeroTurnsDrawOnlyTheCentre) {
@@ -127,8 +132,10 @@ void recordSpline(CurveBench& b, const std::vector<std::pair<int, int>>& points)
         b.p.cursor.targetX = static_cast<Int>(x);
         b.p.cursor.targetY = static_cast<Real>(y);
         cursorMove(b.p);
-        if (first) startSpline(b.p);
-        else addSplinePoint(b.p);
+        if (first)
+            startSpline(b.p);
+        else
+            addSplinePoint(b.p);
         first = false;
     }
 }
@@ -148,16 +155,19 @@ std::vector<std::string> referenceSpline(const std::vector<std::pair<int, int>>&
     s.push_back("WHILE T <= 1");
     s.push_back("B0 = -T^3 / 6 + T^2 / 2 - T / 2 + 1 / 6: B1 = T^3 / 2 - T^2 + 2 / 3");
     s.push_back("B2 = -T^3 / 2 + T^2 / 2 + T / 2 + 1 / 6: B3 = T^3 / 6");
-    s.push_back("X%(N + 2 + M) = CINT(B0 * X%(J - 1) + B1 * X%(J) + B2 * X%(J + 1) + B3 * X%(J + 2))");
-    s.push_back("Y%(N + 2 + M) = CINT(B0 * Y%(J - 1) + B1 * Y%(J) + B2 * Y%(J + 1) + B3 * Y%(J + 2))");
+    s.push_back(
+        "X%(N + 2 + M) = CINT(B0 * X%(J - 1) + B1 * X%(J) + B2 * X%(J + 1) + B3 * X%(J + 2))");
+    s.push_back(
+        "Y%(N + 2 + M) = CINT(B0 * Y%(J - 1) + B1 * Y%(J) + B2 * Y%(J + 1) + B3 * Y%(J + 2))");
     s.push_back("M = M + 1: T = T + H");
     s.push_back("WEND");
     s.push_back("NEXT J");
     s.push_back("X%(N + 2 + M) = X%(N - 1): Y%(N + 2 + M) = Y%(N - 1)");
     for (auto [ox, oy] : offsets) {
         const std::string o = std::to_string(ox), q = std::to_string(oy);
-        s.push_back("PSET (X%(0) + " + o + ", Y%(0) + " + q + "),1: FOR I = 0 TO M: LINE -(X%(N + 2 + I) + " +
-                    o + ", Y%(N + 2 + I) + " + q + "),1: NEXT");
+        s.push_back("PSET (X%(0) + " + o + ", Y%(0) + " + q +
+                    "),1: FOR I = 0 TO M: LINE -(X%(N + 2 + I) + " + o + ", Y%(N + 2 + I) + " + q +
+                    "),1: NEXT");
     }
     return s;
 }
@@ -168,8 +178,8 @@ TEST(Spline, OnePointDrawsOnePenSquare) {
     recordSpline(b, {{100, 80}});
     EXPECT_EQ(drawSpline(b.p), Stage::commandEnd);
     EXPECT_EQ(b.setPixels(0, 0, 319, 191),
-              (std::vector<std::string>{"99,79", "100,79", "101,79", "99,80", "100,80", "101,80", "99,81",
-                                        "100,81", "101,81"}));
+              (std::vector<std::string>{"99,79", "100,79", "101,79", "99,80", "100,80", "101,80",
+                                        "99,81", "100,81", "101,81"}));
 }
 
 TEST(Spline, RecordingMarksEachPointAndBackspaceTakesTheLastAway) {
@@ -198,13 +208,14 @@ TEST(Spline, ThreePointsInTheReferenceInterpreter) {
 }
 
 TEST(Spline, SixPointsWithAWidePenInTheWideMode) {
-    const std::vector<std::pair<int, int>> points{{40, 150}, {160, 20}, {280, 150},
+    const std::vector<std::pair<int, int>> points{{40, 150}, {160, 20},  {280, 150},
                                                   {400, 30}, {520, 170}, {600, 60}};
     CurveBench b(2);
     b.p.pen.penWidth = 2;  // columns 0..1, rows round(0 / 2)..round(1 / 2) = 0..1
     recordSpline(b, points);
     drawSpline(b.p);
-    expectSameDrawingArea(b, referenceScreen(2, referenceSpline(points, {{0, 0}, {0, 1}, {1, 0}, {1, 1}})));
+    expectSameDrawingArea(
+        b, referenceScreen(2, referenceSpline(points, {{0, 0}, {0, 1}, {1, 0}, {1, 1}})));
 }
 
 TEST(Spline, TakesNoMorePointsThanItsCurveHasRoomFor) {
