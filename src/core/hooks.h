@@ -22,7 +22,6 @@ inline void macroCommands(Program&) {}         // Alt-K
 inline void functionKeyMacro(Program&) {}      // Shift-F1 .. Alt-F9
 inline void setupScreen(Program&) {}           // Ctrl-S
 inline void layerCommand(Program&) {}          // l, L, Ctrl-L, Alt-L, Alt-J
-inline void helpViewer(Program&) {}            // ?
 inline void gridDots(Program&) {}              // g
 inline void gridLines(Program&, bool) {}       // Ctrl-G (XOR) and Alt-G (solid)
 inline void blockPlacingKey(Program&) {}       // k C c Ctrl-A z v Space / while a block is placed
