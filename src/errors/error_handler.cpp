@@ -73,9 +73,12 @@ bool retryAsBlockFile(Program& p) {
 Outcome illegalCall(Program& p, Location l) {
     CursorState& c = p.cursor;
     switch (l) {
-        case Location::revolveCopy: return inside(Resume::skipCopy);
-        case Location::mirrorTransform: return at(Stage::commandEnd);
-        case Location::zoomCopy: return inside(Resume::skipCopy);
+        case Location::revolveCopy:
+            return inside(Resume::skipCopy);
+        case Location::mirrorTransform:
+            return at(Stage::commandEnd);
+        case Location::zoomCopy:
+            return inside(Resume::skipCopy);
         case Location::blockPreview:
             p.machine.sound.sound(50, 4);
             c.targetX = c.cursorX;
@@ -86,7 +89,8 @@ Outcome illegalCall(Program& p, Location l) {
             c.targetX = c.cursorX;
             c.targetY = c.cursorY;
             return inside(Resume::retry);
-        default: break;
+        default:
+            break;
     }
     // The reset sets the mode again, which clears the screen: the picture comes back
     // from the reference copy, so that no later keep takes the empty screen for it.
@@ -111,10 +115,13 @@ Outcome classified(Program& p, int code, Location l) {
         case err::deviceTimeout:
         case err::deviceFault:
         case err::deviceUnavailable:
-        case err::outOfPaper: return at(errorScreen(p, 83));
+        case err::outOfPaper:
+            return at(errorScreen(p, 83));
         case err::diskFull:
-        case err::tooManyFiles: return at(errorScreen(p, 80));
-        case err::inputPastEnd: return at(Stage::commandEnd);
+        case err::tooManyFiles:
+            return at(errorScreen(p, 80));
+        case err::inputPastEnd:
+            return at(Stage::commandEnd);
         case err::badFileName:
         case err::badFileNumber:
             if (l == Location::macroStart && p.loop.macroFromTable == 1) {
@@ -122,11 +129,16 @@ Outcome classified(Program& p, int code, Location l) {
                 return at(Stage::screenRefresh);
             }
             return at(errorScreen(p, 81));
-        case err::permissionDenied: return at(errorScreen(p, 84));
-        case err::diskNotReady: return at(errorScreen(p, 85));
-        case err::diskMediaError: return at(errorScreen(p, 86));
-        case err::pathNotFound: return at(errorScreen(p, 87));
-        default: return at(Stage::undo);
+        case err::permissionDenied:
+            return at(errorScreen(p, 84));
+        case err::diskNotReady:
+            return at(errorScreen(p, 85));
+        case err::diskMediaError:
+            return at(errorScreen(p, 86));
+        case err::pathNotFound:
+            return at(errorScreen(p, 87));
+        default:
+            return at(Stage::undo);
     }
 }
 
@@ -135,16 +147,17 @@ Outcome table(Program& p, const RuntimeError& e) {
     const Location l = locationOf(p, e);
     p.error.errorText = errorTextFor(p, code, l);
     if (l == Location::configurationRead) return configurationFailed(p);  // 1
-    if (l == Location::fontCharacter) return inside(Resume::carryOn);    // 2
+    if (l == Location::fontCharacter) return inside(Resume::carryOn);     // 2
     if (code == err::fileNotFound) {
-        if (l == Location::fileNameListing) return inside(Resume::carryOn);                 // 3
+        if (l == Location::fileNameListing) return inside(Resume::carryOn);                     // 3
         if (l == Location::blockFileOpen && retryAsBlockFile(p)) return inside(Resume::retry);  // 4
-        p.machine.sound.beep();  // 5
+        p.machine.sound.beep();                                                                 // 5
         return at(errorScreen(p, 78));
     }
     if (code == err::illegalFunctionCall) return illegalCall(p, l);  // 6-11
-    if (code == err::outOfMemory || code == err::outOfStringSpace) return at(Stage::screenRefresh);  // 12
-    p.machine.sound.beep();  // 13
+    if (code == err::outOfMemory || code == err::outOfStringSpace)
+        return at(Stage::screenRefresh);  // 12
+    p.machine.sound.beep();               // 13
     drawingScreenAgain(p);
     p.loop.commandGroup = 0;
     return classified(p, code, l);
@@ -165,9 +178,9 @@ void stopMacros(Program& p) {
 int boxChars(const Program& p) {
     const StartState& st = p.start;
     const auto length = [](const std::string& s) { return static_cast<int>(s.size()); };
-    const int widest = std::max({length(st.startDrive) + length(st.startDir), length(st.dataPath),
-                                 length(st.currentPath),
-                                 length(p.msg.promptText[static_cast<size_t>(p.prompt.promptMsg)]) - 13});
+    const int widest = std::max(
+        {length(st.startDrive) + length(st.startDir), length(st.dataPath), length(st.currentPath),
+         length(p.msg.promptText[static_cast<size_t>(p.prompt.promptMsg)]) - 13});
     // The shadow puts the box 3 pixels right, 111 + 8 w pixels wide.
     return std::min(widest, (p.screen.screenWidth - 3 - 111) / 8);
 }
@@ -196,9 +209,9 @@ int freeStringSpace(const Program& p) {
                   tableBytes(m.extraText) + m.inputText.size();
     for (const auto& block : m.menuText) used += tableBytes(block);
     const StartState& st = p.start;
-    for (const std::string* s : {&st.dataPath, &st.currentPath, &st.startDrive, &st.startDir,
-                                 &st.fileName, &st.commandTail, &p.status.statusText,
-                                 &p.loop.pinnedText, &p.error.errorText})
+    for (const std::string* s :
+         {&st.dataPath, &st.currentPath, &st.startDrive, &st.startDir, &st.fileName,
+          &st.commandTail, &p.status.statusText, &p.loop.pinnedText, &p.error.errorText})
         used += s->size();
     return segmentBytes - static_cast<int>(std::min<size_t>(used, segmentBytes));
 }

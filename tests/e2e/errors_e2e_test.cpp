@@ -43,9 +43,11 @@ std::string textRow(const std::vector<uint8_t>& v, int row) {
                     const int p = pixel(v, col * 8 + dx + i, (row - 1) * 8 + dx + r);
                     if (inverted ? p != 3 : p != 0) cell[r] |= static_cast<uint8_t>(0x80 >> i);
                 }
-            char found = std::all_of(cell, cell + 8, [](uint8_t b) { return b == 0xFF; }) ? ' ' : '?';
+            char found =
+                std::all_of(cell, cell + 8, [](uint8_t b) { return b == 0xFF; }) ? ' ' : '?';
             for (int c = 32; c < 127 && found == '?'; ++c)
-                if (std::equal(cell, cell + 8, glyph(static_cast<uint8_t>(c)))) found = static_cast<char>(c);
+                if (std::equal(cell, cell + 8, glyph(static_cast<uint8_t>(c))))
+                    found = static_cast<char>(c);
             text += found;
         }
         return text;

@@ -49,7 +49,8 @@ std::string boxRow(const std::vector<uint8_t>& bytes, int row) {
     for (int col = 0; col < 38; ++col) {
         const int x = col * 8, y = (row - 1) * 8;
         plain += cellAt(x, y, [&](int px, int py) { return framePixel(bytes, px, py) != 0; });
-        framed += cellAt(x + 3, y + 3, [&](int px, int py) { return framePixel(bytes, px, py) != 3; });
+        framed +=
+            cellAt(x + 3, y + 3, [&](int px, int py) { return framePixel(bytes, px, py) != 3; });
     }
     // The frame's edges cut through the last cells of the box: they end the text.
     std::string& s = plain.find('?') == std::string::npos ? plain : framed;
@@ -157,7 +158,8 @@ TEST(ErrorTable, MovingBlockIsPlacedAgainAtTheCursorOnlyWhileItMoves) {
         p.cursor.cursorY = 30;
         p.cursor.targetX = 400;
         p.cursor.targetY = 300;
-        const Outcome o = errorOutcome(p, RuntimeError(5, static_cast<int>(Location::blockPlacing)));
+        const Outcome o =
+            errorOutcome(p, RuntimeError(5, static_cast<int>(Location::blockPlacing)));
         if (toolMode == 11) {
             EXPECT_EQ(o.resume, Resume::retry);
             EXPECT_EQ(p.cursor.targetX, 40);
@@ -211,7 +213,8 @@ TEST(ErrorTable, ConfigurationReadFailure) {
         Started s("config-here");
         Program& p = s.p();
         s.machine.files.open(1, "O", "C:CONFIG.TMP");
-        const Outcome o = errorOutcome(p, RuntimeError(62, static_cast<int>(Location::configurationRead)));
+        const Outcome o =
+            errorOutcome(p, RuntimeError(62, static_cast<int>(Location::configurationRead)));
         EXPECT_EQ(o.resume, Resume::setupScreen);
         EXPECT_EQ(p.error.setupFirstRun, 1);
         EXPECT_FALSE(s.machine.files.isOpen(1));
@@ -222,7 +225,8 @@ TEST(ErrorTable, ConfigurationReadFailure) {
         p.start.helpMissing = 18;
         p.menu.menuLevel = 3;
         p.cursor.aspect = 2.5f;
-        const Outcome o = errorOutcome(p, RuntimeError(53, static_cast<int>(Location::configurationRead)));
+        const Outcome o =
+            errorOutcome(p, RuntimeError(53, static_cast<int>(Location::configurationRead)));
         EXPECT_EQ(o.resume, Resume::carryOn);
         EXPECT_EQ(p.loop.backupInterval, 0);
         EXPECT_EQ(p.cursor.aspect, 1);
@@ -288,7 +292,8 @@ TEST(ErrorScreen, FileFailuresShowTheirMessage) {
         const std::string kind = c.name;
         RuntimeError e = s.raised([&] {
             if (kind == "missing") {
-                located(p, Location::pictureLoad, [&] { s.machine.files.open(1, "I", "C:NEW.PIC"); });
+                located(p, Location::pictureLoad,
+                        [&] { s.machine.files.open(1, "I", "C:NEW.PIC"); });
             } else {
                 located(p, Location::pictureSave, [&] {
                     if (kind == "protected") s.machine.dos.io().failNext(HostOp::create, EROFS);
@@ -348,7 +353,8 @@ TEST(ErrorScreen, LayoutStopsMacrosAndWaitsOnThePromptLine) {
     EXPECT_EQ(boxRow(waiting, 10), "C:A.PIC");
     std::string prompt;
     for (int col = 0; col < 3; ++col)
-        prompt += cellAt(col * 8, 192, [&](int x, int y) { return framePixel(waiting, x, y) != 0; });
+        prompt +=
+            cellAt(col * 8, 192, [&](int x, int y) { return framePixel(waiting, x, y) != 0; });
     EXPECT_EQ(prompt, "p11");
     // Afterwards the bottom line is clear.
     for (int x = 0; x < 320; ++x)
@@ -416,8 +422,9 @@ TEST(ErrorHandler, OffScreenPlacementResetsTheCommandAndPutsThePictureBack) {
     ImageArray block(8, 0);
     block[0] = 8;
     block[1] = 8;
-    RuntimeError e =
-        s.raised([&] { g.put({318, 100}, std::span<const int16_t>(block), PutAction::pset); });
+    RuntimeError e = s.raised([&] {
+        g.put({318, 100}, std::span<const int16_t>(block), PutAction::pset);
+    });
     EXPECT_EQ(e.code, err::illegalFunctionCall);
 
     const Stage resume = handleError(p, e);
@@ -437,7 +444,8 @@ TEST(ErrorHandler, AltMWithAZeroAnswerShowsDivisionByZeroAndTheLoopGoesOn) {
     Program& p = s.p();
     p.cursor.polarRadius = 10;
     const std::string altM{'\0', static_cast<char>(50)}, right{'\0', static_cast<char>(77)};
-    for (const std::string& k : {altM, std::string("0"), std::string("\r"), std::string("x"), right})
+    for (const std::string& k :
+         {altM, std::string("0"), std::string("\r"), std::string("x"), right})
         s.typeKeys({k});
     EXPECT_THROW(mainLoop(p, Stage::lineRefresh), HostQuit);
     EXPECT_EQ(p.units.unitScale, 1);
@@ -458,13 +466,15 @@ TEST(ErrorHandler, ResumeInsideLeavesTheOperationForAStage) {
         EXPECT_EQ(c.stage, Stage::commandEnd);
     }
     // An operation that did not catch its own error: the main loop puts the picture back.
-    EXPECT_EQ(handleError(s.p(), RuntimeError(5, static_cast<int>(Location::zoomCopy))), Stage::undo);
+    EXPECT_EQ(handleError(s.p(), RuntimeError(5, static_cast<int>(Location::zoomCopy))),
+              Stage::undo);
 }
 
 TEST(ErrorHandler, LocatedStampsErrorsRaisedWithoutALocation) {
     Started s("located");
     Program& p = s.p();
-    RuntimeError e = s.raised([&] { located(p, Location::zoomCopy, [] { throw RuntimeError(11); }); });
+    RuntimeError e =
+        s.raised([&] { located(p, Location::zoomCopy, [] { throw RuntimeError(11); }); });
     EXPECT_EQ(e.location, static_cast<int>(Location::zoomCopy));
     // A service's own stamp is kept, and the location is put back afterwards.
     e = s.raised([&] {
