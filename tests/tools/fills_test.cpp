@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "store/reference_copy.h"
@@ -278,6 +279,24 @@ TEST(TilePicker, EscLeavesWithoutATile) {
     b.host.onWait = {{"1"}, {"\r"}, {"\x1b"}};
     EXPECT_FALSE(pickTile(b.p));
     EXPECT_EQ(b.p.loop.commandGroup, 0);
+}
+
+TEST(TilePicker, ASheetThatIsNoMemoryImageIsRefusedWithABeep) {
+    const fs::path dir = fs::temp_directory_path() / ("korv-bad-sheet-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    { std::ofstream(dir / "TILES1.TIL") << "not a memory image"; }
+    FillBench b;
+    b.machine.dos.mapDrive('C', dir);
+    b.p.images.blockImage.assign(8193, 0);  // the block held before: 8 x 8, colour 0
+    b.machine.graphics.get({0, 0}, {7, 7}, b.p.images.blockImage);
+    b.keepAndShowCursorAt(100, 100);
+    b.host.onWait = {{"1"}, {"\r"}, {"\x1b"}};
+    EXPECT_FALSE(pickTile(b.p));
+    EXPECT_FALSE(b.host.audio.empty());
+    // blockImage still holds the block, which is what the picker showed: no sheet (the
+    // rows above the cursor are empty).
+    EXPECT_TRUE(b.setPixels(40, 24, 319, 90).empty());
+    fs::remove_all(dir);
 }
 
 TEST(FillData, TheCommittedFilesAreTheGeneratorsOutput) {
