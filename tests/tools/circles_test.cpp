@@ -205,12 +205,14 @@ TEST_P(FilletCorners, CutsTheCornerAndDrawsTheQuarter) {
                    circleStatement(f.cursorX, f.cursorY, r + 1, f.start * pi, f.end * pi, 1)}));
 }
 
+// The anchor is the rectangle corner nearest the cursor; a cursor on the anchor's row
+// takes the default quarter.
 INSTANTIATE_TEST_SUITE_P(Quarters, FilletCorners,
-                         ::testing::Values(FilletCase{130, 100, 1.5f, 2.0f, 151,
-                                                      121},  // anchor bottom right
-                                           FilletCase{70, 100, 1.0f, 1.5f, 49, 121},  // bottom left
-                                           FilletCase{70, 60, 0.5f, 1.0f, 49, 39},    // top left
-                                           FilletCase{130, 60, 0.0f, 0.5f, 151, 39}));  // top right
+                         ::testing::Values(FilletCase{130, 100, 1.5f, 2.0f, 151, 121},
+                                           FilletCase{70, 100, 1.0f, 1.5f, 49, 121},
+                                           FilletCase{70, 60, 0.5f, 1.0f, 49, 39},
+                                           FilletCase{130, 60, 0.0f, 0.5f, 151, 39},
+                                           FilletCase{130, 120, 1.5f, 2.0f, 151, 121}));
 
 TEST(Fillet, PenWidthZeroStillClearsTheCorner) {
     CurveBench b(1);
