@@ -7,9 +7,9 @@
 #include "base/numeric.h"
 #include "core/hooks.h"
 #include "core/key_reader.h"
+#include "store/reference_copy.h"
 #include "ui/cursor.h"
 #include "ui/prompt.h"
-#include "store/reference_copy.h"
 #include "ui/status_line.h"
 
 namespace korv {
@@ -20,11 +20,11 @@ constexpr int stripRow = 178;
 constexpr size_t tileImageWords = 401;    // 802 bytes: the strip, or one tile
 constexpr size_t blockImageWords = 8193;  // a whole sheet
 constexpr int tileRows = 24;
-constexpr int maskBytes = 7683;           // offsets 0..7682 of each bank
+constexpr int maskBytes = 7683;  // offsets 0..7682 of each bank
 constexpr int oddBank = 8192;
 constexpr int keyEnter = 13, keyEsc = 27, keyCtrlS = 19, keyCtrlV = 22;
 constexpr int scanCtrlPgUp = 132, scanCtrlPgDn = 118;
-constexpr int badFileMode = 54;           // a file that is not a memory image
+constexpr int badFileMode = 54;  // a file that is not a memory image
 
 std::span<uint8_t> bytesOf(ImageArray& a) {
     return {reinterpret_cast<uint8_t*>(a.data()), a.size() * 2};
@@ -215,8 +215,8 @@ bool pickTile(Program& p) {
     p.tools.groupKey.clear();
     captureFrame(p);
     showSheet(p);
-    p.status.promptLine = p.msg.promptText[12] + p.msg.promptText[14] + " {" +
-                          p.msg.extraText[4] + "}";
+    p.status.promptLine =
+        p.msg.promptText[12] + p.msg.promptText[14] + " {" + p.msg.extraText[4] + "}";
     showPromptLine(p);
     Graphics& g = p.machine.graphics;
     int column = 0, row = 0;

@@ -43,9 +43,8 @@ Stage radialFadeSetUp(Program& p, int onlyColour) {
     return Stage::lineRefresh;
 }
 
-Stage rectangleTool(Program& p, int state, int onlyColour) {
+Stage rectangleTool(Program& p, int state) {
     p.tools.textureState = static_cast<Int>(state);
-    p.tools.onlyColour = static_cast<Int>(onlyColour);
     setAnchorAtCursor(p);
     return Stage::lineRefresh;
 }
@@ -77,12 +76,16 @@ bool textureKey(Program& p, Stage& next) {
         return true;
     }
     const int a = p.key.keyCode;
-    if (a == 's') next = radialFadeSetUp(p, 1);
-    else if (altKey(p, scanAltS)) next = radialFadeSetUp(p, 0);
-    else if (a == 'f') next = rectangleTool(p, fadeState, 1);
-    else if (altKey(p, scanAltF)) next = rectangleTool(p, fadeState, 0);
-    else if (a == keyCtrlF) next = rectangleTool(p, smearState, p.tools.onlyColour);
-    else return false;
+    if (a == 's' || altKey(p, scanAltS)) {
+        next = radialFadeSetUp(p, a == 's' ? 1 : 0);
+    } else if (a == 'f' || altKey(p, scanAltF)) {
+        p.tools.onlyColour = a == 'f' ? Int{1} : Int{0};
+        next = rectangleTool(p, fadeState);
+    } else if (a == keyCtrlF) {
+        next = rectangleTool(p, smearState);
+    } else {
+        return false;
+    }
     return true;
 }
 

@@ -150,10 +150,14 @@ void smear(Program& p) {
         for (int i = 0; i <= half; ++i) {
             const int xl = c.anchorX + i, xr = c.blockRight - i;
             const int pl = g.point(xl, y), pr = g.point(xr, y);
-            if (pl == background) g.pset({xl, y}, left);
-            else left = pl;
-            if (pr == background) g.pset({xr, y}, right);
-            else right = pr;
+            if (pl == background)
+                g.pset({xl, y}, left);
+            else
+                left = pl;
+            if (pr == background)
+                g.pset({xr, y}, right);
+            else
+                right = pr;
         }
     }
     p.tools.textureState = 0;

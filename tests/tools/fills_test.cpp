@@ -207,7 +207,7 @@ TEST(PatternStrip, ATileInTheSharedImageMakesTheStripLoadAgain) {
     showPatternStrip(b.p);
     ImageArray& shared = b.p.tools.tileImage;
     std::fill(shared.begin() + 2, shared.end(), int16_t{0});  // while the height matches,
-    showPatternStrip(b.p);                                   // the strip is not read again
+    showPatternStrip(b.p);                                    // the strip is not read again
     EXPECT_EQ(b.px(80, 178), 0);
     shared[1] = 24;  // the height of a picked tile
     showPatternStrip(b.p);
@@ -282,7 +282,8 @@ TEST(TilePicker, EscLeavesWithoutATile) {
 }
 
 TEST(TilePicker, ASheetThatIsNoMemoryImageIsRefusedWithABeep) {
-    const fs::path dir = fs::temp_directory_path() / ("korv-bad-sheet-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("korv-bad-sheet-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     { std::ofstream(dir / "TILES1.TIL") << "not a memory image"; }
     FillBench b;
@@ -300,12 +301,15 @@ TEST(TilePicker, ASheetThatIsNoMemoryImageIsRefusedWithABeep) {
 }
 
 TEST(FillData, TheCommittedFilesAreTheGeneratorsOutput) {
-    const fs::path out = fs::temp_directory_path() / ("korv-fill-data-" + std::to_string(::getpid()));
+    const fs::path out =
+        fs::temp_directory_path() / ("korv-fill-data-" + std::to_string(::getpid()));
     fs::create_directories(out);
-    const std::string cmd = "python3 '" + (dataDir / "make_fill_data.py").string() + "' '" + out.string() + "'";
+    const std::string cmd =
+        "python3 '" + (dataDir / "make_fill_data.py").string() + "' '" + out.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     for (const char* name : {"PATTERNS.IMG", "TILES1.TIL"})
-        EXPECT_EQ(testing::readFileBytes(out / name), testing::readFileBytes(dataDir / name)) << name;
+        EXPECT_EQ(testing::readFileBytes(out / name), testing::readFileBytes(dataDir / name))
+            << name;
     fs::remove_all(out);
 }
 

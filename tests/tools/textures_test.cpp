@@ -31,13 +31,15 @@ void rectangleAt(CursorBench& b, int x0, int y0, int x1, int y1) {
 }
 
 void box(CursorBench& b, int x0, int y0, int x1, int y1, int colour, bool filled = false) {
-    b.machine.graphics.line({x0, y0}, {x1, y1}, colour, filled ? LineKind::filledBox : LineKind::box);
+    b.machine.graphics.line({x0, y0}, {x1, y1}, colour,
+                            filled ? LineKind::filledBox : LineKind::box);
 }
 
 std::vector<std::string> expectedLattice(int x0, int x1, int y0, int y1, int spacing) {
     std::vector<std::string> out;
     for (int y = y0; y <= y1; y += spacing)
-        for (int x = x0; x <= x1; x += spacing) out.push_back(std::to_string(x) + "," + std::to_string(y));
+        for (int x = x0; x <= x1; x += spacing)
+            out.push_back(std::to_string(x) + "," + std::to_string(y));
     return out;
 }
 
