@@ -13,6 +13,7 @@
 #include "core/mode_switch.h"
 #include "platform/machine/fake_host.h"
 #include "store/reference_copy.h"
+#include "support/pcbasic.h"
 #include "video/font.h"
 
 namespace korv {
@@ -209,6 +210,51 @@ TEST_F(Menu, LeavingRestoresTheHeldKeyModeAndBox) {
     EXPECT_EQ(p.menu.menuMode, 1);
     EXPECT_EQ(p.menu.menuLevelHold, 0);
     EXPECT_EQ(p.menu.menuLevel, 2);
+}
+
+// The same box built by the reference interpreter's statements: the clear, the two-row
+// copies put back inverted 3 pixels lower and to the right from the bottom up, the three
+// outlines and the bar of row 1, over a picture that the clear cuts into.  The texts are
+// full blocks and blanks, since the interpreter's font is not our character generator's.
+TEST_F(Menu, BoxMatchesTheReferenceInterpreter) {
+    if (!testing::pcbasicAvailable()) GTEST_SKIP() << "no reference interpreter";
+    const std::string block = "\xdb";  // the full block, solid in every font
+    const std::string texts[] = {block, block + block,      "", block, " " + block, "", "",
+                                 block, block + " " + block};
+    for (size_t r = 1; r <= 9; ++r) p.msg.menuText[0][r] = texts[r - 1];
+    p.msg.promptText[107] = block + block + block;
+    for (int mode : {1, 2}) {
+        p.screen.screenMode = static_cast<Int>(mode);
+        modeValues(p);
+        setGraphicsMode(p);
+        takeReferenceCopy(p);
+        p.machine.graphics.line({0, 0}, {199, 99}, 1, LineKind::filledBox);
+        p.machine.graphics.line({100, 0}, {130, 99}, 2, LineKind::filledBox);
+        p.menu.menuLevel = 1;
+        p.loop.commandGroup = 1;
+        walk({esc});
+        const std::string prog =
+            "10 SCREEN " + std::to_string(mode) +
+            "\n20 LINE (0,0)-(199,99),1,BF: LINE (100,0)-(130,99),2,BF\n"
+            "30 LINE (0,0)-(125,87),0,BF: B$=CHR$(219): LOCATE 1,1: PRINT B$;: LOCATE 2,1: "
+            "PRINT \" \"+B$+B$;: LOCATE 4,1: PRINT \" \"+B$;: LOCATE 5,1: PRINT \"  \"+B$;: "
+            "LOCATE 8,1: PRINT \" \"+B$;: LOCATE 9,1: PRINT \" \"+B$+\" \"+B$;: LOCATE 10,1: "
+            "PRINT \" \"+B$+B$+B$;\n"
+            "40 DIM A%(100): FOR R=80 TO 0 STEP -2: GET (0,R)-(118,R+1),A%: PUT (3,R+3),A%,PRESET: "
+            "NEXT\n50 LINE (1,1)-(122,84),0,B: LINE (2,2)-(121,83),3,B: LINE (0,0)-(123,85),1,B\n"
+            "60 LINE (5,10)-(9,73),3,BF\n70 DEF SEG=&HB800: BSAVE \"OUT.PIC\",0,16384\n";
+        auto files = testing::runPcbasic(prog);
+        ASSERT_TRUE(files.count("OUT.PIC")) << "the reference interpreter gave no screen";
+        const testing::Bytes want = testing::videoFromBsave(files["OUT.PIC"]);
+        ASSERT_EQ(want.size(), 16384u);
+        int differing = 0, first = -1;
+        for (size_t i = 0; i < want.size(); ++i) {
+            if (i % 8192 >= 96 * 80 || machine.video.bytes[i] == want[i]) continue;  // rows 0..191
+            if (first < 0) first = static_cast<int>(i);
+            ++differing;
+        }
+        EXPECT_EQ(differing, 0) << "mode " << mode << ", first differing byte at " << first;
+    }
 }
 
 TEST_F(Menu, ChosenKeyPutsThePictureBack) {
