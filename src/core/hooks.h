@@ -2,6 +2,8 @@
 // Commands whose subsystems are not built yet.  Each key of the dispatch table that
 // reaches one of these does nothing more yet and continues at the stage the table
 // names; each hook is named after the command it will run.
+#include <optional>
+
 #include "core/program.h"
 #include "core/stages.h"
 
@@ -27,14 +29,22 @@ inline void gridLines(Program&, bool) {}       // Ctrl-G (XOR) and Alt-G (solid)
 inline void blockPlacingKey(Program&) {}       // k C c Ctrl-A z v Space / while a block is placed
 inline void pointListBackspace(Program&) {}    // Backspace while a point list is entered
 inline void shapeLinesPenUp(Program&) {}       // Space or / in the shapes' lines mode
-inline void commandGroup(Program&, int) {}     // F1 .. F8 and groups 11..13
-inline void repeatEnterAction(Program&) {}     // Enter with a repeatable tool
 inline void addShapePoint(Program&) {}         // Enter while a shape records points
 inline void automaticBackup(Program&) {}       // after a kept reference copy
 inline void immediateBackup(Program&) {}       // U and u: the backup picture written now
 inline void textToolInsertionPoint(Program&) {}
 inline void overlayDisplay(Program&) {}        // grid and screen overlays
 inline void abortCheck(Program&) {}            // long commands: Esc asks whether to stop
+
+// The keys of the groups whose commands are not built yet: nullopt means the key is not
+// in the group's table, so the menu comes again.
+inline std::optional<Stage> blockTransformKey(Program&) { return std::nullopt; }  // F1
+inline std::optional<Stage> shapeTextKey(Program&) { return std::nullopt; }       // F6
+inline std::optional<Stage> blockMenuKey(Program&) { return std::nullopt; }       // F7
+inline std::optional<Stage> fileMenuKey(Program&) { return std::nullopt; }        // F8
+// Enter repeats of tools not built yet: enterAction 5 and 6.
+inline Stage linkForRectangle(Program&) { return Stage::screenRefresh; }
+inline Stage printRectangleAsText(Program&) { return Stage::screenRefresh; }
 
 // The F5 group's keys that are not fills; each returns the stage the group goes on at.
 inline Stage ditherReplacement(Program&) { return Stage::commandEnd; }  // m M Alt-M Enter; Enter with enterAction 7, 8

@@ -13,6 +13,7 @@
 #include "store/reference_copy.h"
 #include "tools/coordinates.h"
 #include "tools/curves.h"
+#include "tools/groups.h"
 #include "ui/colours.h"
 #include "ui/cursor.h"
 #include "ui/help.h"
@@ -230,13 +231,13 @@ Stage enterKey(Program& p) {
     }
     if (p.loop.enterAction >= 1 && p.loop.enterAction <= 6) {
         p.loop.overlayShown = static_cast<Int>(p.loop.overlayShown + p.menu.menuLevel);
-        hooks::repeatEnterAction(p);
+        return repeatEnterAction(p);
     }
     hooks::followLinkAtCursor(p);
     if (p.loop.lastGroup > 0) {
         p.key.keyText = std::string(1, '\0') + static_cast<char>(p.loop.lastGroup + 58);
         decodeKey(p);
-        functionKeyDispatch(p);
+        return functionKeyDispatch(p);
     }
     return Stage::screenRefresh;
 }
@@ -254,7 +255,7 @@ Stage functionKeyDispatch(Program& p) {
     } else if (group == 10) {
         colourCycle(p);
     } else if (group >= 1 && group <= 8) {
-        hooks::commandGroup(p, group);
+        return runGroup(p, group);
     }
     return Stage::screenRefresh;
 }
@@ -267,15 +268,7 @@ Stage functionKeyNumberPrompt(Program& p) {
     p.prompt.fkeyPrompt = 0;
     if (p.msg.inputText == "/") return Stage::screenRefresh;
     int n = cint(p.prompt.inputValue);
-    if (n > 10) {
-        // Groups 11..13 offer main-loop keys: the chosen key is dispatched from the
-        // first test, with no group left open to catch it.
-        p.loop.commandGroup = static_cast<Int>(n);
-        menuLine(p);
-        p.loop.commandGroup = 0;
-        p.loop.redispatch = 1;
-        return Stage::loopHead;
-    }
+    if (n > 10) return runGroup(p, n);
     p.key.keyText = std::string(1, '\0') + static_cast<char>(58 + n);
     decodeKey(p);
     return functionKeyDispatch(p);
