@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "base/runtime_error.h"
 #include "core/anchor.h"
 #include "core/helpers.h"
 #include "core/hooks.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr int keyEnter = 13, keyEsc = 27;
 constexpr int scanUp = 72, scanLeft = 75, scanRight = 77, scanDown = 80;
 constexpr int scanF1 = 59, scanF10 = 68;
+constexpr int subscriptOutOfRange = 9;
 constexpr int boxBottom = 80;  // the frame's bottom row under the ten text rows
 constexpr int hintWidth = 27;  // the hint after the title's first 12 characters
 constexpr int entryRows = 9;
@@ -248,6 +250,9 @@ void leaveMenu(Program& p, int group) {
 
 void menuLine(Program& p) {
     const int group = p.loop.commandGroup;
+    // A group without a menu block is a subscript error, as its table look-up would be.
+    if (group < 1 || group > static_cast<int>(p.msg.menuText.size()))
+        throw RuntimeError(subscriptOutOfRange);
     for (;;) {
         if (group > 13) restoreMenuLevel(p);
         if (boxOn(p)) drawMenuBox(p, group);

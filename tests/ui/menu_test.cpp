@@ -100,6 +100,18 @@ TEST_F(Menu, KeysWalkTheEntriesAndTheirVariants) {
     }
 }
 
+TEST_F(Menu, GroupWithoutAMenuBlockIsASubscriptError) {
+    for (int g : {0, 18}) {
+        p.loop.commandGroup = static_cast<Int>(g);
+        try {
+            menuLine(p);
+            ADD_FAILURE() << g;
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.code, 9) << g;
+        }
+    }
+}
+
 TEST_F(Menu, TitleAndHintOnTheBottomLine) {
     // Esc leaves without showing the bottom line again, so the last offer stays.
     struct Case {
