@@ -28,6 +28,7 @@ struct Program {
     StatusState status;
     MenuState menu;
     PromptState prompt;
+    ConfigState config;
     Messages msg;
     StartState start;
     ImageBuffers images;

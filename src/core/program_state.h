@@ -111,7 +111,7 @@ struct LoopState {
     Int gridShown = 0;
     Int textLinePlacing = 0;   // the text tool places a line
     Int shapePointCount = 0;
-    Int pointerSpeed = 8;
+    Int pointerSpeed = 5;  // the pointing-device divisor, 1..5000
     std::string lastMusic;
     Int recordStarted = 0;   // the first item of a recording has arrived
     Int macroFromTable = 0;  // the macro playing came from a function-key record or a link
@@ -178,6 +178,14 @@ struct StatusState {
 struct MenuState {
     Int menuLevel = 0, menuLevelSaved = 1, menuMode = 0, menuLevelHold = 0, savedMenuMode = 0;
     Int menuRow = 1, menuVariant = 0;
+};
+
+// The configuration file's settings that no other subsystem holds.
+struct ConfigState {
+    Int printerType = 0;         // printer definition: 0 none, 1 the built-in dot-graphics codes
+    Int printerRepeat = 2;       // times each graphics byte is sent on the built-in path
+    Int printerLineSpacing = 8;  // byte sent after the line-spacing escape
+    Int monoSetting = 0;         // when not 0, it replaces the detected monochrome flag
 };
 
 // The prompt line.

@@ -1,5 +1,6 @@
 #include "core/startup.h"
 
+#include "config/config_file.h"
 #include "core/helpers.h"
 #include "core/hooks.h"
 #include "core/messages.h"
@@ -109,7 +110,7 @@ void prepare(Program& p) {
     p.start.helpMissing =
         static_cast<Int>(p.machine.dos.findFirst(p.start.baseName + p.start.helpExt, normalFiles));
     p.msg.lastFileName[8] = p.start.baseName + p.msg.fileExt[8];
-    hooks::readConfiguration(p);
+    startUpConfiguration(p);
     configurationCopies(p);
     hooks::pointingDeviceSetup(p);
     hooks::layerStateStart(p);

@@ -5,9 +5,6 @@
 
 namespace korv::hooks {
 
-// The configuration file baseName + fileExt(11).  Until it is read the settings keep
-// their start-up values (aspect as screenMode, that is 1).
-inline void readConfiguration(Program&) {}
 // The layer-state string: the first-letter default, "A", then 63 times "H".
 inline void layerStateStart(Program&) {}
 // The file-menu state of a new picture (link table, picture flags).

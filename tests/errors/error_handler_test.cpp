@@ -222,6 +222,7 @@ TEST(ErrorTable, ConfigurationReadFailure) {
     {  // run from elsewhere: safe settings, no set-up screen
         Started s("config-away");
         Program& p = s.p();
+        p.error.setupFirstRun = 0;  // the fixture's start-up found no configuration file
         p.start.helpMissing = 18;
         p.menu.menuLevel = 3;
         p.cursor.aspect = 2.5f;

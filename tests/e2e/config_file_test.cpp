@@ -1,0 +1,92 @@
+// The configuration file read by the whole program at start-up: the settings summary
+// shows what the file holds, and a stored screen mode 2 is the mode the picture opens in.
+// Texts are the shipped message file's; numbers print with a leading and a trailing
+// blank; text cells are a character and an attribute, 160 bytes a row; in mode 2 a pixel
+// x of row y is bit 7 - x mod 8 of byte (y / 2) x 80 + 2000h (y odd) + x / 8.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "run_app.h"
+#include "video/font.h"
+
+namespace korv::e2e {
+namespace {
+
+// Prompt text n: the pair "n,text" after the 170 menu lines, quotes taken off.
+std::string promptText(int n) {
+    std::ifstream in(std::string(KORV_DATA_DIR) + "/VANTORL.TXT", std::ios::binary);
+    int lineNo = 0;
+    const std::string key = std::to_string(n) + ",";
+    for (std::string line; std::getline(in, line); ++lineNo) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (lineNo < 170 || line.rfind(key, 0) != 0) continue;
+        std::string text = line.substr(key.size());
+        if (text.size() >= 2 && text.front() == '"') text = text.substr(1, text.size() - 2);
+        return text;
+    }
+    return "?";
+}
+
+// A home whose start directory holds the shipped files, a help file and `config`.
+fs::path homeWithConfig(const std::string& name, const std::string& config) {
+    fs::path dir = freshDir("config-" + name);
+    fs::path c = dir / "home" / "C";
+    fs::create_directories(c);
+    fs::copy(KORV_DATA_DIR, c, fs::copy_options::recursive);
+    if (!fs::exists(c / "VANTORL.HLP")) writeText(c / "VANTORL.HLP", "");
+    writeText(c / "VANTORL.CFG", config + "\r\n");
+    return dir;
+}
+
+std::string textRow(const std::vector<uint8_t>& video, int row) {
+    std::string s;
+    for (int c = 0; c < 80; ++c) s += static_cast<char>(video[(row - 1) * 160 + 2 * c]);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// Text row 25 of the 640-pixel mode read back through the character generator.
+std::string modeTwoRow25(const std::vector<uint8_t>& video) {
+    std::string text;
+    for (int col = 0; col < 80; ++col) {
+        uint8_t cell[8];
+        for (int r = 0; r < 8; ++r) {
+            const int y = 192 + r;
+            cell[r] = video[static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + col)];
+        }
+        char found = '?';
+        for (int ch = 32; ch < 127 && found == '?'; ++ch)
+            if (std::equal(cell, cell + 8, glyph(static_cast<uint8_t>(ch))))
+                found = static_cast<char>(ch);
+        text += found;
+    }
+    return text;
+}
+
+TEST(ConfigFile, TheSummaryShowsTheStoredSettings) {
+    fs::path dir =
+        homeWithConfig("summary", "1,\"A:\\PICS\\\",25,\"A:\",0,.5,0,0,0,2,8,5,\"V\",5,0");
+    AppRun r = runScript(dir, "");  // ends at the opening question
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<uint8_t> video = readBytes(dir / "video.bin");
+    ASSERT_EQ(video.size(), 16384u);
+    EXPECT_EQ(textRow(video, 3), promptText(108) + " C:");
+    EXPECT_EQ(textRow(video, 4), promptText(109) + " A:\\PICS\\");
+    EXPECT_EQ(textRow(video, 5), promptText(88) + "  25");
+    EXPECT_EQ(textRow(video, 6), promptText(111) + " A:");
+    EXPECT_EQ(textRow(video, 7), promptText(112) + "  .5");
+}
+
+TEST(ConfigFile, AStoredModeTwoOpensThePictureInIt) {
+    fs::path dir = homeWithConfig("mode2", "2,\"B:\",10,\"B:\",0,2,0,0,0,2,8,5,\"V\",5,0");
+    AppRun r = runScript(dir, "n\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<uint8_t> video = readBytes(dir / "video.bin");
+    ASSERT_EQ(video.size(), 16384u);
+    // The status text, read as 80 cells of the 640-pixel mode.
+    EXPECT_NE(modeTwoRow25(video).find(promptText(25)), std::string::npos) << modeTwoRow25(video);
+}
+
+}  // namespace
+}  // namespace korv::e2e
