@@ -310,7 +310,7 @@ Mark a rectangle with the key at one corner and <Enter> at the other.
  │ <E>          │ erase and carry the cut block                              │
  │ <Alt-E>      │ fill the rectangle with the second colour                  │
  │ <Ctrl-E>     │ circle eraser: a round hole of colour 0                    │
- │ <o>  <O>     │ open a block file and place it                             │
+ │ <o>  <O>     │ open a block file / open it and place it at the cursor     │
  │ <a>          │ attach the block to the cursor                             │
  │ <A>          │ attach, swapping with the spare block at every step        │
  │ <Alt-A>      │ carry it opaque, hiding what is under it                   │
