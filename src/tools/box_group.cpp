@@ -1,5 +1,6 @@
-// The F2 group: boxes, dot grids, polygons, outlines and arrowheads.  A pending boxState
-// runs its handler at once (Enter or F2 again); otherwise the menu offers the keys.
+// The F2 group: boxes, dot grids, polygons, outlines and arrowheads, through the groups'
+// common protocol: a pending boxState runs its handler at once, else the menu offers the
+// keys below.
 #include <optional>
 
 #include "base/numeric.h"
@@ -7,7 +8,7 @@
 #include "tools/arrowheads.h"
 #include "tools/boxes.h"
 #include "tools/group_entries.h"
-#include "ui/menu.h"
+#include "tools/groups.h"
 #include "ui/prompt.h"
 
 namespace korv {
@@ -54,9 +55,8 @@ std::optional<Stage> boxKey(Program& p) {
     return Stage::screenRefresh;
 }
 
-}  // namespace
-
-Stage boxGroup(Program& p) {
+// Enter (or F2 again) with boxState set: 1 boxes, 2 dot grid, 3 polygon, 4 outline.
+Stage boxHandler(Program& p) {
     switch (p.tools.boxState) {
         case 1:
             return boxesDone(p);
@@ -64,17 +64,20 @@ Stage boxGroup(Program& p) {
             return dotGridDone(p);
         case 3:
             return polygonDone(p);
-        case 4:
-            return outlineDone(p);
         default:
-            break;
+            return outlineDone(p);
     }
-    for (;;) {
-        p.loop.commandGroup = boxGroupNumber;
-        menuLine(p);
-        p.tools.groupKey = p.key.rawKey;
-        if (std::optional<Stage> next = boxKey(p)) return *next;
-    }
+}
+
+}  // namespace
+
+Stage boxGroup(Program& p) {
+    GroupCommands g;
+    g.group = boxGroupNumber;
+    g.pendingState = &p.tools.boxState;
+    g.pendingHandler = boxHandler;
+    g.key = boxKey;
+    return groupProtocol(p, g);
 }
 
 }  // namespace korv
