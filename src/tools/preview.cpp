@@ -8,6 +8,7 @@
 #include "base/numeric.h"
 #include "core/helpers.h"
 #include "errors/locations.h"
+#include "tools/circles.h"
 #include "ui/cursor.h"
 
 namespace korv {
@@ -20,11 +21,6 @@ constexpr int errSubscript = 9;
 
 Graphics& gfx(Program& p) {
     return p.machine.graphics;
-}
-
-// The aspect that makes a circle look round on the screen's non-square pixels.
-float roundCircleAspect(const Program& p) {
-    return realDiv(1.0f, p.cursor.yStepDivisor * p.cursor.aspect);
 }
 
 // A row of the picture: rows are reals, rounded whenever a point is drawn.
