@@ -92,7 +92,8 @@ void dotGrid(Program& p) {
 
 void mergeFigure(Program& p) {
     CursorState& c = p.cursor;
-    const int grow = p.pen.penWidth - 1;
+    // Pen 0 draws as pen 1, so its figure needs the rectangle as it is, not shrunk.
+    const int grow = std::max(p.pen.penWidth - 1, 0);
     c.anchorY = positivePart(c.anchorY - grow);
     c.blockBottom = c.blockBottom + grow;
     c.anchorX = cint(positivePart(static_cast<float>(c.anchorX - grow)));

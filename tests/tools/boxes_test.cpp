@@ -369,6 +369,18 @@ TEST(DotGrid, SpacingFromTheMenu) {
     }
 }
 
+TEST(DotGrid, CapitalSWithPenZeroKeepsTheDotsOnTheRectanglesEdges) {
+    GroupBench b;
+    b.p.pen.penWidth = 0;
+    b.keep();
+    b.rectangle(10, 10, 14, 12);
+    b.p.tools.boxState = 2;
+    b.p.tools.groupKey = "S";
+    b.keys({"d"});
+    EXPECT_EQ(b.setPixels(0, 0, 40, 40),
+              (std::vector<std::string>{"10,10", "12,10", "14,10", "10,12", "12,12", "14,12"}));
+}
+
 TEST(DotGrid, CapitalSLaysTheDotsOverThePicture) {
     GroupBench b;
     b.p.pen.drawColour = 1;
