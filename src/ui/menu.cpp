@@ -189,7 +189,6 @@ Offer offerLoop(Program& p, int group) {
             if (s == scanRight || s == scanDown) d = 1;
             continue;
         }
-        d = 0;
         recordKey(p, delaysKey(p, group) ? "&" : k.keyText);
         if (a == 0 && s >= scanF1 && s <= scanF10 && group < 9) {
             // Another function key: the main loop dispatches it as if typed there.
