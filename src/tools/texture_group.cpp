@@ -1,13 +1,14 @@
 // F4: the pixel textures.  d, m, l and c stipple at once; s and Alt-S take a centre and a
 // rectangle for the radial fade, f and Alt-F a rectangle for the fade, Ctrl-F one for
 // the smear.
+#include <optional>
 #include <string>
 
 #include "base/numeric.h"
 #include "core/anchor.h"
 #include "tools/group_entries.h"
+#include "tools/groups.h"
 #include "tools/textures.h"
-#include "ui/menu.h"
 #include "ui/prompt.h"
 
 namespace korv {
@@ -67,39 +68,32 @@ Stage pendingHandler(Program& p) {
     }
 }
 
-// Runs the key chosen in the menu; false when the key is not in the table.
-bool textureKey(Program& p, Stage& next) {
+// Runs the key chosen in the menu; nullopt for a key not in the table.
+std::optional<Stage> textureKey(Program& p) {
     p.tools.dotSpacing = static_cast<Int>(stippleSpacing(p));
     if (p.tools.dotSpacing != 0) {
         stipple(p);
-        next = Stage::commandEnd;
-        return true;
+        return Stage::commandEnd;
     }
     const int a = p.key.keyCode;
-    if (a == 's' || altKey(p, scanAltS)) {
-        next = radialFadeSetUp(p, a == 's' ? 1 : 0);
-    } else if (a == 'f' || altKey(p, scanAltF)) {
+    if (a == 's' || altKey(p, scanAltS)) return radialFadeSetUp(p, a == 's' ? 1 : 0);
+    if (a == 'f' || altKey(p, scanAltF)) {
         p.tools.onlyColour = a == 'f' ? Int{1} : Int{0};
-        next = rectangleTool(p, fadeState);
-    } else if (a == keyCtrlF) {
-        next = rectangleTool(p, smearState);
-    } else {
-        return false;
+        return rectangleTool(p, fadeState);
     }
-    return true;
+    if (a == keyCtrlF) return rectangleTool(p, smearState);
+    return std::nullopt;
 }
 
 }  // namespace
 
 Stage textureGroup(Program& p) {
-    if (p.tools.textureState != 0) return pendingHandler(p);
-    Stage next = Stage::commandEnd;
-    do {
-        p.loop.commandGroup = textureGroupNumber;
-        menuLine(p);
-        p.tools.groupKey = p.key.rawKey;
-    } while (!textureKey(p, next));
-    return next;
+    GroupCommands g;
+    g.group = textureGroupNumber;
+    g.pendingState = &p.tools.textureState;
+    g.pendingHandler = pendingHandler;
+    g.key = textureKey;
+    return groupProtocol(p, g);
 }
 
 }  // namespace korv
