@@ -1,10 +1,12 @@
 // The F3 group: circles, ellipses, arcs, fillets and the curves.  Its pending state
 // curveState names the handler the next Enter (or F3) runs.
+#include <optional>
+
 #include "core/anchor.h"
 #include "tools/circles.h"
 #include "tools/curves.h"
 #include "tools/group_entries.h"
-#include "ui/menu.h"
+#include "tools/groups.h"
 
 namespace korv {
 
@@ -49,61 +51,60 @@ void armCentre(Program& p, int toolMode, int state, int slot) {
     prepareCircle(p, slot);
 }
 
-// Runs the menu key; false for a key the group does not have.
-bool curveKey(Program& p) {
+// Runs the menu key; nothing for a key the group does not have.
+std::optional<Stage> curveKey(Program& p) {
     ToolState& t = p.tools;
     switch (p.key.keyCode) {
         case 'a':
         case 'A':
             p.preview.previewArcEnd = p.start.twoPi;
             armCentre(p, 10, centre, 94);
-            return true;
+            return Stage::screenRefresh;
         case 'c':
         case keyCtrlC:
             armCentre(p, 2, centre, 93);
-            return true;
+            return Stage::screenRefresh;
         case 'e':
         case keyCtrlE:
             p.preview.ellipseAspect = 0;
             armCentre(p, 3, centre, 93);
-            return true;
+            return Stage::screenRefresh;
         case 'f':
             setAnchorAtCursor(p);
             t.curveState = filletCorner;
-            return true;
+            return Stage::screenRefresh;
         case 't':
             p.status.statusText = p.menuEntry(40) + p.msg.promptText[95];
             p.loop.toolMode = 9;
             setAnchorAtCursor(p, AnchorVariant::redrawAndCopy);
             t.curveState = sineEnd;
-            return true;
+            return Stage::screenRefresh;
         case 'r':
             armCentre(p, 2, roseCentre, 96);
-            return true;
+            return Stage::screenRefresh;
         case 's':
             t.curveState = spiralCentre;
             prepareCircle(p, 93);
-            return true;
+            return Stage::screenRefresh;
         case 'b':
             t.curveState = splinePoints;
             startSpline(p);
             p.status.statusText = p.msg.promptText[114] + p.menuEntry(41);
-            return true;
+            return Stage::screenRefresh;
         default:
-            return false;
+            return std::nullopt;
     }
 }
 
 }  // namespace
 
 Stage curveGroup(Program& p) {
-    for (;;) {
-        if (p.tools.curveState != 0) return pendingHandler(p);
-        p.loop.commandGroup = curveGroupNumber;
-        menuLine(p);
-        p.tools.groupKey = p.key.rawKey;
-        if (curveKey(p)) return Stage::screenRefresh;
-    }
+    GroupCommands g;
+    g.group = curveGroupNumber;
+    g.pendingState = &p.tools.curveState;
+    g.pendingHandler = pendingHandler;
+    g.key = curveKey;
+    return groupProtocol(p, g);
 }
 
 }  // namespace korv
