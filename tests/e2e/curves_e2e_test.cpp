@@ -102,6 +102,15 @@ TEST(CurveGroup, EllipseTouchesTheLinesThroughTheCursor) {
     EXPECT_EQ(lit(run("ellipse", squarePixels + "F3 e Right*40 Up*20 Enter y")), want);
 }
 
+TEST(CurveGroup, EllipseWithTheCursorStraightAboveIsARoundCircle) {
+    if (!testing::pcbasicAvailable()) GTEST_SKIP() << "no reference interpreter";
+    // dx 0: aspect 1 and radius |dy|, a circle through the cursor.
+    Pixels want = reference("CIRCLE (150,100),20,1,0,6.283184,1");
+    ASSERT_FALSE(want.empty());
+    want.insert({{150, 80}, {150, 81}});
+    EXPECT_EQ(lit(run("upright", squarePixels + "F3 e Up*20 Enter y")), want);
+}
+
 TEST(CurveGroup, BackspaceDropsTheLastSplinePointAndSendsTheCursorThere) {
     if (!testing::pcbasicAvailable()) GTEST_SKIP() << "no reference interpreter";
     // Points (150, 100), (170, 100), (190, 110); Backspace drops the third and the cursor
