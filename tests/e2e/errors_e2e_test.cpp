@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <set>
+#include <utility>
 
 #include "run_app.h"
 #include "video/font.h"
@@ -88,15 +89,34 @@ TEST(Errors, DivisionByZeroShowsTheErrorScreen) {
     EXPECT_EQ(textRow(v, 25).substr(0, promptText(11).size()), promptText(11));
 }
 
-TEST(Errors, AfterTheErrorScreenThePictureIsBackAndTheCursorMovesOn) {
-    // The key after the screen; undo puts back the empty picture, and five more steps
-    // right leave only the dot cursor at (165, 100): one pixel, two rows high.
-    const std::vector<uint8_t> v = run("after", divideByZero + " x Right*5");
-    std::set<std::pair<int, int>> lit;
+// The drawing area's pixels that are not colour 0.
+std::set<std::pair<int, int>> lit(const std::vector<uint8_t>& v) {
+    std::set<std::pair<int, int>> s;
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 320; ++x)
-            if (pixel(v, x, y)) lit.insert({x, y});
-    EXPECT_EQ(lit, (std::set<std::pair<int, int>>{{165, 100}, {165, 101}}));
+            if (pixel(v, x, y)) s.insert({x, y});
+    return s;
+}
+
+std::set<std::pair<int, int>> outline(int x0, int y0, int x1, int y1) {
+    std::set<std::pair<int, int>> s;
+    for (int x = x0; x <= x1; ++x) s.insert({{x, y0}, {x, y1}});
+    for (int y = y0; y <= y1; ++y) s.insert({{x0, y}, {x1, y}});
+    return s;
+}
+
+TEST(Errors, AfterTheErrorScreenThePictureIsBackAndDrawingGoesOn) {
+    // A rectangle kept from (150, 100) to (160, 105); the mark there and ten steps right
+    // to (170, 105) for the division by zero; after the screen's key a second rectangle
+    // to (175, 109), kept.  The dot cursor (two rows, XOR) ends on its corner.
+    const std::string keys =
+        "F2 r Right*10 Down*5 Enter y m Right*10 Alt-M \"0\" Enter x "
+        "F2 r Right*5 Down*4 Enter y";
+    const std::vector<uint8_t> v = run("after", keys);
+    std::set<std::pair<int, int>> want = outline(150, 100, 160, 105);
+    want.merge(outline(170, 105, 175, 109));
+    want.insert({{175, 109}, {175, 110}});
+    EXPECT_EQ(lit(v), want);
 }
 
 }  // namespace
