@@ -89,6 +89,14 @@ TEST(Errors, DivisionByZeroShowsTheErrorScreen) {
     EXPECT_EQ(textRow(v, 25).substr(0, promptText(11).size()), promptText(11));
 }
 
+TEST(Errors, MissingPatternStripShowsFileNotFound) {
+    // The pattern fill (F5 Alt-P) shows the pattern strip from dataPath, B: by default,
+    // where this home has no PATTERNS.IMG.
+    const std::vector<uint8_t> v = run("strip", "F5 Alt-P");
+    EXPECT_EQ(textRow(v, 8), promptText(77) + " 53 at 0");
+    EXPECT_EQ(textRow(v, 9), promptText(78));
+}
+
 // The drawing area's pixels that are not colour 0.
 std::set<std::pair<int, int>> lit(const std::vector<uint8_t>& v) {
     std::set<std::pair<int, int>> s;
