@@ -456,6 +456,17 @@ TEST(ErrorHandler, AltMWithAZeroAnswerShowsDivisionByZeroAndTheLoopGoesOn) {
     EXPECT_EQ(p.cursor.cursorX, 151);  // the Right after the error screen still moves
 }
 
+TEST(ErrorHandler, ZeroUnitScaleFailingEveryRefreshIsRepairedOnce) {
+    // The coordinate format divides the width by unitScale at every screen refresh.
+    Started s("refresh");
+    Program& p = s.p();
+    p.units.unitScale = 0;
+    s.typeKeys({"x"});
+    EXPECT_THROW(mainLoop(p, Stage::screenRefresh), HostQuit);
+    EXPECT_EQ(p.units.unitScale, 1);
+    EXPECT_TRUE(s.host.onWait.empty());  // one error screen, then the loop waited for keys
+}
+
 TEST(ErrorHandler, ResumeInsideLeavesTheOperationForAStage) {
     Started s("inside");
     EXPECT_EQ(resumeInside(s.p(), RuntimeError(5, static_cast<int>(Location::zoomCopy))),
