@@ -10,7 +10,8 @@ namespace korv {
 
 namespace {
 
-// Groups 11..13 list keys of the main loop: the key chosen is dispatched from the first
+// Groups 11..13 list keys of the main loop (a number above 13 opens one of the menus the
+// tools use, as the number prompt allows): the key chosen is dispatched from the first
 // test of the loop, with no group left open to catch it.
 Stage mainLoopKeys(Program& p, int group) {
     p.loop.commandGroup = static_cast<Int>(group);
@@ -57,12 +58,8 @@ Stage runGroup(Program& p, int group) {
             return groupProtocol(p, groupWithoutCommands(7, hooks::blockMenuKey));
         case 8:
             return groupProtocol(p, groupWithoutCommands(8, hooks::fileMenuKey));
-        case 11:
-        case 12:
-        case 13:
-            return mainLoopKeys(p, group);
         default:
-            return Stage::screenRefresh;
+            return group > 10 ? mainLoopKeys(p, group) : Stage::screenRefresh;
     }
 }
 

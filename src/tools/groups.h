@@ -9,9 +9,10 @@
 
 namespace korv {
 
-// Runs group g (1..8, 11..13) for the key in p.key and returns the stage to continue at.
-// F2..F5 run their own entry routines (tools/group_entries.h); groups 11..13 offer keys
-// of the main loop, and the key chosen there is dispatched again at the loop head.
+// Runs group g (1..8, or above 10 from the number prompt) for the key in p.key and
+// returns the stage to continue at.  F2..F5 run their own entry routines
+// (tools/group_entries.h); groups 11..13 offer keys of the main loop, and the key chosen
+// there is dispatched again at the loop head.
 Stage runGroup(Program& p, int group);
 
 // A group described by its parts, for groupProtocol.
