@@ -1,7 +1,7 @@
 // The menus of the shipped message file in the running program: a group opened by its
-// number shows its title and first line on the bottom line, an entry chosen there runs
-// as the main-loop key it names, and H switches on the overview box of the groups.
-// Expected texts come from data/VANTORL.TXT, pixels from the font and the box geometry.
+// function key or its number shows its title and the offered entry on the bottom line, an entry
+// chosen there runs as the main-loop key it names, and H switches on the overview box of the
+// groups. Expected texts come from data/VANTORL.TXT, pixels from the font and the box geometry.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -71,12 +71,15 @@ Shown runKeys(const std::string& name, const std::string& keys) {
     return s;
 }
 
-TEST(MenuProgram, GroupByNumberShowsItsTitleAndFirstLine) {
-    // Space asks the group number; Left from 0 wraps to 13, twice more gives 11.
+TEST(MenuProgram, GroupShowsItsTitleAndTheOfferedEntry) {
+    // By function key, or by number: Space asks it; Left from 0 wraps to 13, twice more 11.
     struct Case {
         const char* keys;
         std::string title, hint;
     } cases[] = {
+        {"F2", "F2 Boxes", "F2 boxes, grids"},
+        {"F2 Right", "F2 Boxes", "[r]  rectangle"},
+        {"F2 Right Right F3", "F3 Curves", "F3 circle/curve"},  // another function key
         {"Space Left Enter", "13 More", "13 more keys"},
         {"Space Left Left Left Enter", "11 Cursor", "11 cursor/marks"},
         {"Space Left Left Left Enter Right", "11 Cursor", "[m]  mark"},
