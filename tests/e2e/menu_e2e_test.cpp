@@ -80,6 +80,8 @@ TEST(MenuProgram, GroupShowsItsTitleAndTheOfferedEntry) {
         {"F2", "F2 Boxes", "F2 boxes, grids"},
         {"F2 Right", "F2 Boxes", "[r]  rectangle"},
         {"F2 Right Right F3", "F3 Curves", "F3 circle/curve"},  // another function key
+        // Enter in the overview box: the cursor (94, 12) on text row 2 opens group 2.
+        {"H Tab Left*7 Up*11 Enter", "F2 Boxes", "F2 boxes, grids"},
         {"Space Left Enter", "13 More", "13 more keys"},
         {"Space Left Left Left Enter", "11 Cursor", "11 cursor/marks"},
         {"Space Left Left Left Enter Right", "11 Cursor", "[m]  mark"},
