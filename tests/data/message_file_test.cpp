@@ -562,7 +562,7 @@ TEST(MessageFile, QuestionsFitThePromptLine) {
     EXPECT_LE((prompt(59) + prompt(60) + "C:\\[NAME.EXT] ").size(), 28u);
     EXPECT_LE(prompt(110).size(), 13u);  // the command line is typed from column 14
     EXPECT_LE(prompt(107).size(), kBoxWidth);
-    EXPECT_LE(prompt(51).size(), 79u);
+    EXPECT_LE(prompt(51).size(), 39u);  // the help viewer shows it on the prompt line
 }
 
 TEST(MessageFile, JoinedTextsKeepTheirWordsApart) {
@@ -633,8 +633,8 @@ TEST(MessageFile, ChoiceLettersAndMarkers) {
     }
 }
 
-// Draws a move string the way the turtle does (U D L R E F G H with a length, scaled by s / 4
-// and turned by quarter turns counter-clockwise) and reports whether a flood fill started at
+// Draws a move string the way the turtle does (U D L R E F G H with a length and the B and N
+// prefixes, scaled by s / 4 and turned by quarter turns counter-clockwise) and reports whether a flood fill started at
 // the fill point stays inside the outline.
 bool outlineEnclosesFillPoint(const std::string& moves, int angle, int scale, int fillX,
                               int fillY) {
@@ -645,6 +645,11 @@ bool outlineEnclosesFillPoint(const std::string& moves, int angle, int scale, in
     plot(0, 0);
     for (size_t i = 0; i < moves.size();) {
         char c = static_cast<char>(std::toupper(static_cast<unsigned char>(moves[i++])));
+        bool blank = false, back = false;  // the B (move only) and N (return) prefixes
+        while ((c == 'B' || c == 'N') && i < moves.size()) {
+            (c == 'B' ? blank : back) = true;
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(moves[i++])));
+        }
         int n = 0;
         size_t digits = i;
         while (i < moves.size() && std::isdigit(static_cast<unsigned char>(moves[i])))
@@ -665,9 +670,13 @@ bool outlineEnclosesFillPoint(const std::string& moves, int angle, int scale, in
         py += my;
         int x1 = static_cast<int>(std::lround(px)), y1 = static_cast<int>(std::lround(py));
         int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-        for (int s = 0; s <= steps; ++s) {
+        for (int s = 0; s <= steps && !blank; ++s) {
             plot(x0 + (steps ? (x1 - x0) * s / steps : 0),
                  y0 + (steps ? (y1 - y0) * s / steps : 0));
+        }
+        if (back) {
+            px -= mx;
+            py -= my;
         }
     }
     if (ink[fillY + origin][fillX + origin]) return false;

@@ -104,8 +104,8 @@ TEST(BoxGroup, ArrowheadKeptThenRepeatedByEnter) {
     if (!testing::pcbasicAvailable()) GTEST_SKIP() << "no reference interpreter";
     // Up (the menu's Enter), size 20, at the start cursor and again 30 pixels right.
     auto files = testing::runPcbasic(
-        "10 SCREEN 1: CLS: PSET (150,100): DRAW \"A0C1S20G2R4H2\"\n"
-        "20 PSET (180,100): DRAW \"A0C1S20G2R4H2\"\n"
+        "10 SCREEN 1: CLS: PSET (150,100): DRAW \"A0C1S20NF2G2R4\"\n"
+        "20 PSET (180,100): DRAW \"A0C1S20NF2G2R4\"\n"
         "30 DEF SEG=&HB800: BSAVE \"OUT.PIC\",0,16384\n");
     std::vector<uint8_t> want = testing::videoFromBsave(files["OUT.PIC"]);
     ASSERT_EQ(want.size(), 16384u);
@@ -117,7 +117,7 @@ TEST(BoxGroup, FilledArrowheadMadeBiggerBeforeItIsKept) {
     if (!testing::pcbasicAvailable()) GTEST_SKIP() << "no reference interpreter";
     // Down (d), size 20 + 3 + 1 = 24, filled from the pixel above the tip.
     auto files = testing::runPcbasic(
-        "10 SCREEN 1: CLS: PSET (150,100): DRAW \"A2C1S24G2R4H2\": PAINT (150,99),1,1\n"
+        "10 SCREEN 1: CLS: PSET (150,100): DRAW \"A2C1S24NF2G2R4\": PAINT (150,99),1,1\n"
         "20 DEF SEG=&HB800: BSAVE \"OUT.PIC\",0,16384\n");
     std::vector<uint8_t> want = testing::videoFromBsave(files["OUT.PIC"]);
     ASSERT_EQ(want.size(), 16384u);

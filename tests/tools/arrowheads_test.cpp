@@ -25,7 +25,7 @@ struct ArrowBench : CursorBench {
     explicit ArrowBench(int mode = 1) : CursorBench(mode) {
         p.msg.promptText[28] = "L3F3U3";
         p.msg.promptText[29] = "L3E3D3";
-        p.msg.promptText[30] = "G2R4H2";
+        p.msg.promptText[30] = "NF2G2R4";
         p.msg.promptText[6] = "Keep?";
         p.msg.promptText[23] = "ynbsaclrp";
         placeCursor(160, 100);
@@ -68,8 +68,8 @@ struct Direction {
 // The eight directions: diagonals at 20 / 1.5 = 13, the others at 20.
 const std::vector<Direction> directions = {
     {'e', "A0C1S13L3F3U3", -1, 1},  {'g', "A2C1S13L3F3U3", 1, -1}, {'h', "A2C1S13L3E3D3", 1, 1},
-    {'f', "A0C1S13L3E3D3", -1, -1}, {'d', "A2C1S20G2R4H2", 0, -1}, {'r', "A3C1S20G2R4H2", -1, 0},
-    {'l', "A1C1S20G2R4H2", 1, 0},   {'u', "A0C1S20G2R4H2", 0, 1},
+    {'f', "A0C1S13L3E3D3", -1, -1}, {'d', "A2C1S20NF2G2R4", 0, -1}, {'r', "A3C1S20NF2G2R4", -1, 0},
+    {'l', "A1C1S20NF2G2R4", 1, 0},  {'u', "A0C1S20NF2G2R4", 0, 1},
 };
 
 TEST(Arrowheads, EachDirectionOutlinedAndFilledAsTheReferenceDrawsIt) {
@@ -96,11 +96,32 @@ TEST(Arrowheads, EachDirectionOutlinedAndFilledAsTheReferenceDrawsIt) {
     }
 }
 
+// The turned moves are corrected for the pixel aspect and each move end is rounded, so an
+// outline must close whatever the turn and size: a filled arrowhead never floods the picture.
+TEST(Arrowheads, FilledArrowheadsStayInsideTheirOutlineAtEverySize) {
+    for (int mode : {1, 2}) {
+        for (const Direction& d : directions) {
+            for (float size : {8.0f, 13.0f, 20.0f, 24.0f, 33.0f, 60.0f, 200.0f}) {
+                ArrowBench b(mode);
+                b.placeCursor(160 * mode, 100);
+                b.p.start.arrowSize = size;
+                b.p.tools.arrowKey = d.key;
+                b.p.tools.groupKey = altA;
+                drawArrowhead(b.p);
+                int inked = 0;
+                for (int y = 0; y < 192; ++y)
+                    for (int x = 0; x < 320 * mode; ++x) inked += b.machine.graphics.point(x, y) != 0;
+                EXPECT_LT(inked, 320 * mode * 192 / 4) << "mode " << mode << " key " << d.key << " size " << size;
+            }
+        }
+    }
+}
+
 TEST(Arrowheads, TheWideModeAndAnyOtherKeyPointingUp) {
     if (!testing::pcbasicAvailable()) GTEST_SKIP() << "no reference interpreter";
     auto files = testing::runPcbasic(
-        referenceStatements(1, 2, 300, 50, "A1C1S20G2R4H2", 1, 1, 0, true, "M2.PIC") +
-        referenceStatements(2, 1, 60, 150, "A0C2S20G2R4H2", 2, 0, 1, true, "C2.PIC"));
+        referenceStatements(1, 2, 300, 50, "A1C1S20NF2G2R4", 1, 1, 0, true, "M2.PIC") +
+        referenceStatements(2, 1, 60, 150, "A0C2S20NF2G2R4", 2, 0, 1, true, "C2.PIC"));
     ArrowBench two(2);
     two.placeCursor(300, 50);
     two.p.tools.arrowKey = 'l';
@@ -157,7 +178,7 @@ TEST(Arrowheads, BiggerAndSmallerBeforeTheAnswer) {
 TEST(Arrowheads, TheResizedArrowheadReplacesTheFirst) {
     if (!testing::pcbasicAvailable()) GTEST_SKIP() << "no reference interpreter";
     auto files = testing::runPcbasic(
-        referenceStatements(1, 1, 160, 100, "A0C1S24G2R4H2", 1, 0, 1, true, "BIG.PIC"));
+        referenceStatements(1, 1, 160, 100, "A0C1S24NF2G2R4", 1, 0, 1, true, "BIG.PIC"));
     ArrowBench b;
     b.p.tools.arrowKey = 'u';
     b.p.tools.groupKey = altA;
