@@ -17,12 +17,32 @@ fs::path homeDirectory(const std::string& homeOption) {
 
 namespace {
 
-// The message, help and other shipped files, copied where the user may edit them;
-// files already there are kept.
-void seedStartDirectory(const fs::path& c, const fs::path& dataDir) {
+// The program's shipped files are the ones with DOS names (upper case): the message and
+// help files and the fill data.  The sources they are made from (README.md, *.py) stay.
+bool shippedFile(const fs::directory_entry& e) {
+    if (!e.is_regular_file()) return false;
+    std::string name = e.path().filename().string();
+    for (char c : name)
+        if (c >= 'a' && c <= 'z') return false;
+    return true;
+}
+
+// The fill data (pattern strip, tile sheet) are read from the data drive B:.
+bool fillData(const fs::path& file) {
+    std::string ext = file.extension().string();
+    return ext == ".IMG" || ext == ".TIL";
+}
+
+// Copies the shipped files where the user may edit them (C:, the start directory) and the
+// fill data onto the data drive; files already there are kept.
+void seedDrive(char letter, const fs::path& dir, const fs::path& dataDir) {
     std::error_code missing;
     if (!fs::is_directory(dataDir, missing)) return;
-    fs::copy(dataDir, c, fs::copy_options::recursive | fs::copy_options::skip_existing);
+    for (const auto& e : fs::directory_iterator(dataDir)) {
+        if (!shippedFile(e)) continue;
+        if (letter == 'B' && !fillData(e.path())) continue;
+        fs::copy_file(e.path(), dir / e.path().filename(), fs::copy_options::skip_existing);
+    }
 }
 
 }  // namespace
@@ -43,7 +63,7 @@ std::map<char, fs::path> prepareDrives(const fs::path& home,
         }
         bool firstRun = !fs::exists(dir);
         fs::create_directories(dir);
-        if (letter == 'C' && firstRun) seedStartDirectory(dir, dataDir);
+        if ((letter == 'C' || letter == 'B') && firstRun) seedDrive(letter, dir, dataDir);
     }
     return drives;
 }

@@ -96,13 +96,17 @@ TEST(Home, FirstRunSeedsTheStartDirectoryWithTheDataFiles) {
     if (!fs::is_directory(data) || fs::is_empty(data)) GTEST_SKIP() << "no data files yet";
     fs::path dir = freshDir("seed");
     ASSERT_EQ(runScript(dir, "Esc").exitCode, 0);
-    for (const auto& e : fs::recursive_directory_iterator(data)) {
-        fs::path copy = dir / "home/C" / fs::relative(e.path(), data);
-        EXPECT_TRUE(fs::exists(copy)) << copy;
-        if (e.is_regular_file()) {
-            EXPECT_EQ(readBytes(copy), readBytes(e.path())) << copy;
-        }
+    // The program's files carry DOS names; the sources they are made from are not copied.
+    for (const char* name : {"VANTORL.TXT", "VANTORL.HLP", "PATTERNS.IMG", "TILES1.TIL"}) {
+        EXPECT_EQ(readBytes(dir / "home/C" / name), readBytes(data / name)) << name;
     }
+    EXPECT_FALSE(fs::exists(dir / "home/C/README.md"));
+    EXPECT_FALSE(fs::exists(dir / "home/C/make_help.py"));
+    // The fills read their pattern strip and tile sheet from the data drive.
+    for (const char* name : {"PATTERNS.IMG", "TILES1.TIL"}) {
+        EXPECT_EQ(readBytes(dir / "home/B" / name), readBytes(data / name)) << name;
+    }
+    EXPECT_FALSE(fs::exists(dir / "home/B/VANTORL.TXT"));
 }
 
 TEST(Home, LaterRunsKeepTheUsersEdits) {

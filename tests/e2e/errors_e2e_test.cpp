@@ -60,11 +60,13 @@ std::string textRow(const std::vector<uint8_t>& v, int row) {
     return s;
 }
 
-// Runs the opening answer "n" and `keys` in a fresh home; the video memory at the end.
+// Runs the opening answer "n" and `keys` in a fresh home with an empty data drive; the
+// video memory at the end.
 std::vector<uint8_t> run(const std::string& name, const std::string& keys) {
     fs::path dir = freshDir("errors-" + name);
     fs::path c = dir / "home" / "C";
     fs::create_directories(c);
+    fs::create_directories(dir / "home" / "B");  // an empty data drive: no fill data on it
     fs::copy(KORV_DATA_DIR, c, fs::copy_options::recursive | fs::copy_options::skip_existing);
     if (!fs::exists(c / "VANTORL.HLP")) writeText(c / "VANTORL.HLP", "");
     AppRun r = runScript(dir, "n " + keys + "\n");
