@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -313,21 +312,18 @@ TEST(FillData, TheCommittedFilesAreTheGeneratorsOutput) {
     fs::remove_all(out);
 }
 
-TEST(FillSpeed, AWholeAreaFloodAndAPatternFillTakeMilliseconds) {
+TEST(FloodFill, AWholeAreaFloodThenAPatternFillOverIt) {
     FillBench b;
     b.keepAndShowCursorAt(160, 100);
     b.p.tools.fillColour = 1;
     b.p.tools.borderColour = 2;
-    const auto start = std::chrono::steady_clock::now();
     floodFillAtCursor(b.p);
     b.keepAndShowCursorAt(160, 100);
     b.patternFill(6, 1, 2);
-    const auto took = std::chrono::steady_clock::now() - start;
     // Colour 1 flooded with 3 is 2 after the XOR; mask 153 keeps 2 at (0, 0) and clears
     // (1, 0); the second XOR gives 3 and 1.
     EXPECT_EQ(b.px(0, 0), 3);
     EXPECT_EQ(b.px(1, 0), 1);
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 50);
 }
 
 }  // namespace

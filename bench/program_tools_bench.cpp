@@ -1,0 +1,79 @@
+// The drawing tools that work over the whole picture: a flood fill of the drawing area,
+// a pattern fill of it, and a spline through the most control points it takes.
+#include <benchmark/benchmark.h>
+
+#include "machine/machine.h"
+#include "store/reference_copy.h"
+#include "tools/curves.h"
+#include "tools/fills.h"
+
+namespace korv {
+namespace {
+
+// A host that never has a key: the tools below ask nothing.  Each run starts from the
+// empty reference picture, as a fill after a cancelled preview does.
+class QuietHost : public Host {
+  public:
+    void present(const VideoMemory&) override {}
+    bool pump(InputSink&, bool) override { return true; }
+    void playAudio(const int16_t*, size_t, int) override {}
+    size_t audioQueued() const override { return 0; }
+    int64_t nowMillis() override { return 0; }
+    void sleepMillis(int) override {}
+};
+
+struct Bench {
+    QuietHost host;
+    Machine machine{host};
+    Program p{machine};
+    Bench() {
+        machine.setMode(1);
+        p.cursor.cursorX = 160;
+        p.cursor.cursorY = 100;
+        takeReferenceCopy(p);
+    }
+};
+
+void FloodFillOfTheDrawingArea(benchmark::State& state) {
+    Bench b;
+    b.p.tools.borderColour = 2;
+    b.p.tools.fillColour = 1;
+    for (auto _ : state) {
+        b.p.loop.toolMode = 8;  // a tool was active: the fill first puts the empty picture back
+        floodFillAtCursor(b.p);
+        benchmark::DoNotOptimize(b.machine.video.bytes.data());
+    }
+}
+BENCHMARK(FloodFillOfTheDrawingArea)->Unit(benchmark::kMicrosecond);
+
+void PatternFillOfTheDrawingArea(benchmark::State& state) {
+    Bench b;
+    b.p.tools.borderColour = 2;
+    for (auto _ : state) {
+        b.p.loop.toolMode = 8;
+        b.p.tools.patternNumber = 6;
+        b.p.tools.patternMode = 1;
+        patternFillAtCursor(b.p);
+        benchmark::DoNotOptimize(b.machine.video.bytes.data());
+    }
+}
+BENCHMARK(PatternFillOfTheDrawingArea)->Unit(benchmark::kMicrosecond);
+
+void SplineThroughTheMostPoints(benchmark::State& state) {
+    Bench b;
+    for (int i = 0; i < maxSplinePoints; ++i) {
+        b.p.tools.pointX[static_cast<size_t>(i)] = static_cast<Int>(10 + 9 * i);
+        b.p.tools.pointY[static_cast<size_t>(i)] = static_cast<Int>(i % 2 ? 40 : 150);
+    }
+    for (auto _ : state) {
+        b.p.tools.curvePointCount = static_cast<Int>(maxSplinePoints);
+        drawSpline(b.p);
+        benchmark::DoNotOptimize(b.machine.video.bytes.data());
+    }
+}
+BENCHMARK(SplineThroughTheMostPoints)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace korv
+
+BENCHMARK_MAIN();
