@@ -15,20 +15,9 @@ namespace {
 
 using Pixels = std::set<std::pair<int, int>>;
 
-fs::path programDir(const std::string& name) {
-    fs::path dir = freshDir("boxes-" + name);
-    fs::path c = dir / "home" / "C";
-    fs::create_directories(c);
-    fs::copy(KORV_DATA_DIR, c, fs::copy_options::recursive | fs::copy_options::skip_existing);
-    if (!fs::exists(c / "VANTORL.HLP")) writeText(c / "VANTORL.HLP", "");
-    return dir;
-}
+fs::path programDir(const std::string& name) { return programHome("boxes-" + name); }
 
-// A pixel of a mode-1 screen of 16,384 bytes.
-int pixel(const std::vector<uint8_t>& bytes, int x, int y) {
-    uint8_t b = bytes[static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + x / 4)];
-    return (b >> (6 - 2 * (x % 4))) & 3;
-}
+int pixel(const std::vector<uint8_t>& bytes, int x, int y) { return modeOnePixel(bytes, x, y); }
 
 // The drawing area's pixels of colour c (any colour but 0 when c is -1).
 Pixels lit(const std::vector<uint8_t>& bytes, int c = -1) {

@@ -14,19 +14,9 @@ namespace {
 
 using Pixels = std::set<std::pair<int, int>>;
 
-fs::path programDir(const std::string& name) {
-    fs::path dir = freshDir("curves-" + name);
-    fs::path c = dir / "home" / "C";
-    fs::create_directories(c);
-    fs::copy(KORV_DATA_DIR, c, fs::copy_options::recursive | fs::copy_options::skip_existing);
-    if (!fs::exists(c / "VANTORL.HLP")) writeText(c / "VANTORL.HLP", "");
-    return dir;
-}
+fs::path programDir(const std::string& name) { return programHome("curves-" + name); }
 
-int pixel(const std::vector<uint8_t>& bytes, int x, int y) {
-    uint8_t b = bytes[static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + x / 4)];
-    return (b >> (6 - 2 * (x % 4))) & 3;
-}
+int pixel(const std::vector<uint8_t>& bytes, int x, int y) { return modeOnePixel(bytes, x, y); }
 
 // The drawing area's pixels that are not colour 0 (mode 1).
 Pixels lit(const std::vector<uint8_t>& bytes) {

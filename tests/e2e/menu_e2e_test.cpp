@@ -13,14 +13,7 @@
 namespace korv::e2e {
 namespace {
 
-fs::path menuDir(const std::string& name) {
-    fs::path dir = freshDir("menu-" + name);
-    fs::path c = dir / "home" / "C";
-    fs::create_directories(c);
-    fs::copy(KORV_DATA_DIR, c, fs::copy_options::recursive | fs::copy_options::skip_existing);
-    if (!fs::exists(c / "VANTORL.HLP")) writeText(c / "VANTORL.HLP", "");
-    return dir;
-}
+fs::path menuDir(const std::string& name) { return programHome("menu-" + name); }
 
 // Mode 1 video memory after the opening question is answered "n" and `keys` typed.
 struct Shown {

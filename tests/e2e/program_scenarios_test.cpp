@@ -16,14 +16,7 @@ using Pixels = std::set<std::pair<int, int>>;
 
 // A fresh home whose start directory holds the shipped data files and a help file, so
 // that start-up takes its normal path with the opening dialogue.
-fs::path programDir(const std::string& name) {
-    fs::path dir = freshDir("program-" + name);
-    fs::path c = dir / "home" / "C";
-    fs::create_directories(c);
-    fs::copy(KORV_DATA_DIR, c, fs::copy_options::recursive | fs::copy_options::skip_existing);
-    if (!fs::exists(c / "VANTORL.HLP")) writeText(c / "VANTORL.HLP", "");
-    return dir;
-}
+fs::path programDir(const std::string& name) { return programHome("program-" + name); }
 
 struct Screen {
     int mode = 1;  // 1: 320 x 200 four colours, 2: 640 x 200 two colours

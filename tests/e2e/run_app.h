@@ -31,6 +31,23 @@ inline void writeText(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
+// A fresh folder whose home has the shipped files on C:, as a first run leaves them (a
+// help file is there, so start-up takes its normal way and asks the opening question).
+inline fs::path programHome(const std::string& name) {
+    fs::path dir = freshDir(name);
+    fs::path c = dir / "home" / "C";
+    fs::create_directories(c);
+    fs::copy(KORV_DATA_DIR, c, fs::copy_options::recursive | fs::copy_options::skip_existing);
+    if (!fs::exists(c / "VANTORL.HLP")) writeText(c / "VANTORL.HLP", "");
+    return dir;
+}
+
+// A pixel of a dumped four-colour screen (16,384 bytes in the interleaved layout).
+inline int modeOnePixel(const std::vector<uint8_t>& bytes, int x, int y) {
+    uint8_t b = bytes[static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + x / 4)];
+    return (b >> (6 - 2 * (x % 4))) & 3;
+}
+
 inline std::vector<uint8_t> readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
