@@ -12,31 +12,14 @@
 namespace korv::e2e {
 namespace {
 
-using Pixels = std::set<std::pair<int, int>>;
-
 fs::path programDir(const std::string& name) { return programHome("curves-" + name); }
 
 int pixel(const std::vector<uint8_t>& bytes, int x, int y) { return modeOnePixel(bytes, x, y); }
 
-// The drawing area's pixels that are not colour 0 (mode 1).
-Pixels lit(const std::vector<uint8_t>& bytes) {
-    Pixels s;
-    for (int y = 0; y < 192; ++y)
-        for (int x = 0; x < 320; ++x)
-            if (pixel(bytes, x, y) != 0) s.insert({x, y});
-    return s;
-}
+Pixels lit(const std::vector<uint8_t>& bytes, int c = -1) { return litPixels(bytes, c); }
 
 std::vector<uint8_t> run(const std::string& name, const std::string& keys) {
-    fs::path dir = programDir(name);
-    AppRun r = runScript(dir, "n " + keys + "\n");
-    EXPECT_EQ(r.exitCode, 0) << keys << ": " << r.output;
-    std::vector<uint8_t> bytes = readBytes(dir / "video.bin");
-    if (bytes.size() != 16384) {
-        ADD_FAILURE() << keys << ": no video dump";
-        bytes.assign(16384, 0);
-    }
-    return bytes;
+    return videoAfter(programDir(name), keys);
 }
 
 TEST(CurveGroup, CircleDrawnKeptAndStillThereAfterTheCopyIsPutBack) {

@@ -28,9 +28,7 @@ std::string promptText(int n) {
     return "?";
 }
 
-int pixel(const std::vector<uint8_t>& v, int x, int y) {
-    return (v[static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + x / 4)] >> (6 - 2 * (x % 4))) & 3;
-}
+int pixel(const std::vector<uint8_t>& v, int x, int y) { return modeOnePixel(v, x, y); }
 
 // A text row read back through the character generator: as printed, or, inside the
 // error box once it has its shadow frame, 3 pixels right and down with inverted colours.

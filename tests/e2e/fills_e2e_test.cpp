@@ -23,9 +23,7 @@ fs::path fillsDir(const std::string& name) {
     return dir;
 }
 
-int pixel(const std::vector<uint8_t>& v, int x, int y) {
-    return (v[static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + x / 4)] >> (6 - 2 * (x % 4))) & 3;
-}
+int pixel(const std::vector<uint8_t>& v, int x, int y) { return modeOnePixel(v, x, y); }
 
 // Runs "n" (the opening question) and `keys`, then compares the drawing area with
 // want(x, y); the dot cursor at (cursorX, cursorY) is drawn over it with XOR.

@@ -11,8 +11,6 @@
 namespace korv::e2e {
 namespace {
 
-using Pixels = std::set<std::pair<int, int>>;
-
 // The drawing area's lit pixels (mode 1) after the opening answer "n" and `keys`.
 Pixels litAfter(const std::string& name, const std::string& keys) {
     fs::path dir = freshDir("groups-" + name);

@@ -12,8 +12,6 @@
 namespace korv::e2e {
 namespace {
 
-using Pixels = std::set<std::pair<int, int>>;
-
 // A fresh home whose start directory holds the shipped data files and a help file, so
 // that start-up takes its normal path with the opening dialogue.
 fs::path programDir(const std::string& name) { return programHome("program-" + name); }

@@ -3,11 +3,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korv::e2e {
@@ -48,6 +52,19 @@ inline int modeOnePixel(const std::vector<uint8_t>& bytes, int x, int y) {
     return (b >> (6 - 2 * (x % 4))) & 3;
 }
 
+using Pixels = std::set<std::pair<int, int>>;
+
+// The drawing area's pixels of colour c of a four-colour dump (any colour but 0 for -1).
+inline Pixels litPixels(const std::vector<uint8_t>& bytes, int c = -1) {
+    Pixels s;
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const int v = modeOnePixel(bytes, x, y);
+            if (c < 0 ? v != 0 : v == c) s.insert({x, y});
+        }
+    return s;
+}
+
 inline std::vector<uint8_t> readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
@@ -72,6 +89,19 @@ inline AppRun runScript(const fs::path& dir, const std::string& script,
                         const std::string& more = "") {
     writeText(dir / "script.keys", script);
     return runApp(dir, "--headless --keys script.keys --home home --dump-video video.bin " + more);
+}
+
+// The opening question answered "n", then `keys`, in the home of `dir`; the video memory
+// at the end (zeros, and a failure, when there is no dump).
+inline std::vector<uint8_t> videoAfter(const fs::path& dir, const std::string& keys) {
+    AppRun r = runScript(dir, "n " + keys + "\n");
+    EXPECT_EQ(r.exitCode, 0) << keys << ": " << r.output;
+    std::vector<uint8_t> bytes = readBytes(dir / "video.bin");
+    if (bytes.size() != 16384) {
+        ADD_FAILURE() << keys << ": no video dump";
+        bytes.assign(16384, 0);
+    }
+    return bytes;
 }
 
 }  // namespace korv::e2e
