@@ -14,7 +14,7 @@
 #include "common/png_writer.h"
 #include "console/clock_text.h"
 #include "core/main_loop.h"
-#include "core/program.h"
+#include "program/program.h"
 #include "core/startup.h"
 #include "headless/headless_host.h"
 #include "home.h"

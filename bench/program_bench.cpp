@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/connected_program.h"
 #include "core/main_loop.h"
 #include "store/reference_copy.h"
 
@@ -39,7 +40,7 @@ class CursorKeyHost : public Host {
 void CursorMovesThroughTheMainLoop(benchmark::State& state) {
     CursorKeyHost host;
     Machine machine(host);
-    Program p(machine);
+    ConnectedProgram p(machine);
     machine.setMode(1);
     takeReferenceCopy(p);
     for (auto _ : state) {

@@ -2,6 +2,7 @@
 // a pattern fill of it, and a spline through the most control points it takes.
 #include <benchmark/benchmark.h>
 
+#include "support/connected_program.h"
 #include "machine/machine.h"
 #include "store/reference_copy.h"
 #include "tools/curves.h"
@@ -25,7 +26,7 @@ class QuietHost : public Host {
 struct Bench {
     QuietHost host;
     Machine machine{host};
-    Program p{machine};
+    ConnectedProgram p{machine};
     Bench() {
         machine.setMode(1);
         p.cursor.cursorX = 160;

@@ -8,7 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "core/program.h"
+#include "support/connected_program.h"
+#include "program/program.h"
 
 namespace korv::fuzzing {
 
@@ -26,7 +27,7 @@ class NoKeysHost : public Host {
 struct ProgramWithFile {
     NoKeysHost host;
     Machine machine{host};
-    Program p{machine};
+    ConnectedProgram p{machine};
     std::filesystem::path drive;
 
     // Writes `bytes` as `name` on drive C:, which is made current.

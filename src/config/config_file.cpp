@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/hooks.h"
+#include "program/hooks.h"
 #include "errors/error_handler.h"
 #include "errors/locations.h"
 

@@ -4,7 +4,7 @@
 // directory).  Start-up reads it once; the set-up screen writes it and reads it again.
 #include <string>
 
-#include "core/program.h"
+#include "program/program.h"
 
 namespace korv {
 

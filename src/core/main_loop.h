@@ -1,7 +1,7 @@
 #pragma once
 // The main loop: the chain of stages every command returns into, and the key dispatch.
-#include "core/program.h"
-#include "core/stages.h"
+#include "program/program.h"
+#include "program/stages.h"
 
 namespace korv {
 

@@ -1,10 +1,11 @@
 #include "core/startup.h"
 
+#include "core/connect.h"
 #include "config/config_file.h"
-#include "core/helpers.h"
-#include "core/hooks.h"
-#include "core/messages.h"
-#include "core/mode_switch.h"
+#include "program/helpers.h"
+#include "program/hooks.h"
+#include "program/messages.h"
+#include "program/screen_mode.h"
 #include "core/startup_hooks.h"
 #include "devices/machine_services.h"
 #include "errors/error_handler.h"
@@ -180,6 +181,7 @@ std::string commandTailText(const std::string& tail) {
 }
 
 Stage startUp(Program& p) {
+    connectProgram(p);
     p.machine.setMode(0);
     bool prepared = false;
     try {
@@ -195,49 +197,6 @@ Stage startUp(Program& p) {
         if (!prepared) leaveProgram(p);
         return resume;
     }
-}
-
-void settingsSummary(Program& p) {
-    Console& con = console(p);
-    const StartState& st = p.start;
-    const auto& text = p.msg.promptText;
-    con.printLine(text[108] + " " + st.startDrive + st.startDir);
-    con.printLine(text[109] + " " + st.dataPath);
-    con.print(text[88] + " ");
-    con.print(static_cast<float>(p.loop.backupInterval));
-    con.newLine();
-    con.printLine(text[111] + " " + st.currentPath);
-    con.print(text[112] + " ");
-    con.print(p.cursor.aspect);
-    con.newLine();
-    con.newLine();
-}
-
-void exitPath(Program& p, bool ask) {
-    if (ask) {
-        p.status.promptLine = p.menuEntry(121);
-        p.prompt.promptDefault = p.start.yesNoKeys;
-        choicePrompt(p);
-        if (p.prompt.keyChoice == 2) return;
-        hooks::saveChangedLayers(p);
-        helpViewer(p, closingTopic);
-        console(p).locate(1, 1);
-        console(p).print(titleBanner);
-        waitForKey(p);
-    }
-    leaveProgram(p);
-}
-
-void leaveProgram(Program& p) {
-    hooks::recordExitKey(p);
-    // Before step 9 of start-up the start directory is not known yet, and nothing has
-    // moved away from it.
-    const StartState& st = p.start;
-    if (!st.startDrive.empty()) {
-        p.machine.dos.selectDrive(st.startDrive[0]);
-        p.machine.dos.changeDirectoryService(st.startDir.empty() ? "\\" : st.startDir);
-    }
-    throw ProgramExit{};
 }
 
 }  // namespace korv

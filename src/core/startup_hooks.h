@@ -1,7 +1,7 @@
 #pragma once
 // Steps of start-up and of the way out whose subsystems are not built yet.  Each hook is
 // named after the step it will run; until then it leaves the state as start-up set it.
-#include "core/program.h"
+#include "program/program.h"
 
 namespace korv::hooks {
 
@@ -17,9 +17,4 @@ inline void openStartPicture(Program&) {}
 // The command file named on the command line: fileName completed with currentPath and
 // the macro extension, then played (playbackState 3 follows).
 inline void startCommandFile(Program&) {}
-// Quitting: the layer data saved when it changed.
-inline void saveChangedLayers(Program&) {}
-// The letter "E" recorded into a macro that is being recorded.
-inline void recordExitKey(Program&) {}
-
 }  // namespace korv::hooks

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/anchor.h"
-#include "core/helpers.h"
-#include "core/mode_switch.h"
-#include "core/startup.h"
+#include "ui/anchor.h"
+#include "program/helpers.h"
+#include "program/screen_mode.h"
+#include "ui/exit_path.h"
 #include "format/number_format.h"
 #include "ui/menu.h"
 #include "ui/prompt.h"

@@ -5,8 +5,8 @@
 // screen, and the program resumes at a main-loop stage.
 #include <string>
 
-#include "core/program.h"
-#include "core/stages.h"
+#include "program/program.h"
+#include "program/stages.h"
 #include "errors/locations.h"
 
 namespace korv {

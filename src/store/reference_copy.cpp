@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "core/hooks.h"
-#include "ui/status_line.h"
+#include "program/hooks.h"
+#include "store/strip.h"
 
 namespace korv {
 

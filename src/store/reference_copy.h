@@ -1,6 +1,6 @@
 #pragma once
 // The reference copy of the drawing area taken after every kept command, by work mode.
-#include "core/program.h"
+#include "program/program.h"
 
 namespace korv {
 

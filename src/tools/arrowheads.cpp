@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/numeric.h"
-#include "core/helpers.h"
+#include "program/helpers.h"
 #include "format/number_format.h"
 #include "store/reference_copy.h"
 #include "ui/cursor.h"

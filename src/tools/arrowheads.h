@@ -1,8 +1,8 @@
 #pragma once
 // Arrowheads: a move string of the message file drawn with its tip at the cursor in one
 // of eight directions, filled for Alt-A, made larger or smaller before it is kept.
-#include "core/program.h"
-#include "core/stages.h"
+#include "program/program.h"
+#include "program/stages.h"
 
 namespace korv {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "base/numeric.h"
-#include "core/anchor.h"
+#include "ui/anchor.h"
 #include "tools/arrowheads.h"
 #include "tools/boxes.h"
 #include "tools/group_entries.h"

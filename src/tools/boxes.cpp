@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "core/anchor.h"
-#include "core/helpers.h"
+#include "ui/anchor.h"
+#include "program/helpers.h"
 #include "store/reference_copy.h"
 #include "tools/preview.h"
 #include "ui/cursor.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The F2 group's figures: thick frames and filled boxes, dot grids, regular polygons and
 // outlines, with the merge that lays a figure drawn on a cleared screen over the picture.
-#include "core/program.h"
-#include "core/stages.h"
+#include "program/program.h"
+#include "program/stages.h"
 
 namespace korv {
 

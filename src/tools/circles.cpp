@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "core/anchor.h"
+#include "ui/anchor.h"
 #include "store/reference_copy.h"
 #include "tools/preview.h"
 #include "ui/cursor.h"

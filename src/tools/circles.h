@@ -1,8 +1,8 @@
 #pragma once
 // Circles, ellipses, arcs and pie slices, centre lines and fillets of the circle group.
 // Every figure goes through the circle service, once per ring of a thick pen.
-#include "core/program.h"
-#include "core/stages.h"
+#include "program/program.h"
+#include "program/stages.h"
 
 namespace korv {
 

@@ -2,7 +2,7 @@
 // curveState names the handler the next Enter (or F3) runs.
 #include <optional>
 
-#include "core/anchor.h"
+#include "ui/anchor.h"
 #include "tools/circles.h"
 #include "tools/curves.h"
 #include "tools/group_entries.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "base/numeric.h"
-#include "core/hooks.h"
+#include "program/hooks.h"
 #include "store/reference_copy.h"
 #include "tools/boxes.h"
 #include "ui/cursor.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The curves of the circle group computed point by point and joined by lines: the sine
 // wave, the rose, the spiral and the uniform cubic B-spline through recorded points.
-#include "core/program.h"
-#include "core/stages.h"
+#include "program/program.h"
+#include "program/stages.h"
 
 namespace korv {
 

@@ -3,8 +3,8 @@
 // repeating.
 #include <string>
 
-#include "core/anchor.h"
-#include "core/hooks.h"
+#include "ui/anchor.h"
+#include "program/hooks.h"
 #include "tools/fills.h"
 #include "tools/group_entries.h"
 #include "ui/menu.h"

@@ -5,8 +5,8 @@
 #include <span>
 
 #include "base/numeric.h"
-#include "core/hooks.h"
-#include "core/key_reader.h"
+#include "program/hooks.h"
+#include "program/key_reader.h"
 #include "store/reference_copy.h"
 #include "ui/cursor.h"
 #include "ui/prompt.h"

@@ -3,7 +3,7 @@
 // tile fills mask the video memory: the region is flooded, the reference copy XORed over
 // the screen (only the region stays non-zero), the region ANDed with the pattern or the
 // tile, and the reference copy XORed over it again.
-#include "core/program.h"
+#include "program/program.h"
 
 namespace korv {
 

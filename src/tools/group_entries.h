@@ -2,8 +2,8 @@
 // Entry routines of the tool groups with a command set of their own: F2 boxes, F3 curves,
 // F4 textures, F5 fills.  runGroup calls them with p.key the group's key or the key read
 // after the group's menu; each returns the stage the main loop goes on at.
-#include "core/program.h"
-#include "core/stages.h"
+#include "program/program.h"
+#include "program/stages.h"
 
 namespace korv {
 

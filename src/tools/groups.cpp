@@ -1,6 +1,6 @@
 #include "tools/groups.h"
 
-#include "core/hooks.h"
+#include "program/hooks.h"
 #include "tools/arrowheads.h"
 #include "tools/fills.h"
 #include "tools/group_entries.h"

@@ -4,8 +4,8 @@
 // key's command (tools/README.md describes it).
 #include <optional>
 
-#include "core/program.h"
-#include "core/stages.h"
+#include "program/program.h"
+#include "program/stages.h"
 
 namespace korv {
 

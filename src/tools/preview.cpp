@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "base/numeric.h"
-#include "core/helpers.h"
+#include "program/helpers.h"
 #include "errors/locations.h"
 #include "tools/circles.h"
 #include "ui/cursor.h"

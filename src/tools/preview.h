@@ -1,6 +1,6 @@
 #pragma once
 // The rubber-band preview that follows the cursor: selected by toolMode.
-#include "core/program.h"
+#include "program/program.h"
 
 namespace korv {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/numeric.h"
-#include "core/anchor.h"
+#include "ui/anchor.h"
 #include "tools/group_entries.h"
 #include "tools/groups.h"
 #include "tools/textures.h"

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "base/numeric.h"
-#include "core/anchor.h"
-#include "core/hooks.h"
-#include "core/stages.h"
+#include "ui/anchor.h"
+#include "program/hooks.h"
+#include "program/stages.h"
 #include "ui/cursor.h"
 #include "ui/prompt.h"
 

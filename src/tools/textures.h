@@ -1,7 +1,7 @@
 #pragma once
 // The F4 pixel textures.  Each works pixel by pixel through the point and pset services;
 // "erase" sets a pixel to secondColour, the background of these tools.
-#include "core/program.h"
+#include "program/program.h"
 
 namespace korv {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Colour and display set-up, re-applied at every screenRefresh.
-#include "core/program.h"
+#include "program/program.h"
 
 namespace korv {
 

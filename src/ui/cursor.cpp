@@ -5,10 +5,9 @@
 #include <utility>
 
 #include "base/numeric.h"
-#include "core/key_reader.h"
+#include "program/key_reader.h"
 #include "store/reference_copy.h"
-#include "tools/coordinates.h"
-#include "tools/preview.h"
+#include "ui/coordinates.h"
 
 namespace korv {
 
@@ -177,7 +176,7 @@ void measureFromMark(Program& p) {
 void cursorMove(Program& p) {
     validateTarget(p);
     measureFromMark(p);
-    runPreview(p);
+    if (p.up.runPreview) p.up.runPreview(p);
     commitAndShow(p);
 }
 

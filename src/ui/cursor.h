@@ -1,7 +1,7 @@
 #pragma once
 // The graphics cursor (drawn with XOR, so drawing twice removes it), cursor moves with
 // edges, acceleration and measurement, the polar move, and putting the picture back.
-#include "core/program.h"
+#include "program/program.h"
 
 namespace korv {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/mode_switch.h"
+#include "program/screen_mode.h"
 #include "devices/machine_services.h"
 #include "store/reference_copy.h"
 #include "ui/colours.h"

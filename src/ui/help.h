@@ -8,7 +8,7 @@
 // three characters of cell t are the record s(t) after which topic t's first page of 24
 // lines starts.  Cell 18 is no topic: s(18) + 1 is the furthest page start that paging
 // reaches.
-#include "core/program.h"
+#include "program/program.h"
 
 namespace korv {
 

@@ -6,11 +6,11 @@
 #include <span>
 
 #include "base/runtime_error.h"
-#include "core/anchor.h"
-#include "core/helpers.h"
-#include "core/hooks.h"
-#include "core/key_reader.h"
-#include "core/stages.h"
+#include "ui/anchor.h"
+#include "program/helpers.h"
+#include "program/hooks.h"
+#include "program/key_reader.h"
+#include "program/stages.h"
 #include "store/reference_copy.h"
 #include "ui/cursor.h"
 #include "ui/help.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The menu line of every command group, the menu box with its framed shadow, and the
 // overview box of the groups.
-#include "core/program.h"
+#include "program/program.h"
 
 namespace korv {
 

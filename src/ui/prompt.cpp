@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "core/anchor.h"
-#include "core/helpers.h"
-#include "core/key_reader.h"
-#include "core/stages.h"
+#include "ui/anchor.h"
+#include "program/helpers.h"
+#include "program/key_reader.h"
+#include "program/stages.h"
 #include "format/number_format.h"
 #include "ui/status_line.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The six forms of question on the prompt line.  Esc in the number and file-name forms
 // ends the whole command: they throw ContinueAt{undo} (or commandEnd).
-#include "core/program.h"
+#include "program/program.h"
 
 namespace korv {
 

@@ -5,9 +5,10 @@
 #include <cstdio>
 
 #include "base/numeric.h"
-#include "core/helpers.h"
-#include "core/hooks.h"
+#include "program/helpers.h"
+#include "program/hooks.h"
 #include "format/number_format.h"
+#include "store/strip.h"
 
 namespace korv {
 
@@ -45,17 +46,6 @@ bool stopAtEdges(const Program& p) {
     return p.cursor.edgeRightTo != 0;
 }
 
-// The eight rows of the bottom strip as an image array of 640 bits by 8 rows.
-ImageArray& stripImage(Program& p) {
-    ImageArray& b = p.images.stripBuffer;
-    const size_t words = static_cast<size_t>(imageWords(640, 8));
-    if (b.size() < words) {
-        b.assign(words, 0);
-        b[0] = 640;
-        b[1] = 8;
-    }
-    return b;
-}
 
 // Line width, step and colour indicators and the two colour swatches (columns 31-40).
 void showIndicators(Program& p) {
@@ -149,19 +139,6 @@ void updateCoordFormat(Program& p) {
     std::string format(6, '#');
     if (n < 6) format[n] = '.';
     p.units.coordFormat = format;
-}
-
-void saveStrip(Program& p) {
-    p.machine.graphics.get({0, stripTop}, {p.screen.screenWidth - 1, stripBottom}, stripImage(p));
-}
-
-void clearStrip(Program& p) {
-    p.machine.graphics.line({0, stripTop}, {p.screen.screenWidth - 1, stripBottom}, 0,
-                            LineKind::filledBox);
-}
-
-void putStripBack(Program& p) {
-    p.machine.graphics.put({0, stripTop}, stripImage(p), PutAction::pset);
 }
 
 }  // namespace korv

@@ -1,3 +1,4 @@
+#include "support/connected_program.h"
 #include "core/main_loop.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/mode_switch.h"
+#include "program/screen_mode.h"
 #include "platform/machine/fake_host.h"
 #include "store/reference_copy.h"
 
@@ -26,7 +27,7 @@ const std::string ctrlPgDn = extended(118), ctrlPgUp = extended(132), ctrlEnd = 
 struct Loop : ::testing::Test {
     testing::FakeHost host;
     Machine machine{host};
-    Program p{machine};
+    ConnectedProgram p{machine};
 
     Loop() { enterMode(1); }
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
+#include "support/connected_program.h"
+#include "program/program.h"
 #include "platform/machine/fake_host.h"
 #include "video/video_memory.h"
 
@@ -36,7 +37,7 @@ inline std::string textRow(const std::vector<uint8_t>& frame, int row, int colum
 struct ProgramOnDisk {
     ScreenRecordingHost host;
     Machine machine{host};
-    Program program{machine};
+    ConnectedProgram program{machine};
     fs::path drive;
 
     explicit ProgramOnDisk(const std::string& name) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/stages.h"
+#include "program/stages.h"
 #include "store/reference_copy.h"
 #include "support/pcbasic.h"
 #include "ui/cursor.h"

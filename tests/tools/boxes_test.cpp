@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/stages.h"
+#include "program/stages.h"
 #include "store/reference_copy.h"
 #include "tools/group_entries.h"
 #include "ui/cursor.h"

@@ -1,3 +1,4 @@
+#include "support/connected_program.h"
 #include "tools/groups.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 #include <vector>
 
 #include "core/main_loop.h"
-#include "core/mode_switch.h"
+#include "program/screen_mode.h"
 #include "platform/machine/fake_host.h"
 #include "store/reference_copy.h"
 
@@ -26,7 +27,7 @@ const std::string f2 = extended(60), right = extended(77), down = extended(80), 
 struct Groups : ::testing::Test {
     testing::FakeHost host;
     Machine machine{host};
-    Program p{machine};
+    ConnectedProgram p{machine};
 
     Groups() {
         p.screen.screenMode = 1;
@@ -154,7 +155,7 @@ TEST_F(Groups, TheMainLoopKeyGroupsHandTheKeyBackToTheLoop) {
 std::vector<uint8_t> boxFinishedWith(const std::string& finish) {
     testing::FakeHost host;
     Machine machine{host};
-    Program p{machine};
+    ConnectedProgram p{machine};
     p.screen.screenMode = 1;
     modeValues(p);
     setGraphicsMode(p);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/stages.h"
+#include "program/stages.h"
 #include "store/reference_copy.h"
 #include "support/pcbasic.h"
 #include "tools/group_entries.h"

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/key_reader.h"
-#include "core/program.h"
+#include "support/connected_program.h"
+#include "program/key_reader.h"
+#include "program/program.h"
 #include "platform/machine/fake_host.h"
 #include "ui/cursor.h"
 
@@ -18,7 +19,7 @@ inline const std::string keyRight{'\0', 'M'}, keyLeft{'\0', 'K'}, keyUp{'\0', 'H
 struct CursorBench {
     FakeHost host;
     Machine machine{host};
-    Program p{machine};
+    ConnectedProgram p{machine};
 
     explicit CursorBench(int mode = 1) { enterMode(mode); }
 

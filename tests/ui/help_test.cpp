@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/key_reader.h"
+#include "program/key_reader.h"
 #include "core/main_loop.h"
-#include "core/mode_switch.h"
+#include "program/screen_mode.h"
 #include "core/startup.h"
 #include "core/startup_fixture.h"
 #include "store/reference_copy.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/main_loop.h"
-#include "core/mode_switch.h"
+#include "program/screen_mode.h"
 #include "platform/machine/fake_host.h"
 #include "store/reference_copy.h"
 #include "support/pcbasic.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
-#include "core/stages.h"
+#include "program/program.h"
+#include "program/stages.h"
 #include "platform/machine/fake_host.h"
 
 namespace korv {

@@ -1,4 +1,4 @@
-#include "core/helpers.h"
+#include "program/helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/anchor.h"
+#include "ui/anchor.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

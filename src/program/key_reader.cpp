@@ -1,7 +1,7 @@
-#include "core/key_reader.h"
+#include "program/key_reader.h"
 
-#include "core/helpers.h"
-#include "core/hooks.h"
+#include "program/helpers.h"
+#include "program/hooks.h"
 
 namespace korv {
 

@@ -1,4 +1,4 @@
-#include "tools/coordinates.h"
+#include "ui/coordinates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/program.h"
+#include "program/program.h"
 
-#include "core/helpers.h"
+#include "program/helpers.h"
 
 namespace korv {
 

@@ -4,8 +4,8 @@
 // names; each hook is named after the command it will run.
 #include <optional>
 
-#include "core/program.h"
-#include "core/stages.h"
+#include "program/program.h"
+#include "program/stages.h"
 
 namespace korv::hooks {
 
@@ -53,5 +53,12 @@ inline Stage paletteKey(Program&) { return Stage::screenRefresh; }      // b c C
 // The sheet changes the tile picker offers before a tile is picked.
 inline void xorDrawingArea(Program&, int) {}   // V, Ctrl-V, v: XOR with 85, 170, 255
 inline void rotateColours(Program&, bool) {}   // S: colours 1..3; Ctrl-S: all four
+
+// The way out.
+// Quitting: the layer data saved when it changed.
+inline void saveChangedLayers(Program&) {}
+// The letter "E" recorded into a macro that is being recorded.
+inline void recordExitKey(Program&) {}
+
 
 }  // namespace korv::hooks

@@ -1,4 +1,4 @@
-#include "core/anchor.h"
+#include "ui/anchor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "base/numeric.h"
-#include "core/mode_switch.h"
+#include "program/screen_mode.h"
 #include "format/number_format.h"
-#include "tools/coordinates.h"
+#include "ui/coordinates.h"
 #include "ui/cursor.h"
 #include "ui/prompt.h"
 

@@ -1,6 +1,6 @@
 // The message file read into its tables.  The fixtures are small files whose expected
 // slots follow from the layout by counting items by hand.
-#include "core/messages.h"
+#include "program/messages.h"
 
 #include <gtest/gtest.h>
 

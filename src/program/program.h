@@ -1,11 +1,12 @@
 #pragma once
 // The program: one object that owns all shared state, grouped per subsystem, and the
 // emulated PC it runs on.  Routines are free functions over Program&, kept in the
-// subsystem folders (core/, ui/, tools/, store/, ...), so a test can run several
+// subsystem folders (ui/, store/, tools/, ...), so a test can run several
 // programs side by side.
 #include <string>
 
-#include "core/program_state.h"
+#include "program/program_state.h"
+#include "program/up_calls.h"
 #include "machine/machine.h"
 
 namespace korv {
@@ -33,6 +34,9 @@ struct Program {
     StartState start;
     ImageBuffers images;
     ErrorState error;
+
+    // Routines of the folders above the services, filled in at start-up.
+    UpCalls up;
 
     // Entry (m \ 16, m MOD 16) of the menu texts up to its first "|".
     std::string menuEntry(int m) const;

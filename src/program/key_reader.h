@@ -1,7 +1,7 @@
 #pragma once
 // The one key reader of the loop head and of every prompt: pointing devices first, then
 // the macro being played or the keyboard; the key is decoded into p.key.
-#include "core/program.h"
+#include "program/program.h"
 
 namespace korv {
 

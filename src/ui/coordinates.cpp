@@ -1,7 +1,6 @@
-#include "tools/coordinates.h"
+#include "ui/coordinates.h"
 
 #include "format/number_format.h"
-#include "tools/preview.h"
 #include "ui/cursor.h"
 
 namespace korv {
@@ -43,7 +42,7 @@ void nudgeAnchor(Program& p) {
     const Int tool = p.loop.toolMode;
     if (tool >= 1 && tool <= 3) {
         // Polygon, circle, ellipse: the figure moves to the new centre with its size kept.
-        runPreview(p);
+        if (p.up.runPreview) p.up.runPreview(p);
         commitAndShow(p);
         return;
     }

@@ -1,4 +1,4 @@
-#include "core/messages.h"
+#include "program/messages.h"
 
 namespace korv {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The message file: read once at start-up into the menu, prompt, extension and extra
 // text tables.
-#include "core/program.h"
+#include "program/program.h"
 
 namespace korv {
 

@@ -2,8 +2,8 @@
 // Small operations the tools share: the anchor at the cursor, the whole area, the
 // rectangle's corners in order, typed coordinates, and the reset that ends every
 // pending command.
-#include "core/program.h"
-#include "core/stages.h"
+#include "program/program.h"
+#include "program/stages.h"
 
 namespace korv {
 

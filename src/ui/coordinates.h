@@ -1,7 +1,7 @@
 #pragma once
 // The cursor's position in user units, its distance and direction from the mark on the
 // bottom line, and the anchor nudge of the digit keys.
-#include "core/program.h"
+#include "program/program.h"
 
 namespace korv {
 

@@ -1,0 +1,15 @@
+#pragma once
+// The few routines a service folder must reach in a folder above it.  The folders that
+// hold them are above program/, so the service cannot include them; start-up fills in
+// these pointers (core/connect.cpp) before the first command runs.  Until then each is
+// skipped, which is what a test of a single service wants.
+namespace korv {
+
+struct Program;
+
+struct UpCalls {
+    // The rubber-band preview of the pending tool, run on every cursor move (tools/).
+    void (*runPreview)(Program&) = nullptr;
+};
+
+}  // namespace korv

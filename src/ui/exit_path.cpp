@@ -1,0 +1,60 @@
+#include "ui/exit_path.h"
+
+#include "program/hooks.h"
+#include "ui/help.h"
+#include "ui/prompt.h"
+
+namespace korv {
+
+namespace {
+
+Console& console(Program& p) {
+    return p.machine.console;
+}
+
+}  // namespace
+
+void settingsSummary(Program& p) {
+    Console& con = console(p);
+    const StartState& st = p.start;
+    const auto& text = p.msg.promptText;
+    con.printLine(text[108] + " " + st.startDrive + st.startDir);
+    con.printLine(text[109] + " " + st.dataPath);
+    con.print(text[88] + " ");
+    con.print(static_cast<float>(p.loop.backupInterval));
+    con.newLine();
+    con.printLine(text[111] + " " + st.currentPath);
+    con.print(text[112] + " ");
+    con.print(p.cursor.aspect);
+    con.newLine();
+    con.newLine();
+}
+
+void exitPath(Program& p, bool ask) {
+    if (ask) {
+        p.status.promptLine = p.menuEntry(121);
+        p.prompt.promptDefault = p.start.yesNoKeys;
+        choicePrompt(p);
+        if (p.prompt.keyChoice == 2) return;
+        hooks::saveChangedLayers(p);
+        helpViewer(p, closingTopic);
+        console(p).locate(1, 1);
+        console(p).print(titleBanner);
+        waitForKey(p);
+    }
+    leaveProgram(p);
+}
+
+void leaveProgram(Program& p) {
+    hooks::recordExitKey(p);
+    // Before step 9 of start-up the start directory is not known yet, and nothing has
+    // moved away from it.
+    const StartState& st = p.start;
+    if (!st.startDrive.empty()) {
+        p.machine.dos.selectDrive(st.startDrive[0]);
+        p.machine.dos.changeDirectoryService(st.startDir.empty() ? "\\" : st.startDir);
+    }
+    throw ProgramExit{};
+}
+
+}  // namespace korv

@@ -1,0 +1,26 @@
+#pragma once
+// The settings summary and the way out of the program: the quit question, the closing
+// screen, and the return to the start drive and directory.
+#include "program/program.h"
+
+namespace korv {
+
+// Shown on text row 1 at start-up and on the closing screen; its first 11 characters,
+// the product name, also sign the settings stored in a picture.
+inline constexpr const char* titleBanner = "KORVANTELIX   Version 3.75";
+
+// The settings summary on the text screen (also shown by the error screen).
+void settingsSummary(Program& p);
+
+// The exit path: with `ask`, all six steps (quit command); otherwise steps 5 and 6.
+// Returns normally only when the user cancels the quit question; otherwise it goes back
+// to the start drive and directory and throws ProgramExit.
+void exitPath(Program& p, bool ask);
+
+// Steps 5 and 6 of the exit path: the way out of every end but the quit command.
+[[noreturn]] void leaveProgram(Program& p);
+
+// Thrown when the program ends through the exit path.
+struct ProgramExit {};
+
+}  // namespace korv
