@@ -34,6 +34,7 @@ struct Program {
     StartState start;
     ImageBuffers images;
     ErrorState error;
+    FileNameState names;
 
     // Routines of the folders above the services, filled in at start-up.
     UpCalls up;

@@ -220,6 +220,15 @@ struct StartState {
     Real arrowSize = 20;
 };
 
+// The name rules: what the last completion left, and the drive and directory made
+// current last (one directory cached for all drives).
+struct FileNameState {
+    std::string parsedPath;
+    std::string knownDrive, knownDir;
+    Int searchResult = 0;
+    std::string linkTrail;  // the trail of the picture links, extended by normalisePath
+};
+
 // The error handler.
 struct ErrorState {
     std::string errorText;  // promptText(77), code and location, while the error screen is built
