@@ -13,7 +13,7 @@
 #include "store/reference_copy.h"
 #include "ui/coordinates.h"
 #include "tools/curves.h"
-#include "tools/groups.h"
+#include "core/group_dispatch.h"
 #include "ui/colours.h"
 #include "ui/cursor.h"
 #include "ui/help.h"

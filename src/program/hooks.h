@@ -34,7 +34,6 @@ inline void automaticBackup(Program&) {}       // after a kept reference copy
 inline void immediateBackup(Program&) {}       // U and u: the backup picture written now
 inline void textToolInsertionPoint(Program&) {}
 inline void overlayDisplay(Program&) {}        // grid and screen overlays
-inline void abortCheck(Program&) {}            // long commands: Esc asks whether to stop
 
 // The keys of the groups whose commands are not built yet: nullopt means the key is not
 // in the group's table, so the menu comes again.

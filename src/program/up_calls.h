@@ -10,6 +10,8 @@ struct Program;
 struct UpCalls {
     // The rubber-band preview of the pending tool, run on every cursor move (tools/).
     void (*runPreview)(Program&) = nullptr;
+    // The abort check of long commands (macros/); see program/abort_check.h.
+    void (*abortCheck)(Program&) = nullptr;
 };
 
 }  // namespace korv

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "base/numeric.h"
-#include "program/hooks.h"
+#include "program/abort_check.h"
 #include "store/reference_copy.h"
 #include "tools/boxes.h"
 #include "ui/cursor.h"
@@ -99,7 +99,7 @@ Stage spiral(Program& p) {
     for (int d = 0; d <= n; ++d) {
         const Real a = d / p.start.degPerRad;
         g.lineTo(polarPoint(p, growth * a, start + a), colour);
-        hooks::abortCheck(p);
+        abortCheck(p);
     }
     return Stage::commandEnd;
 }

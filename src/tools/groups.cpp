@@ -1,25 +1,8 @@
 #include "tools/groups.h"
 
-#include "program/hooks.h"
-#include "tools/arrowheads.h"
-#include "tools/fills.h"
-#include "tools/group_entries.h"
 #include "ui/menu.h"
 
 namespace korv {
-
-namespace {
-
-// Groups 11..13 list keys of the main loop (a number above 13 opens one of the menus the
-// tools use, as the number prompt allows): the key chosen is dispatched from the first
-// test of the loop, with no group left open to catch it.
-Stage mainLoopKeys(Program& p, int group) {
-    p.loop.commandGroup = static_cast<Int>(group);
-    menuLine(p);
-    p.loop.commandGroup = 0;
-    p.loop.redispatch = 1;
-    return Stage::loopHead;
-}
 
 GroupCommands groupWithoutCommands(int group, std::optional<Stage> (*key)(Program&)) {
     GroupCommands g;
@@ -28,8 +11,6 @@ GroupCommands groupWithoutCommands(int group, std::optional<Stage> (*key)(Progra
     return g;
 }
 
-}  // namespace
-
 Stage groupProtocol(Program& p, const GroupCommands& g) {
     if (g.pendingState && *g.pendingState != 0) return g.pendingHandler(p);
     for (;;) {
@@ -37,53 +18,6 @@ Stage groupProtocol(Program& p, const GroupCommands& g) {
         menuLine(p);
         p.tools.groupKey = p.key.rawKey;
         if (std::optional<Stage> next = g.key(p)) return *next;
-    }
-}
-
-Stage runGroup(Program& p, int group) {
-    switch (group) {
-        case 1:
-            return groupProtocol(p, groupWithoutCommands(1, hooks::blockTransformKey));
-        case 2:
-            return boxGroup(p);
-        case 3:
-            return curveGroup(p);
-        case 4:
-            return textureGroup(p);
-        case 5:
-            return fillGroup(p);
-        case 6:
-            return groupProtocol(p, groupWithoutCommands(6, hooks::shapeTextKey));
-        case 7:
-            return groupProtocol(p, groupWithoutCommands(7, hooks::blockMenuKey));
-        case 8:
-            return groupProtocol(p, groupWithoutCommands(8, hooks::fileMenuKey));
-        default:
-            return group > 10 ? mainLoopKeys(p, group) : Stage::screenRefresh;
-    }
-}
-
-Stage repeatEnterAction(Program& p) {
-    switch (p.loop.enterAction) {
-        case 1:
-            floodFillAtCursor(p);
-            return Stage::commandEnd;
-        case 2:
-            patternFillAtCursor(p);
-            return Stage::commandEnd;
-        case 3:
-            tileFillAtCursor(p);
-            return Stage::commandEnd;
-        // The arrowhead asks its own keep question and leaves at keep or undo.
-        case 4:
-            arrowheadAtCursor(p);
-            return Stage::commandEnd;
-        case 5:
-            return hooks::linkForRectangle(p);
-        case 6:
-            return hooks::printRectangleAsText(p);
-        default:
-            return Stage::screenRefresh;
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// The function-key command groups: F1..F8 and the groups reached by number (11..13).
-// Each group runs the common protocol: its pending state first, else its menu, then the
+// The common protocol of the function-key command groups.  Each group runs the common protocol: its pending state first, else its menu, then the
 // key's command (tools/README.md describes it).
 #include <optional>
 
@@ -8,12 +7,6 @@
 #include "program/stages.h"
 
 namespace korv {
-
-// Runs group g (1..8, or above 10 from the number prompt) for the key in p.key and
-// returns the stage to continue at.  F2..F5 run their own entry routines
-// (tools/group_entries.h); groups 11..13 offer keys of the main loop, and the key chosen
-// there is dispatched again at the loop head.
-Stage runGroup(Program& p, int group);
 
 // A group described by its parts, for groupProtocol.
 struct GroupCommands {
@@ -34,9 +27,7 @@ struct GroupCommands {
 // table shows the menu again.
 Stage groupProtocol(Program& p, const GroupCommands& g);
 
-// Enter with enterAction 1..6: the repeatable tool runs again at the cursor (1 flood, 2
-// pattern and 3 tile fill, 4 arrowhead, 5 picture link, 6 character print of the
-// rectangle).  Returns the stage the tool ended at.
-Stage repeatEnterAction(Program& p);
+// A group whose only part is its key table.
+GroupCommands groupWithoutCommands(int group, std::optional<Stage> (*key)(Program&));
 
 }  // namespace korv

@@ -6,7 +6,7 @@
 
 #include "base/numeric.h"
 #include "ui/anchor.h"
-#include "program/hooks.h"
+#include "program/abort_check.h"
 #include "program/stages.h"
 #include "ui/cursor.h"
 #include "ui/prompt.h"
@@ -134,7 +134,7 @@ void radialFade(Program& p) {
             const double d = std::round(static_cast<double>((dx * dx + dy2) * k));
             if (d > threshold) g.pset({x, y}, p.pen.secondColour);
         }
-        hooks::abortCheck(p);
+        abortCheck(p);
     }
 }
 

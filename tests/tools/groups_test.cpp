@@ -1,4 +1,5 @@
 #include "support/connected_program.h"
+#include "core/group_dispatch.h"
 #include "tools/groups.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,31 @@
+#include "blocks/block_placing.h"
+
+#include "base/numeric.h"
+#include "graphics/graphics.h"
+#include "program/hooks.h"
+#include "tools/preview.h"
+
+namespace korv {
+
+Stage blockPlacingState(Program& p) {
+    CursorState& c = p.cursor;
+    const ImageArray& b = p.images.blockImage;
+    p.loop.toolMode = 7;
+    c.targetX = c.cursorX;
+    c.targetY = c.cursorY;
+    c.anchorX = c.cursorX;
+    c.anchorY = c.cursorY;
+    if (b.size() >= 2) {
+        p.pen.blockWidth = b[0];
+        p.pen.blockHeight = b[1];
+    }
+    p.loop.commandGroup = 7;
+    p.status.statusText = p.msg.promptText[21];
+    hooks::overlayDisplay(p);
+    holdBlockInScreen(p);
+    p.machine.graphics.put({c.cursorX, cint(c.cursorY)}, p.images.blockImage,
+                           PutAction::xorPixels);
+    return Stage::statusRefresh;
+}
+
+}  // namespace korv
