@@ -3,6 +3,10 @@
 // hold them are above program/, so the service cannot include them; start-up fills in
 // these pointers (core/connect.cpp) before the first command runs.  Until then each is
 // skipped, which is what a test of a single service wants.
+#include <optional>
+
+#include "program/stages.h"
+
 namespace korv {
 
 struct Program;
@@ -12,6 +16,8 @@ struct UpCalls {
     void (*runPreview)(Program&) = nullptr;
     // The abort check of long commands (macros/); see program/abort_check.h.
     void (*abortCheck)(Program&) = nullptr;
+    // The F8 menu's print keys p and P (print/): nullopt for any other key.
+    std::optional<Stage> (*printMenuKey)(Program&) = nullptr;
 };
 
 }  // namespace korv
