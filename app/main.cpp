@@ -13,6 +13,7 @@
 
 #include "common/png_writer.h"
 #include "console/clock_text.h"
+#include "convert/convert_command.h"
 #include "core/main_loop.h"
 #include "program/program.h"
 #include "core/startup.h"
@@ -183,5 +184,8 @@ int mainWithArgs(const std::vector<std::string>& args) {
 }  // namespace korv
 
 int main(int argc, char** argv) {
-    return korv::mainWithArgs(std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "convert")
+        return korv::convert::convertCommand({args.begin() + 1, args.end()});
+    return korv::mainWithArgs(args);
 }

@@ -8,11 +8,13 @@ namespace korv {
 
 const char* const usageText =
     "Usage: korvantelix [OPTION]... [-- TAIL]\n"
+    "  or:  korvantelix convert IN... -o OUT [OPTION]...\n"
     "A keyboard-driven CGA drawing program.\n"
     "\n"
     "  --headless           run without window or sound (tests and batch use)\n"
     "  --keys SCRIPT        with --headless: type the keys of SCRIPT (- for standard\n"
-    "                       input); the run ends when the program waits after the last\n"
+    "                       input); the run ends when the program waits for a key\n"
+    "                       after the script's last one\n"
     "  --screenshot FILE    at the end, write the picture as a PNG\n"
     "  --dump-video FILE    at the end, write the 16,384 bytes of video memory\n"
     "  --printer FILE       send the printer port's bytes to FILE\n"
@@ -22,7 +24,7 @@ const char* const usageText =
     "  --home DIR           keep the drives in DIR instead of\n"
     "                       $XDG_DATA_HOME/korvantelix (~/.local/share/korvantelix)\n"
     "  --drive L=DIR        map drive L: to DIR (may be given more than once)\n"
-    "  --help               show this help and exit\n"
+    "  -h, --help           show this help and exit\n"
     "  --version            show the version and exit\n"
     "  -- TAIL              everything after -- is the program's command tail\n"
     "\n"
@@ -30,6 +32,9 @@ const char* const usageText =
     "Enter Esc Tab Backspace Space Ins Del Home End PgUp PgDn Up Down Left Right F1..F10,\n"
     "with Shift-, Ctrl-, Alt- prefixes (Alt-M, Ctrl-Enter, Shift-F3); single characters\n"
     "such as a or +; TOKEN*N repeats; [ ... ] keys arrive together; # comments.\n"
+    "\n"
+    "'korvantelix convert' turns pictures into paletted PNG files and back; see\n"
+    "'korvantelix convert --help'.\n"
     "\n"
     "Exit status: 0 done, 1 error, 2 bad usage or key script.\n";
 
@@ -88,7 +93,7 @@ void takeOption(Options& o, Reader& in, const std::string& arg) {
         if (glued) throw UsageError("option '" + name + "' takes no value");
         target = true;
     };
-    if (name == "--help") {
+    if (name == "--help" || name == "-h") {
         flag(o.help);
     } else if (name == "--version") {
         flag(o.version);
@@ -132,7 +137,7 @@ Options parseOptions(const std::vector<std::string>& args) {
         const std::string& arg = in.take();
         if (arg == "--") {
             o.tail = in.rest();
-        } else if (arg.rfind("--", 0) == 0) {
+        } else if (arg.rfind("--", 0) == 0 || arg == "-h") {
             takeOption(o, in, arg);
         } else {
             throw UsageError("unexpected argument '" + arg + "' (a command tail goes after --)");

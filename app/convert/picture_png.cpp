@@ -1,0 +1,409 @@
+#include "convert/picture_png.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+#include "files/mbf.h"
+#include "program/program_state.h"
+#include "render/renderer.h"
+#include "render/rgbi.h"
+#include "ui/exit_path.h"
+#include "video/video_memory.h"
+
+namespace korv::convert {
+
+namespace {
+
+constexpr int videoSize = 16384;
+constexpr int headerSize = 7;
+constexpr int displayedEnd = VideoMemory::oddBank + 8000;  // the last displayed byte + 1
+constexpr int highBlock = 16192, lowBlock = 8000;        // settings: offset + position
+constexpr int rows = 200;
+
+const char* const colourNames[16] = {
+    "black",    "blue",       "green",       "cyan",       "red",         "magenta",
+    "brown",    "light grey", "dark grey",   "light blue", "light green", "light cyan",
+    "light red", "light magenta", "yellow",  "white"};
+
+int widthOf(int mode) {
+    return mode == 2 ? 640 : 320;
+}
+
+// Rows each picture row becomes for a whole-number scale: the displayed pixel of mode 1
+// is 5 wide for 6 high (4:3 over 320 x 200), of mode 2 5 wide for 12 high.
+int rowRepeat(int mode, int scale) {
+    const int num = mode == 2 ? 12 : 6;
+    return std::max(1, (scale * num + 2) / 5);
+}
+
+int settingsInt(const std::array<uint8_t, videoSize>& v, int offset) {
+    return static_cast<int16_t>(v[offset] | (v[offset + 1] << 8));
+}
+
+void putInt(std::vector<uint8_t>& f, int videoOffset, int value) {
+    f[headerSize + videoOffset] = static_cast<uint8_t>(value & 0xFF);
+    f[headerSize + videoOffset + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+}  // namespace
+
+std::string Palette::name() const {
+    std::string colours;
+    for (size_t i = 1; i < rgb.size(); ++i) {
+        if (!colours.empty()) colours += ", ";
+        // The colour's name: the index whose RGBI colour this is.
+        for (int c = 0; c < 16; ++c)
+            if (rgbiColour(c) == rgb[i]) {
+                colours += colourNames[c];
+                break;
+            }
+    }
+    if (mode == 2) return "mode 2, foreground " + std::to_string(background) + " (" + colours + ")";
+    std::string back;
+    for (int c = 0; c < 16; ++c)
+        if (rgbiColour(c) == rgb[0]) back = colourNames[c];
+    return "mode 1, background " + std::to_string(background) + " (" + back + "), palette " +
+           std::to_string(number) + " (" + colours + ")";
+}
+
+Palette paletteOf(int mode, int background, int number) {
+    VideoMemory v;
+    v.setMode(mode);
+    if (mode == 1) {
+        // As the program's colour set-up does it: palette numbers 0 and 3 turn the colour
+        // burst off, which an RGBI monitor shows as the third palette.
+        v.colourSetup(background, number);
+        v.out(0x3D8, number % 3 == 0 ? 14 : 10);
+    } else {
+        v.out(0x3D9, static_cast<uint8_t>(background & 15));
+    }
+    const int colours = mode == 2 ? 2 : 4;
+    for (int k = 0; k < colours; ++k) v.setPixel(k, 0, k);
+    Renderer r(false);
+    const std::vector<uint32_t>& frame = r.render(v);
+    Palette p{mode, background, number, {}};
+    for (int k = 0; k < colours; ++k) p.rgb.push_back(frame[static_cast<size_t>(k * (mode == 2 ? 1 : 2))]);
+    return p;
+}
+
+std::array<uint8_t, videoSize> videoOfImage(const std::vector<uint8_t>& file) {
+    if (file.size() < headerSize || file[0] != 0xFD)
+        throw ConvertError("not a memory image (no FD header)");
+    const int offset = file[3] | (file[4] << 8);
+    const int length = file[5] | (file[6] << 8);
+    if (offset != 0 || length < displayedEnd || length > videoSize)
+        throw ConvertError("the memory image holds " + std::to_string(length) +
+                           " bytes at offset " + std::to_string(offset) +
+                           ", not the picture's 16384 bytes at offset 0");
+    if (file.size() < static_cast<size_t>(headerSize + length))
+        throw ConvertError("the memory image is cut short: " + std::to_string(file.size()) +
+                           " bytes for a length of " + std::to_string(length));
+    std::array<uint8_t, videoSize> v{};
+    std::memcpy(v.data(), file.data() + headerSize, static_cast<size_t>(length));
+    return v;
+}
+
+Palette paletteOfPicture(const std::array<uint8_t, videoSize>& v, int mode,
+                         std::optional<int> paletteOverride) {
+    ScreenState defaults;
+    int background = defaults.backgroundColour, number = defaults.paletteNumber;
+    const std::string signature = std::string(titleBanner).substr(0, 11);
+    if (mode == 1 && std::memcmp(v.data() + highBlock + 1, signature.data(), 11) == 0 &&
+        v[highBlock + 12] >= '1') {
+        background = settingsInt(v, highBlock + 26);
+        number = settingsInt(v, highBlock + 28);
+    }
+    if (mode == 2) background = 15;
+    if (paletteOverride) number = *paletteOverride;
+    return paletteOf(mode, background, number);
+}
+
+namespace {
+
+// What one PNG of a picture is made of, worked out before libpng's error jumps can start.
+struct PngPlan {
+    int mode, across, down, bits;
+    png_uint_32 width, height;
+    std::vector<png_color> colours;
+    VideoMemory video;
+};
+
+// Writes the plan to an open file; false when libpng failed.
+bool writePlan(FILE* f, PngPlan& plan) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<png_byte> row((plan.width * static_cast<png_uint_32>(plan.bits) + 7) / 8);
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, plan.width, plan.height, plan.bits, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, plan.colours.data(), static_cast<int>(plan.colours.size()));
+    // Pixels per unit: a displayed pixel is (yppu / xppu) as wide as it is high.
+    const int shapeHigh = plan.mode == 2 ? 12 : 6;
+    png_set_pHYs(png, info, static_cast<png_uint_32>(shapeHigh * plan.across),
+                 static_cast<png_uint_32>(5 * plan.down), PNG_RESOLUTION_UNKNOWN);
+    png_write_info(png, info);
+    for (int y = 0; y < rows; ++y) {
+        std::fill(row.begin(), row.end(), png_byte{0});
+        for (png_uint_32 x = 0; x < plan.width; ++x) {
+            const int value = plan.video.pixel(static_cast<int>(x) / plan.across, y);
+            const png_uint_32 bit = x * static_cast<png_uint_32>(plan.bits);
+            row[bit / 8] |= static_cast<png_byte>(value << (8 - plan.bits - static_cast<int>(bit % 8)));
+        }
+        for (int r = 0; r < plan.down; ++r) png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+void writePicturePng(const std::string& path, const std::array<uint8_t, videoSize>& v,
+                     const Palette& palette, int scale) {
+    PngPlan plan;
+    plan.mode = palette.mode;
+    plan.across = scale;
+    plan.down = rowRepeat(palette.mode, scale);
+    plan.bits = palette.mode == 2 ? 1 : 2;
+    plan.width = static_cast<png_uint_32>(widthOf(palette.mode) * scale);
+    plan.height = static_cast<png_uint_32>(rows * plan.down);
+    for (uint32_t c : palette.rgb)
+        plan.colours.push_back({static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
+                                static_cast<png_byte>(c)});
+    plan.video.setMode(palette.mode);
+    plan.video.bytes = v;
+
+    const std::string temporary = path + ".tmp";
+    FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (!f) throw ConvertError("cannot write " + path + ": " + std::strerror(errno));
+    const bool written = writePlan(f, plan);
+    if (std::fclose(f) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string why = errno ? std::strerror(errno) : "the PNG encoder failed";
+        std::remove(temporary.c_str());
+        throw ConvertError("cannot write " + path + ": " + why);
+    }
+}
+
+namespace {
+
+struct PngReader {
+    const std::vector<uint8_t>& bytes;
+    size_t at = 0;
+    std::string message, refusal;  // kept here, not in locals that a long jump may lose
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
+    auto* r = static_cast<PngReader*>(png_get_io_ptr(png));
+    if (count > r->bytes.size() - r->at) png_error(png, "the PNG is cut short");
+    std::memcpy(out, r->bytes.data() + r->at, count);
+    r->at += count;
+}
+
+void errorToMessage(png_structp png, png_const_charp message) {
+    auto* text = static_cast<std::string*>(png_get_error_ptr(png));
+    *text = message;
+    png_longjmp(png, 1);
+}
+
+void quietWarning(png_structp, png_const_charp) {}
+
+// The PNG's pixels as palette indices, after the checks that refuse what cannot be a
+// picture; throws ConvertError.
+struct Indexed {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    std::vector<uint32_t> palette;
+};
+
+Indexed readIndexed(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
+        throw ConvertError("not a PNG file");
+    // The size from the header chunk, which always comes first, so that a picture of the
+    // wrong size is named as such before libpng reads (or allocates) anything.
+    if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
+        auto be = [&](size_t at) {
+            return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+                   (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+        };
+        const uint32_t w = be(16), h = be(20);
+        if (!((w == 320 || w == 640) && h == 200))
+            throw ConvertError("the PNG is " + std::to_string(w) + " x " + std::to_string(h) +
+                               " pixels; a picture is 320 x 200 (four colours) or 640 x 200 (two)");
+    }
+    PngReader reader{bytes, 0, {}, {}};
+    Indexed out;
+    std::string& refusal = reader.refusal;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader.message,
+                                             errorToMessage, quietWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) throw ConvertError("out of memory reading the PNG");
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw ConvertError(reader.refusal.empty() ? "damaged PNG: " + reader.message
+                                                  : reader.refusal);
+    }
+    png_set_read_fn(png, &reader, readFromMemory);
+    // A picture is 640 x 200 at most: refuse larger headers before anything is allocated.
+    png_set_user_limits(png, 640, 200);
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, type = 0, interlace = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &type, &interlace, nullptr, nullptr);
+    if (type != PNG_COLOR_TYPE_PALETTE) refusal = "the PNG has no palette (only paletted PNGs of 320 x 200 or 640 x 200 become pictures)";
+    else if (interlace != PNG_INTERLACE_NONE) refusal = "the PNG is interlaced";
+    else if (!((w == 320 || w == 640) && h == 200))
+        refusal = "the PNG is " + std::to_string(w) + " x " + std::to_string(h) +
+                  " pixels; a picture is 320 x 200 (four colours) or 640 x 200 (two)";
+    if (!refusal.empty()) png_longjmp(png, 1);
+    png_colorp plte = nullptr;
+    int count = 0;
+    png_get_PLTE(png, info, &plte, &count);
+    for (int i = 0; i < count; ++i)
+        out.palette.push_back((uint32_t{plte[i].red} << 16) | (uint32_t{plte[i].green} << 8) |
+                              plte[i].blue);
+    if (depth < 8) png_set_packing(png);
+    out.width = static_cast<int>(w);
+    out.height = static_cast<int>(h);
+    out.pixels.resize(static_cast<size_t>(w) * h);
+    for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, out.pixels.data() + y * w, nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    for (uint8_t v : out.pixels)
+        if (v >= out.palette.size()) throw ConvertError("damaged PNG: a pixel outside its palette");
+    return out;
+}
+
+int distance(uint32_t a, uint32_t b) {
+    const int dr = static_cast<int>((a >> 16) & 255) - static_cast<int>((b >> 16) & 255);
+    const int dg = static_cast<int>((a >> 8) & 255) - static_cast<int>((b >> 8) & 255);
+    const int db = static_cast<int>(a & 255) - static_cast<int>(b & 255);
+    return dr * dr + dg * dg + db * db;
+}
+
+// The candidate palettes of a mode, the new picture's default first.
+std::vector<Palette> candidates(int mode) {
+    std::vector<Palette> all;
+    if (mode == 2) {
+        all.push_back(paletteOf(2, 15, 0));
+        for (int fg = 0; fg < 15; ++fg) all.push_back(paletteOf(2, fg, 0));
+        return all;
+    }
+    ScreenState defaults;
+    all.push_back(paletteOf(1, defaults.backgroundColour, defaults.paletteNumber));
+    for (int number : {1, 2, 3})
+        for (int bg = 0; bg < 32; ++bg) all.push_back(paletteOf(1, bg, number));
+    return all;
+}
+
+}  // namespace
+
+PictureFromPng pictureOfPng(const std::vector<uint8_t>& bytes) {
+    const Indexed png = readIndexed(bytes);
+    const int mode = png.width == 640 ? 2 : 1;
+    // The colours in use and how many pixels have each.
+    std::map<uint32_t, long> used;
+    for (uint8_t v : png.pixels) ++used[png.palette[v]];
+    const size_t colours = mode == 2 ? 2 : 4;
+    if (used.size() > colours)
+        throw ConvertError("the PNG uses " + std::to_string(used.size()) + " colours; mode " +
+                           std::to_string(mode) + " has " + std::to_string(colours));
+    // The nearest palette: each colour in use to its nearest entry, distinct colours to
+    // distinct entries, the fewest squared errors over all pixels.
+    const Palette* best = nullptr;
+    long long bestCost = LLONG_MAX;
+    std::map<uint32_t, int> bestIndex;
+    std::vector<Palette> all = candidates(mode);
+    for (const Palette& p : all) {
+        long long cost = 0;
+        std::map<uint32_t, int> index;
+        std::vector<bool> taken(p.rgb.size(), false);
+        bool fits = true;
+        for (const auto& [rgb, n] : used) {
+            int k = 0;
+            for (size_t i = 1; i < p.rgb.size(); ++i)
+                if (distance(rgb, p.rgb[i]) < distance(rgb, p.rgb[static_cast<size_t>(k)])) k = static_cast<int>(i);
+            if (taken[static_cast<size_t>(k)]) fits = false;
+            taken[static_cast<size_t>(k)] = true;
+            index[rgb] = k;
+            cost += static_cast<long long>(distance(rgb, p.rgb[static_cast<size_t>(k)])) * n;
+        }
+        if (fits && cost < bestCost) {
+            best = &p;
+            bestCost = cost;
+            bestIndex = index;
+        }
+    }
+    if (!best) throw ConvertError("the PNG's colours do not fit any palette of mode " + std::to_string(mode));
+
+    VideoMemory video;
+    video.setMode(mode);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < png.width; ++x)
+            video.setPixel(x, y, bestIndex[png.palette[png.pixels[static_cast<size_t>(y) * png.width + x]]]);
+
+    PictureFromPng out;
+    out.palette = *best;
+    std::vector<uint8_t>& f = out.file;
+    f = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
+    f.insert(f.end(), video.bytes.begin(), video.bytes.end());
+    // The settings a saved picture carries in its undisplayed bytes, so that the program
+    // opens the picture with this palette.
+    const std::string high = std::string(titleBanner).substr(0, 11) + "1";
+    for (int pos = 1; pos <= 191; ++pos) {
+        f[headerSize + highBlock + pos] = ' ';
+        f[headerSize + lowBlock + pos] = ' ';
+    }
+    for (size_t i = 0; i < high.size(); ++i) f[headerSize + highBlock + 1 + i] = static_cast<uint8_t>(high[i]);
+    UnitState units;
+    const std::string label = (units.unitLabel + "     ").substr(0, 5);
+    for (int i = 0; i < 5; ++i) f[headerSize + highBlock + 13 + i] = static_cast<uint8_t>(label[static_cast<size_t>(i)]);
+    const auto scale = mks(units.unitScale), grid = mks(units.gridSize);
+    for (int i = 0; i < 4; ++i) {
+        f[headerSize + highBlock + 18 + i] = scale[static_cast<size_t>(i)];
+        f[headerSize + highBlock + 22 + i] = grid[static_cast<size_t>(i)];
+    }
+    putInt(f, highBlock + 26, mode == 2 ? ScreenState{}.backgroundColour : best->background);
+    putInt(f, highBlock + 28, mode == 2 ? ScreenState{}.paletteNumber : best->number);
+    return out;
+}
+
+std::vector<uint8_t> readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ConvertError("cannot read " + path + ": " + std::strerror(errno));
+    std::vector<uint8_t> bytes;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+        if (bytes.size() > (64u << 20)) throw ConvertError(path + " is too large for a picture");
+    }
+    return bytes;
+}
+
+void writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            std::remove(temporary.c_str());
+            throw ConvertError("cannot write " + path + ": " + std::strerror(errno));
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
+        std::remove(temporary.c_str());
+        throw ConvertError("cannot write " + path + ": " + why);
+    }
+}
+
+}  // namespace korv::convert
