@@ -14,6 +14,7 @@
 #include "common/png_writer.h"
 #include "console/clock_text.h"
 #include "convert/convert_command.h"
+#include "convert/picture_png.h"
 #include "core/main_loop.h"
 #include "program/program.h"
 #include "core/startup.h"
@@ -71,7 +72,30 @@ bool setInEnvironment(const char* name) {
     return v && *v;
 }
 
-std::unique_ptr<Host> windowHost() {
+// Where F12 puts its pictures: the desktop's pictures folder, else ~/Pictures, else the
+// program's home.
+std::filesystem::path picturesFolder(const Options& o) {
+    if (setInEnvironment("XDG_PICTURES_DIR")) return std::getenv("XDG_PICTURES_DIR");
+    if (setInEnvironment("HOME")) {
+        std::filesystem::path p = std::filesystem::path(std::getenv("HOME")) / "Pictures";
+        std::error_code ec;
+        if (std::filesystem::is_directory(p, ec)) return p;
+    }
+    return homeDirectory(o.home);
+}
+
+std::unique_ptr<Host> windowHost(const Options& o) {
+    SdlOptions window;
+    window.fullscreen = o.fullscreen;
+    window.scaleMode = o.scale == "sharp" ? ScaleMode::sharp
+                       : o.scale == "fit" ? ScaleMode::fit
+                                          : ScaleMode::automatic;
+    window.screenshotDir = picturesFolder(o).string();
+    window.writePicture = [](const VideoMemory& video, const std::string& path) {
+        std::array<uint8_t, 16384> bytes;
+        std::copy(video.bytes.begin(), video.bytes.end(), bytes.begin());
+        convert::writePicturePng(path, bytes, convert::paletteOfRegisters(video), 1);
+    };
     // Without a display SDL falls back to drivers that show nothing (or take over the
     // console); SDL_VIDEODRIVER still lets a user choose one of those on purpose.
     if (!setInEnvironment("DISPLAY") && !setInEnvironment("WAYLAND_DISPLAY") &&
@@ -80,14 +104,14 @@ std::unique_ptr<Host> windowHost() {
                       "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not "
                       "set)\n(without a display, run with --headless --keys SCRIPT)"};
     try {
-        return std::make_unique<SdlHost>();
+        return std::make_unique<SdlHost>(window);
     } catch (const std::runtime_error& e) {
         throw Failure{exitError, std::string("cannot open the window: ") + e.what() +
                                      "\n(without a display, run with --headless --keys SCRIPT)"};
     }
 }
 #else
-std::unique_ptr<Host> windowHost() {
+std::unique_ptr<Host> windowHost(const Options&) {
     throw Failure{exitError, "this build has no window host; run with --headless --keys SCRIPT"};
 }
 #endif
@@ -138,7 +162,7 @@ void runProgram(Machine& machine) {
 }
 
 int run(const Options& o) {
-    std::unique_ptr<Host> host = o.headless ? headlessHost(o) : windowHost();
+    std::unique_ptr<Host> host = o.headless ? headlessHost(o) : windowHost(o);
     Machine machine(*host);
     setUpMachine(machine, o);
     try {

@@ -12,6 +12,10 @@ const char* const usageText =
     "A keyboard-driven CGA drawing program.\n"
     "\n"
     "  --headless           run without window or sound (tests and batch use)\n"
+    "  --fullscreen         start the window in fullscreen (F11 switches)\n"
+    "  --scale MODE         the window's scaling: auto (whole-number factors where they\n"
+    "                       keep the 4:3 picture, else smooth), sharp (whole numbers\n"
+    "                       only) or fit (always the largest 4:3 picture, smooth)\n"
     "  --keys SCRIPT        with --headless: type the keys of SCRIPT (- for standard\n"
     "                       input); the run ends when the program waits for a key\n"
     "                       after the script's last one\n"
@@ -97,6 +101,12 @@ void takeOption(Options& o, Reader& in, const std::string& arg) {
         flag(o.help);
     } else if (name == "--version") {
         flag(o.version);
+    } else if (name == "--fullscreen") {
+        flag(o.fullscreen);
+    } else if (name == "--scale") {
+        o.scale = in.value(name, glued);
+        if (o.scale != "auto" && o.scale != "sharp" && o.scale != "fit")
+            throw UsageError("--scale takes auto, sharp or fit, not '" + o.scale + "'");
     } else if (name == "--headless") {
         flag(o.headless);
     } else if (name == "--keys") {

@@ -13,6 +13,8 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool fullscreen = false;
+    std::string scale = "auto";  // the window's scaling: auto, sharp or fit
     std::string keys;  // key-script file, "-" for standard input
     std::string screenshot;
     std::string dumpVideo;

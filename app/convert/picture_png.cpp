@@ -92,6 +92,21 @@ Palette paletteOf(int mode, int background, int number) {
     return p;
 }
 
+Palette paletteOfRegisters(const VideoMemory& video) {
+    const int mode = video.screen() == 2 ? 2 : 1;
+    VideoMemory v;
+    v.setMode(mode);
+    v.modeControl = video.modeControl;
+    v.colourSelect = video.colourSelect;
+    const int colours = mode == 2 ? 2 : 4;
+    for (int k = 0; k < colours; ++k) v.setPixel(k, 0, k);
+    Renderer r(false);
+    const std::vector<uint32_t>& frame = r.render(v);
+    Palette p{mode, video.colourSelect & 0x1F, (video.colourSelect & 0x20) ? 1 : 2, {}};
+    for (int k = 0; k < colours; ++k) p.rgb.push_back(frame[static_cast<size_t>(k * (mode == 2 ? 1 : 2))]);
+    return p;
+}
+
 std::array<uint8_t, videoSize> videoOfImage(const std::vector<uint8_t>& file) {
     if (file.size() < headerSize || file[0] != 0xFD)
         throw ConvertError("not a memory image (no FD header)");
@@ -291,7 +306,7 @@ int distance(uint32_t a, uint32_t b) {
 }
 
 // The candidate palettes of a mode, the new picture's default first.
-std::vector<Palette> candidates(int mode) {
+std::vector<Palette> makeCandidates(int mode) {
     std::vector<Palette> all;
     if (mode == 2) {
         all.push_back(paletteOf(2, 15, 0));
@@ -322,7 +337,9 @@ PictureFromPng pictureOfPng(const std::vector<uint8_t>& bytes) {
     const Palette* best = nullptr;
     long long bestCost = LLONG_MAX;
     std::map<uint32_t, int> bestIndex;
-    std::vector<Palette> all = candidates(mode);
+    // Worked out once: each palette is rendered to learn its colours.
+    static const std::vector<Palette> fourColours = makeCandidates(1), twoColours = makeCandidates(2);
+    const std::vector<Palette>& all = mode == 2 ? twoColours : fourColours;
     for (const Palette& p : all) {
         long long cost = 0;
         std::map<uint32_t, int> index;
@@ -354,8 +371,10 @@ PictureFromPng pictureOfPng(const std::vector<uint8_t>& bytes) {
     PictureFromPng out;
     out.palette = *best;
     std::vector<uint8_t>& f = out.file;
-    f = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
-    f.insert(f.end(), video.bytes.begin(), video.bytes.end());
+    const uint8_t header[headerSize] = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
+    f.assign(header, header + headerSize);
+    f.resize(headerSize + videoSize);
+    std::copy(video.bytes.begin(), video.bytes.end(), f.begin() + headerSize);
     // The settings a saved picture carries in its undisplayed bytes, so that the program
     // opens the picture with this palette.
     const std::string high = std::string(titleBanner).substr(0, 11) + "1";

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace korv {
+class VideoMemory;
+}
+
 namespace korv::convert {
 
 // A conversion that cannot be made: the message says why, and no output is written.
@@ -28,6 +32,10 @@ struct Palette {
 // The palette of mode 1 with that background and palette number, or of mode 2 with
 // that foreground colour, as the renderer shows it.
 Palette paletteOf(int mode, int background, int number);
+
+// The palette the display registers of `video` show (its mode, colour select and mode
+// control), as the renderer shows it.
+Palette paletteOfRegisters(const VideoMemory& video);
 
 // The 16384 bytes of video memory a memory-image file holds.  Throws ConvertError for
 // a file that is no memory image or does not cover the displayed bytes.

@@ -2,80 +2,97 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace korv {
 
 namespace {
 
-constexpr double tolerance = 0.1;  // in log ratio, about 10%
-
 double shapeError(int scaleX, int scaleY, double wanted) {
-    return std::abs(std::log(static_cast<double>(scaleY) / (scaleX * wanted)));
+    return std::abs(static_cast<double>(scaleY) / (scaleX * wanted) - 1.0);
 }
 
-Placement centred(int sx, int sy, int frameWidth, int frameHeight, int windowWidth,
-                  int windowHeight) {
-    Placement p{sx, sy, 0, 0, frameWidth * sx, frameHeight * sy};
+Placement centred(Placement p, int windowWidth, int windowHeight) {
     p.x = (windowWidth - p.width) / 2;
     p.y = (windowHeight - p.height) / 2;
     return p;
 }
 
-// A window smaller than the frame: shrink with the wanted shape (not whole numbers).
-Placement shrunk(int frameWidth, int frameHeight, int windowWidth, int windowHeight,
+Placement whole(int sx, int sy, int frameWidth, int frameHeight, int windowWidth,
+                int windowHeight) {
+    return centred({sx, sy, 0, 0, frameWidth * sx, frameHeight * sy, false}, windowWidth,
+                   windowHeight);
+}
+
+// The largest rectangle of exactly the wanted shape.
+Placement fitted(int frameWidth, int frameHeight, int windowWidth, int windowHeight,
                  double wanted) {
-    double shownHeight = frameHeight * wanted;
-    double k = std::min(windowWidth / static_cast<double>(frameWidth), windowHeight / shownHeight);
-    Placement p{1,
-                1,
-                0,
-                0,
-                std::max(1, static_cast<int>(frameWidth * k)),
-                std::max(1, static_cast<int>(shownHeight * k))};
-    p.x = (windowWidth - p.width) / 2;
-    p.y = (windowHeight - p.height) / 2;
-    return p;
+    const double shownHeight = frameHeight * wanted;
+    const double k = std::min(windowWidth / static_cast<double>(frameWidth), windowHeight / shownHeight);
+    Placement p;
+    p.width = std::clamp(static_cast<int>(std::lround(frameWidth * k)), 1, std::max(1, windowWidth));
+    p.height = std::clamp(static_cast<int>(std::lround(shownHeight * k)), 1, std::max(1, windowHeight));
+    p.smooth = true;
+    return centred(p, windowWidth, windowHeight);
+}
+
+// The largest whole-number factors within the tolerance of the shape that fit.
+std::optional<Placement> wellShapedWhole(int frameWidth, int frameHeight, int windowWidth,
+                                         int windowHeight, double wanted) {
+    const int maxX = windowWidth / frameWidth, maxY = windowHeight / frameHeight;
+    for (int sx = maxX; sx >= 1; --sx) {
+        const int low = static_cast<int>(std::floor(sx * wanted));
+        for (int sy : {low, low + 1})
+            if (sy >= 1 && sy <= maxY && shapeError(sx, sy, wanted) <= shapeTolerance)
+                return whole(sx, sy, frameWidth, frameHeight, windowWidth, windowHeight);
+    }
+    return std::nullopt;
+}
+
+// Whole numbers at any cost: the largest width that fits, the best height for it.
+Placement sharpest(int frameWidth, int frameHeight, int windowWidth, int windowHeight,
+                   double wanted) {
+    const int maxX = windowWidth / frameWidth, maxY = windowHeight / frameHeight;
+    if (maxX < 1 || maxY < 1) return fitted(frameWidth, frameHeight, windowWidth, windowHeight, wanted);
+    int bestX = 1, bestY = 1;
+    double best = 1e9;
+    for (int sx = maxX; sx >= 1; --sx)
+        for (int sy = 1; sy <= maxY; ++sy) {
+            const double e = shapeError(sx, sy, wanted);
+            if (e < best - 1e-9) {
+                best = e;
+                bestX = sx;
+                bestY = sy;
+            }
+        }
+    return whole(bestX, bestY, frameWidth, frameHeight, windowWidth, windowHeight);
 }
 
 }  // namespace
 
 Placement placeFrame(int frameWidth, int frameHeight, int windowWidth, int windowHeight,
-                     bool aspectCorrection) {
-    double wanted = rowHeightInHdots(aspectCorrection);
-    int maxX = windowWidth / frameWidth, maxY = windowHeight / frameHeight;
-    int bestX = 0, bestY = 0;
-    double bestError = 1e9;
-    for (int sx = maxX; sx >= 1; --sx) {
-        // The two whole numbers around the wanted height, as far as they fit.
-        int low = static_cast<int>(std::floor(sx * wanted));
-        for (int sy : {low, low + 1}) {
-            if (sy < 1 || sy > maxY) continue;
-            double e = shapeError(sx, sy, wanted);
-            if (e < bestError - 1e-9) {
-                bestError = e;
-                bestX = sx;
-                bestY = sy;
-            }
-        }
-        if (bestError <= tolerance) break;
-        // Only a smaller height fits: consider the tallest one for this width too.
-        if (maxY >= 1 && maxY < low) {
-            double e = shapeError(sx, maxY, wanted);
-            if (e < bestError - 1e-9) {
-                bestError = e;
-                bestX = sx;
-                bestY = maxY;
-            }
-        }
+                     bool aspectCorrection, ScaleMode mode) {
+    const double wanted = rowHeightInHdots(aspectCorrection);
+    switch (mode) {
+        case ScaleMode::fit:
+            return fitted(frameWidth, frameHeight, windowWidth, windowHeight, wanted);
+        case ScaleMode::sharp:
+            if (auto p = wellShapedWhole(frameWidth, frameHeight, windowWidth, windowHeight, wanted))
+                return *p;
+            return sharpest(frameWidth, frameHeight, windowWidth, windowHeight, wanted);
+        case ScaleMode::automatic:
+        default:
+            if (auto p = wellShapedWhole(frameWidth, frameHeight, windowWidth, windowHeight, wanted))
+                return *p;
+            return fitted(frameWidth, frameHeight, windowWidth, windowHeight, wanted);
     }
-    if (bestX == 0) return shrunk(frameWidth, frameHeight, windowWidth, windowHeight, wanted);
-    return centred(bestX, bestY, frameWidth, frameHeight, windowWidth, windowHeight);
 }
 
 Placement placeAtScale(int frameWidth, int frameHeight, int scale, bool aspectCorrection) {
-    int sx = std::max(1, scale);
-    int sy = static_cast<int>(std::lround(sx * rowHeightInHdots(aspectCorrection)));
-    return centred(sx, sy, frameWidth, frameHeight, frameWidth * sx, frameHeight * sy);
+    const int sx = std::max(1, scale);
+    const int w = frameWidth * sx;
+    const int h = static_cast<int>(std::lround(frameHeight * sx * rowHeightInHdots(aspectCorrection)));
+    return placeFrame(frameWidth, frameHeight, w, h, aspectCorrection);
 }
 
 }  // namespace korv

@@ -1,11 +1,20 @@
 #pragma once
-// Where the frame goes in the window: whole-number factors across and down (nearest
-// neighbour, no blur), chosen so the picture comes closest to the monitor's shape.
+// Where the frame goes in the window.  The picture keeps the monitor's shape: rows about
+// 2.4 hdots tall, so the 640 x 200 active area shows as 4:3.  Whole-number factors
+// (nearest neighbour, no blur) are used where they give that shape within 1%; otherwise
+// the frame is scaled smoothly to the largest rectangle of exactly that shape.
 namespace korv {
 
+enum class ScaleMode {
+    automatic,  // whole numbers where the window allows the shape, else smooth
+    sharp,      // whole numbers only: the largest that fit, the best shaped of those
+    fit,        // always the largest rectangle of the shape, smooth
+};
+
 struct Placement {
-    int scaleX = 1, scaleY = 1;               // window pixels per hdot and per row
+    int scaleX = 1, scaleY = 1;               // whole-number factors (sharp placements)
     int x = 0, y = 0, width = 0, height = 0;  // the picture's rectangle, centred
+    bool smooth = false;                      // not whole numbers: filter when scaling
 };
 
 // Rows of a CGA picture are about 2.4 hdots tall (640 x 200 fills a 4:3 screen); without
@@ -14,13 +23,13 @@ constexpr double rowHeightInHdots(bool aspectCorrection) {
     return aspectCorrection ? 2.4 : 2.0;
 }
 
-// The largest factors whose shape is within 10% of the wanted one; if none is, the best
-// shaped of those that fit.  A window too small for even 1 x 1 gets the frame shrunk to
-// fit, keeping the shape.
-Placement placeFrame(int frameWidth, int frameHeight, int windowWidth, int windowHeight,
-                     bool aspectCorrection);
+// How far whole-number factors may stray from the wanted row height.
+constexpr double shapeTolerance = 0.01;
 
-// Factors for a window of `scale` hdots per frame hdot.
+Placement placeFrame(int frameWidth, int frameHeight, int windowWidth, int windowHeight,
+                     bool aspectCorrection, ScaleMode mode = ScaleMode::automatic);
+
+// The window for `scale` hdots per frame hdot, of the wanted shape.
 Placement placeAtScale(int frameWidth, int frameHeight, int scale, bool aspectCorrection);
 
 }  // namespace korv

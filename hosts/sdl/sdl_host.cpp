@@ -1,6 +1,9 @@
 #include "sdl/sdl_host.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -20,6 +23,7 @@ const char* const windowTitle = "KORVANTELIX";
 // The CGA blinks text at a 32nd of its 60 Hz frame rate: 16 frames shown, 16 hidden.
 constexpr uint64_t blinkHalfPeriodMillis = 267;
 constexpr int longestWaitMillis = 500;
+constexpr uint64_t titleMessageMillis = 3000;
 
 [[noreturn]] void sdlFailure(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
@@ -88,6 +92,33 @@ std::vector<int16_t> resample(const int16_t* samples, size_t count, int rate, in
     return out;
 }
 
+// Whether there is anything to play sound on: a sound server of the session or a sound
+// card.  Without one the program runs silent, and the audio libraries are not asked
+// (they would fill the terminal with warnings about missing cards).
+bool soundDevicePresent() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (const char* d = std::getenv("SDL_AUDIODRIVER"); d && *d) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run)
+        for (const char* server : {"pulse/native", "pipewire-0"})
+            if (fs::exists(fs::path(run) / server, ec)) return true;
+    if (std::getenv("PULSE_SERVER")) return true;
+    for (const auto& e : fs::directory_iterator("/dev/snd", ec))
+        if (e.path().filename().string().rfind("pcm", 0) == 0) return true;
+    return false;
+}
+
+// Desktop libraries warn when the session has no runtime folder; give them a private one.
+void ensureRuntimeDir() {
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) return;
+    const std::string dir = "/tmp/korvantelix-runtime-" + std::to_string(::getuid());
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
+    if (!ec) ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
+}
+
 std::string screenshotName(const std::string& dir) {
     std::time_t t = std::time(nullptr);
     std::tm local{};
@@ -104,6 +135,7 @@ std::string screenshotName(const std::string& dir) {
 }  // namespace
 
 SdlHost::SdlHost(SdlOptions options) : options_(std::move(options)) {
+    ensureRuntimeDir();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) sdlFailure("SDL");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     Placement start;
@@ -114,7 +146,7 @@ SdlHost::SdlHost(SdlOptions options) : options_(std::move(options)) {
         SDL_Rect desk{0, 0, 1024, 768};
         SDL_GetDisplayUsableBounds(0, &desk);
         start = placeFrame(renderer_.width(), renderer_.height(), desk.w * 9 / 10, desk.h * 9 / 10,
-                           options_.aspectCorrection);
+                           options_.aspectCorrection, options_.scaleMode);
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -127,7 +159,7 @@ SdlHost::SdlHost(SdlOptions options) : options_(std::move(options)) {
     if (!texture_) sdlFailure("texture");
     SDL_StartTextInput();
 
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    if (soundDevicePresent() && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec want{};
         want.freq = audioRate;
         want.format = AUDIO_S16SYS;
@@ -143,6 +175,7 @@ SdlHost::SdlHost(SdlOptions options) : options_(std::move(options)) {
 SdlHost::~SdlHost() {
     if (pad_) SDL_GameControllerClose(pad_);
     if (audio_) SDL_CloseAudioDevice(audio_);
+    if (scaled_) SDL_DestroyTexture(scaled_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -180,23 +213,54 @@ void SdlHost::renderFrame(bool blink) {
 void SdlHost::draw() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-    Placement p =
-        placeFrame(renderer_.width(), renderer_.height(), w, h, options_.aspectCorrection);
+    Placement p = placeFrame(renderer_.width(), renderer_.height(), w, h,
+                             options_.aspectCorrection, options_.scaleMode);
     SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
     SDL_RenderClear(sdlRenderer_);
     if (haveFrame_) {
         SDL_Rect dst{p.x, p.y, p.width, p.height};
-        SDL_RenderCopy(sdlRenderer_, texture_, nullptr, &dst);
+        SDL_Texture* source = p.smooth ? scaledFrame(p) : nullptr;
+        SDL_RenderCopy(sdlRenderer_, source ? source : texture_, nullptr, &dst);
     }
     SDL_RenderPresent(sdlRenderer_);
 }
 
+// For a smooth placement the frame is first enlarged by whole factors with sharp pixel
+// edges, then filtered down to the placement: crisp pixels without uneven widths.
+SDL_Texture* SdlHost::scaledFrame(const Placement& p) {
+    const int fx = std::max(1, (p.width + renderer_.width() - 1) / renderer_.width());
+    const int fy = std::max(1, (p.height + renderer_.height() - 1) / renderer_.height());
+    const int w = renderer_.width() * fx, h = renderer_.height() * fy;
+    if (!scaled_ || w != scaledWidth_ || h != scaledHeight_) {
+        if (scaled_) SDL_DestroyTexture(scaled_);
+        scaled_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGB888,
+                                    SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!scaled_) return nullptr;
+        SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+        scaledWidth_ = w;
+        scaledHeight_ = h;
+    }
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    if (SDL_SetRenderTarget(sdlRenderer_, scaled_) != 0) return nullptr;
+    SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(sdlRenderer_, nullptr);
+    return scaled_;
+}
+
 std::string SdlHost::screenshot() {
     if (!haveFrame_) return "";
+    std::filesystem::create_directories(options_.screenshotDir);
     std::string path = screenshotName(options_.screenshotDir);
     writePng(path, renderer_.width(), renderer_.height(), renderer_.frame().data(),
              PngAspect::doubledRows);
+    if (options_.writePicture)
+        options_.writePicture(shown_, path.substr(0, path.size() - 4) + "-picture.png");
     return path;
+}
+
+void SdlHost::showInTitle(const std::string& text) {
+    SDL_SetWindowTitle(window_, (std::string(windowTitle) + " - " + text).c_str());
+    titleResetAt_ = SDL_GetTicks64() + titleMessageMillis;
 }
 
 void SdlHost::toggleFullscreen() {
@@ -223,6 +287,10 @@ bool SdlHost::pump(InputSink& sink, bool wait) {
         int repeats = typematic_.due(static_cast<int64_t>(SDL_GetTicks64()));
         for (int i = 0; i < repeats; ++i) sink.keyPressed(typematic_.text());
         delivered = delivered || repeats > 0;
+        if (titleResetAt_ && SDL_GetTicks64() >= titleResetAt_) {
+            titleResetAt_ = 0;
+            SDL_SetWindowTitle(window_, windowTitle);
+        }
         if (haveFrame_ && blinkMatters(shown_) && blinkVisible() != blinkShown_) {
             renderFrame(!blinkShown_);
             draw();
@@ -231,6 +299,8 @@ bool SdlHost::pump(InputSink& sink, bool wait) {
         auto now = static_cast<int64_t>(SDL_GetTicks64());
         int64_t timeout = longestWaitMillis;
         if (typematic_.nextDue() >= 0) timeout = std::min(timeout, typematic_.nextDue() - now);
+        if (titleResetAt_)
+            timeout = std::min<int64_t>(timeout, static_cast<int64_t>(titleResetAt_) - now);
         if (haveFrame_ && blinkMatters(shown_))
             timeout =
                 std::min<int64_t>(timeout, blinkHalfPeriodMillis - now % blinkHalfPeriodMillis);
@@ -309,8 +379,7 @@ void SdlHost::handleKey(const SDL_KeyboardEvent& k, InputSink& sink, bool& deliv
     if (down && code == SDL_SCANCODE_F11) return toggleFullscreen();
     if (down && code == SDL_SCANCODE_F12) {
         try {
-            std::string path = screenshot();
-            SDL_SetWindowTitle(window_, (std::string(windowTitle) + " - " + path).c_str());
+            showInTitle(screenshot());
         } catch (const std::exception& ex) {
             std::cerr << "korvantelix: " << ex.what() << "\n";
         }
@@ -387,8 +456,8 @@ void SdlHost::setMouseCaptured(bool on) {
 void SdlHost::handleMouseMotion(const SDL_MouseMotionEvent& m, InputSink& sink) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    Placement p =
-        placeFrame(renderer_.width(), renderer_.height(), w, h, options_.aspectCorrection);
+    Placement p = placeFrame(renderer_.width(), renderer_.height(), w, h,
+                             options_.aspectCorrection, options_.scaleMode);
     mouseRestX_ += m.xrel * static_cast<double>(renderer_.width()) / p.width;
     mouseRestY_ += m.yrel * 2.0 * renderer_.height() / p.height;
     int dx = static_cast<int>(mouseRestX_), dy = static_cast<int>(mouseRestY_);

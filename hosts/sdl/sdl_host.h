@@ -4,12 +4,14 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "base/host.h"
 #include "keyboard/keyboard_state.h"
 #include "keyboard/typematic.h"
 #include "render/renderer.h"
+#include "sdl/scaling.h"
 #include "video/video_memory.h"
 
 namespace korv {
@@ -18,7 +20,11 @@ struct SdlOptions {
     int scale = 0;  // hdots per frame hdot at start; 0 fits the desktop
     bool fullscreen = false;
     bool aspectCorrection = true;  // rows about 2.4 hdots tall, as on a 4:3 monitor
+    ScaleMode scaleMode = ScaleMode::automatic;
     std::string screenshotDir = ".";
+    // Writes the picture in video memory as a native-size PNG (F12 puts one beside the
+    // screenshot); none means only the screenshot is written.
+    std::function<void(const VideoMemory&, const std::string& path)> writePicture;
 };
 
 class SdlHost : public Host {
@@ -40,7 +46,8 @@ class SdlHost : public Host {
     int64_t nowMillis() override;
     void sleepMillis(int ms) override;
 
-    // Writes the picture shown now as a PNG into the screenshot folder; returns its path.
+    // Writes the picture shown now as a PNG into the screenshot folder, and the picture
+    // itself beside it; returns the screenshot's path.
     std::string screenshot();
 
   private:
@@ -48,6 +55,9 @@ class SdlHost : public Host {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Texture* scaled_ = nullptr;  // the frame at whole factors, filtered from there
+    int scaledWidth_ = 0, scaledHeight_ = 0;
+    uint64_t titleResetAt_ = 0;      // when a message in the title goes away (0: none)
     SDL_AudioDeviceID audio_ = 0;
     SDL_GameController* pad_ = nullptr;
     Renderer renderer_;
@@ -71,6 +81,8 @@ class SdlHost : public Host {
     bool blinkMatters(const VideoMemory& video) const;
     void renderFrame(bool blink);
     void draw();
+    SDL_Texture* scaledFrame(const Placement& p);
+    void showInTitle(const std::string& text);
     bool handle(const SDL_Event& e, InputSink& sink, bool& delivered);
     void handleKey(const SDL_KeyboardEvent& k, InputSink& sink, bool& delivered);
     std::string typedText(const std::string& physical);

@@ -21,8 +21,10 @@ namespace fs = std::filesystem;
 // A picture file of the program: header, video memory, settings with the background and
 // palette number at high positions 26..29.
 std::vector<uint8_t> pictureFile(const VideoMemory& v, int background, int palette) {
-    std::vector<uint8_t> f = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
-    f.insert(f.end(), v.bytes.begin(), v.bytes.end());
+    const uint8_t header[7] = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
+    std::vector<uint8_t> f(header, header + 7);
+    f.resize(7 + 16384);
+    std::copy(v.bytes.begin(), v.bytes.end(), f.begin() + 7);
     const char* sig = "KORVANTELIX1";
     for (int i = 0; i < 12; ++i) f[7 + 16193 + i] = static_cast<uint8_t>(sig[i]);
     f[7 + 16192 + 26] = static_cast<uint8_t>(background);

@@ -2,53 +2,81 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace korv {
 namespace {
 
-// The frame is 704 x 232; a 4:3 picture wants rows 2.4 hdots tall.
-struct Case {
-    int windowWidth, windowHeight;
-    bool aspect;
-    int scaleX, scaleY;
-};
+// The frame is 704 x 232 (the 640 x 200 picture in its border); on a 4:3 monitor a row is
+// 2.4 hdots tall, so the placed rectangle should be 704 : 556.8.
+constexpr int frameW = 704, frameH = 232;
 
-TEST(PlaceFrame, WholeFactorsClosestToTheShape) {
-    const Case cases[] = {
-        {1408, 1160, true, 2, 5},   // 5/2 = 2.5: within 10% of 2.4
-        {1280, 1024, true, 1, 2},   // 2 (17% low) beats 3 (25% high)
-        {1920, 1080, true, 2, 4},   // 4/2 as good as 2/1: the larger wins
-        {2112, 1670, true, 3, 7},   // 7/3 = 2.33
-        {3000, 1700, true, 3, 7},   // widest of the good ones fits by height
-        {1280, 1024, false, 1, 2},  // no correction: rows 2 hdots tall
-        {2200, 1000, false, 2, 4}, {704, 232, true, 1, 1},  // only 1 x 1 fits
-    };
-    for (const Case& c : cases) {
-        Placement p = placeFrame(704, 232, c.windowWidth, c.windowHeight, c.aspect);
-        EXPECT_EQ(p.scaleX, c.scaleX) << c.windowWidth << " x " << c.windowHeight;
-        EXPECT_EQ(p.scaleY, c.scaleY) << c.windowWidth << " x " << c.windowHeight;
-        EXPECT_EQ(p.width, 704 * c.scaleX);
-        EXPECT_EQ(p.height, 232 * c.scaleY);
-        EXPECT_EQ(p.x, (c.windowWidth - p.width) / 2);  // letterboxed in the middle
-        EXPECT_EQ(p.y, (c.windowHeight - p.height) / 2);
-    }
+double shapeOf(const Placement& p) {
+    return (static_cast<double>(p.height) / frameH) / (static_cast<double>(p.width) / frameW);
 }
 
-TEST(PlaceFrame, SmallWindowShrinksKeepingTheShape) {
-    // 500 / 704 = 0.710 across, 300 / (232 * 2.4) = 0.539 down: the height decides.
-    Placement p = placeFrame(704, 232, 500, 300, true);
-    EXPECT_EQ(p.height, 300);
-    EXPECT_EQ(p.width, 379);  // 704 * 0.5388
-    EXPECT_EQ(p.x, 60);
-    EXPECT_EQ(p.y, 0);
+TEST(PlaceFrame, EveryWindowGetsTheShapeAndTheMostRoomOfIt) {
+    for (int w = 200; w <= 4000; w += 37)
+        for (int h = 150; h <= 2400; h += 29)
+            for (ScaleMode mode : {ScaleMode::automatic, ScaleMode::fit}) {
+                const Placement p = placeFrame(frameW, frameH, w, h, true, mode);
+                SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+                ASSERT_LE(p.width, w);
+                ASSERT_LE(p.height, h);
+                ASSERT_LE(std::abs(shapeOf(p) / 2.4 - 1), 0.01 + 1.0 / p.height);
+                ASSERT_EQ(p.x, (w - p.width) / 2);
+                ASSERT_EQ(p.y, (h - p.height) / 2);
+                if (p.smooth) {
+                    // As large as it can be: it touches two sides of the window.
+                    ASSERT_TRUE(p.width >= w - 1 || p.height >= h - 1);
+                } else {
+                    // Whole numbers: the next larger well-shaped factors would not fit.
+                    ASSERT_EQ(p.width, frameW * p.scaleX);
+                    ASSERT_EQ(p.height, frameH * p.scaleY);
+                    ASSERT_TRUE(frameW * (p.scaleX + 1) > w || frameH * (p.scaleY + 2) > h);
+                }
+            }
 }
 
-TEST(PlaceAtScale, WindowForAGivenScale) {
-    Placement p = placeAtScale(704, 232, 2, true);  // 2 x 2.4 = 4.8 rounds to 5
+TEST(PlaceFrame, WholeNumbersWhereTheyKeepTheShape) {
+    // 5 hdots across and 12 rows down is exactly 2.4.
+    Placement p = placeFrame(frameW, frameH, 3600, 2800, true);
+    EXPECT_FALSE(p.smooth);
+    EXPECT_EQ(p.scaleX, 5);
+    EXPECT_EQ(p.scaleY, 12);
+    // 1280 x 1024: no whole numbers within 1% fit, so the largest 4:3 area, smooth.
+    Placement q = placeFrame(frameW, frameH, 1280, 1024, true);
+    EXPECT_TRUE(q.smooth);
+    EXPECT_EQ(q.width, 1280);
+    EXPECT_EQ(q.height, 1012);  // 1280 / 704 x 232 x 2.4
+    // Without aspect correction rows are 2 hdots: 2 x 4 fits 1920 x 1080 exactly.
+    Placement r = placeFrame(frameW, frameH, 1920, 1080, false);
+    EXPECT_FALSE(r.smooth);
+    EXPECT_EQ(r.scaleX, 2);
+    EXPECT_EQ(r.scaleY, 4);
+}
+
+TEST(PlaceFrame, SharpModeKeepsWholeNumbers) {
+    Placement p = placeFrame(frameW, frameH, 1280, 1024, true, ScaleMode::sharp);
+    EXPECT_FALSE(p.smooth);
+    EXPECT_EQ(p.scaleX, 1);
+    EXPECT_EQ(p.scaleY, 2);  // 2 is nearer 2.4 than 3 (and 4 does not fit)
+    // A window smaller than the frame still shows all of it, shrunk.
+    Placement s = placeFrame(frameW, frameH, 500, 300, true, ScaleMode::sharp);
+    EXPECT_LE(s.width, 500);
+    EXPECT_LE(s.height, 300);
+    EXPECT_EQ(s.height, 300);
+    EXPECT_EQ(s.width, 379);  // 704 x 300 / 556.8
+}
+
+TEST(PlaceAtScale, WindowForAGivenScaleHasTheShape) {
+    Placement p = placeAtScale(frameW, frameH, 2, true);
     EXPECT_EQ(p.width, 1408);
-    EXPECT_EQ(p.height, 1160);
-    Placement q = placeAtScale(704, 232, 1, false);
+    EXPECT_EQ(p.height, 1114);  // 232 x 2 x 2.4
+    Placement q = placeAtScale(frameW, frameH, 1, false);
     EXPECT_EQ(q.width, 704);
     EXPECT_EQ(q.height, 464);
+    EXPECT_FALSE(q.smooth);
 }
 
 }  // namespace
