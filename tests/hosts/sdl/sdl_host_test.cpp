@@ -62,7 +62,11 @@ class SdlHostTest : public ::testing::Test {
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("korv-sdl-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
-        host = std::make_unique<SdlHost>(SdlOptions{1, false, true, dir.string()});
+        SdlOptions options;
+        options.scale = 1;
+        options.aspectCorrection = false;  // rows 2 window pixels: whole mickeys below
+        options.screenshotDir = dir.string();
+        host = std::make_unique<SdlHost>(options);
         host->pump(sink, false);  // the flag byte at start, and devices already there
         sink.calls.clear();
     }
@@ -217,6 +221,28 @@ TEST_F(SdlHostTest, AudioQueueCountsSamplesAtTheOutputRate) {
     // the dummy device plays them in real time, so a few may be gone already.
     EXPECT_GT(host->audioQueued(), 30000u);
     EXPECT_LE(host->audioQueued(), 44100u);
+}
+
+
+TEST_F(SdlHostTest, ScreenshotsNeverOverwriteAndThePictureGoesBeside) {
+    std::vector<std::string> pictures;
+    SdlOptions options;
+    options.scale = 1;
+    options.screenshotDir = (dir / "Pictures").string();  // made when missing
+    options.writePicture = [&](const VideoMemory&, const std::string& path) {
+        pictures.push_back(path);
+    };
+    host.reset();
+    host = std::make_unique<SdlHost>(options);
+    VideoMemory v;
+    v.setMode(1);
+    host->present(v);
+    const std::string first = host->screenshot(), second = host->screenshot();
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(std::filesystem::exists(first));
+    EXPECT_TRUE(std::filesystem::exists(second));
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0], first.substr(0, first.size() - 4) + "-picture.png");
 }
 
 }  // namespace
