@@ -15,6 +15,7 @@
 #include "console/clock_text.h"
 #include "convert/convert_command.h"
 #include "convert/picture_png.h"
+#include "recovery.h"
 #include "core/main_loop.h"
 #include "program/program.h"
 #include "core/startup.h"
@@ -116,7 +117,9 @@ std::unique_ptr<Host> windowHost(const Options&) {
 }
 #endif
 
-void setUpMachine(Machine& m, const Options& o) {
+// Maps the drives and sets the machine up as the options say; returns the start
+// directory's host folder.
+std::filesystem::path setUpMachine(Machine& m, const Options& o) {
     std::map<char, std::filesystem::path> drives;
     try {
         drives = prepareDrives(homeDirectory(o.home), o.drives, KORV_DATA_DIR);
@@ -131,6 +134,7 @@ void setUpMachine(Machine& m, const Options& o) {
     if (!o.printer.empty()) m.printer.setOutput(o.printer);
     if (o.tail) m.commandTail = *o.tail;
     m.mouse.setInstalled(!o.headless);  // the window host has a mouse; a key script has none
+    return drives['C'];
 }
 
 void writeFile(const std::string& path, const uint8_t* bytes, size_t count) {
@@ -155,22 +159,37 @@ void writeSnapshots(Machine& m, const Options& o) {
 }
 
 // The program from its start-up to its end.
-void runProgram(Machine& machine) {
-    Program program(machine);
+void runProgram(Program& program) {
     Stage start = startUp(program);
     mainLoop(program, start);
+}
+
+// The window was closed before the program's own way out: the picture is kept.
+int windowClosed(Program& program, const std::filesystem::path& startDir) {
+    const std::filesystem::path file = recoveryPicturePath(startDir);
+    try {
+        if (!writeRecoveryPicture(program, file)) return exitDone;
+    } catch (const std::exception& e) {
+        throw Failure{exitError, e.what()};
+    }
+    std::cerr << "korvantelix: the window was closed; the picture is kept in " << file.string()
+              << "\n";
+    return exitError;
 }
 
 int run(const Options& o) {
     std::unique_ptr<Host> host = o.headless ? headlessHost(o) : windowHost(o);
     Machine machine(*host);
-    setUpMachine(machine, o);
+    const std::filesystem::path startDir = setUpMachine(machine, o);
+    if (!o.headless) reportRecoveryPicture(recoveryPicturePath(startDir), std::cerr);
+    Program program(machine);
     try {
-        runProgram(machine);
+        runProgram(program);
     } catch (const ProgramExit&) {
         // the program ended through its own way out
     } catch (const HostQuit&) {
-        // the script ran out, or the window was closed: the run ends normally
+        // the script ran out (a normal end), or the window was closed
+        if (!o.headless) return windowClosed(program, startDir);
     } catch (const RuntimeError& e) {
         // an error that nothing in the program handled
         writeSnapshots(machine, o);
