@@ -295,8 +295,8 @@ bool SdlHost::pump(InputSink& sink, bool wait) {
             renderFrame(!blinkShown_);
             draw();
         }
-        if (!wait || delivered) return true;
         auto now = static_cast<int64_t>(SDL_GetTicks64());
+        if (delivered || (!wait && !typematic_.repeatWorthWaiting(now))) return true;
         int64_t timeout = longestWaitMillis;
         if (typematic_.nextDue() >= 0) timeout = std::min(timeout, typematic_.nextDue() - now);
         if (titleResetAt_)

@@ -31,4 +31,9 @@ int64_t Typematic::nextDue() const {
            static_cast<int64_t>(std::ceil(static_cast<double>(delivered_) * intervalMillis));
 }
 
+bool Typematic::repeatWorthWaiting(int64_t nowMillis) const {
+    if (text_.empty() || nowMillis < pressedAt_ + delayMillis) return false;
+    return nextDue() - nowMillis <= lookAheadMillis;
+}
+
 }  // namespace korv

@@ -24,6 +24,15 @@ class Typematic {
     // When the next repeat falls due, -1 when no key repeats.
     int64_t nextDue() const;
 
+    // On the original machine each step of a held cursor key took about one repeat
+    // interval, so when the program looked for a waiting key the next repeat was already
+    // there, and the step kept doubling while the key was held.  A host that is faster
+    // waits for the repeat instead: true when a look for a waiting key at `nowMillis`
+    // should wait for the next repeat (the key is repeating and it falls due within
+    // lookAheadMillis).
+    static constexpr int lookAheadMillis = 100;
+    bool repeatWorthWaiting(int64_t nowMillis) const;
+
   private:
     std::string text_;
     int64_t pressedAt_ = 0;

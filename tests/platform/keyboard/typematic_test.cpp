@@ -37,3 +37,43 @@ TEST(Typematic, ReleaseAndNewPressStopTheRepeat) {
 
 }  // namespace
 }  // namespace korv
+
+namespace korv {
+namespace {
+
+// A held cursor key as the program sees it through a host that waits for repeats worth
+// waiting for: the first repeat moves one step, and every look for a waiting key finds
+// the next repeat, doubling the step, until the key is released.  Repeats come every
+// 1000 / 10.9 = 91.7 ms after the 500 ms delay.
+TEST(Typematic, HeldKeyDoublesTheStepUntilReleased) {
+    Typematic t;
+    t.press(std::string("\0M", 2), 0);  // Right
+    const int64_t releasedAt = 1300;
+    int64_t now = 0;
+    EXPECT_FALSE(t.repeatWorthWaiting(now));  // a single press: no waiting
+    now = 500;
+    ASSERT_EQ(t.due(now), 1);  // the first repeat reaches the waiting program
+    int steps = 1;
+    while (t.repeatWorthWaiting(now) && t.nextDue() < releasedAt) {
+        now = t.nextDue();
+        ASSERT_EQ(t.due(now), 1);
+        steps *= 2;
+    }
+    // Repeats at 591.7, 683.4, ... 1233.7: eight more, so 2^8 steps before the release,
+    // more than the 320 pixels of the screen.
+    EXPECT_EQ(steps, 256);
+    t.release();
+    EXPECT_FALSE(t.repeatWorthWaiting(now));
+}
+
+TEST(Typematic, NoWaitingBeforeTheKeyRepeats) {
+    Typematic t;
+    t.press("a", 1000);
+    EXPECT_FALSE(t.repeatWorthWaiting(1450));  // the 500 ms delay is not waited for
+    EXPECT_EQ(t.due(1500), 1);
+    EXPECT_TRUE(t.repeatWorthWaiting(1500));
+    EXPECT_FALSE(t.repeatWorthWaiting(1500 - Typematic::lookAheadMillis - 50));
+}
+
+}  // namespace
+}  // namespace korv
