@@ -136,6 +136,12 @@ std::string screenshotName(const std::string& dir) {
 
 SdlHost::SdlHost(SdlOptions options) : options_(std::move(options)) {
     ensureRuntimeDir();
+    // A 704 x 232 frame needs no graphics card: the software renderer starts at once and
+    // keeps the process small, where loading the system's GL drivers takes a tenth of a
+    // second and tens of megabytes.  The SDL_RENDER_DRIVER and
+    // SDL_FRAMEBUFFER_ACCELERATION environment variables still choose otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) sdlFailure("SDL");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     Placement start;
