@@ -15,6 +15,7 @@
 #include "console/clock_text.h"
 #include "convert/convert_command.h"
 #include "convert/picture_png.h"
+#include "data_dir.h"
 #include "recovery.h"
 #include "core/main_loop.h"
 #include "program/program.h"
@@ -122,7 +123,7 @@ std::unique_ptr<Host> windowHost(const Options&) {
 std::filesystem::path setUpMachine(Machine& m, const Options& o) {
     std::map<char, std::filesystem::path> drives;
     try {
-        drives = prepareDrives(homeDirectory(o.home), o.drives, KORV_DATA_DIR);
+        drives = prepareDrives(homeDirectory(o.home), o.drives, dataDirectory());
     } catch (const std::filesystem::filesystem_error& e) {
         throw Failure{exitError, e.what()};
     }

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -145,6 +146,7 @@ namespace {
 struct PngPlan {
     int mode, across, down, bits;
     png_uint_32 width, height;
+    bool squarePixels = false;  // no pHYs: a cut-out such as an icon
     std::vector<png_color> colours;
     VideoMemory video;
 };
@@ -164,10 +166,11 @@ bool writePlan(FILE* f, PngPlan& plan) {
     png_set_PLTE(png, info, plan.colours.data(), static_cast<int>(plan.colours.size()));
     // Pixels per unit: a displayed pixel is (yppu / xppu) as wide as it is high.
     const int shapeHigh = plan.mode == 2 ? 12 : 6;
-    png_set_pHYs(png, info, static_cast<png_uint_32>(shapeHigh * plan.across),
-                 static_cast<png_uint_32>(5 * plan.down), PNG_RESOLUTION_UNKNOWN);
+    if (!plan.squarePixels)
+        png_set_pHYs(png, info, static_cast<png_uint_32>(shapeHigh * plan.across),
+                     static_cast<png_uint_32>(5 * plan.down), PNG_RESOLUTION_UNKNOWN);
     png_write_info(png, info);
-    for (int y = 0; y < rows; ++y) {
+    for (int y = 0; y < static_cast<int>(plan.height) / plan.down; ++y) {
         std::fill(row.begin(), row.end(), png_byte{0});
         for (png_uint_32 x = 0; x < plan.width; ++x) {
             const int value = plan.video.pixel(static_cast<int>(x) / plan.across, y);
@@ -183,20 +186,21 @@ bool writePlan(FILE* f, PngPlan& plan) {
 
 }  // namespace
 
-void writePicturePng(const std::string& path, const std::array<uint8_t, videoSize>& v,
-                     const Palette& palette, int scale) {
+namespace {
+
+PngPlan planOf(const std::array<uint8_t, videoSize>& v, const Palette& palette) {
     PngPlan plan;
     plan.mode = palette.mode;
-    plan.across = scale;
-    plan.down = rowRepeat(palette.mode, scale);
     plan.bits = palette.mode == 2 ? 1 : 2;
-    plan.width = static_cast<png_uint_32>(widthOf(palette.mode) * scale);
-    plan.height = static_cast<png_uint_32>(rows * plan.down);
     for (uint32_t c : palette.rgb)
         plan.colours.push_back({static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8),
                                 static_cast<png_byte>(c)});
     plan.video.setMode(palette.mode);
     plan.video.bytes = v;
+    return plan;
+}
+
+void writePlanned(const std::string& path, PngPlan& plan) {
 
     const std::string temporary = path + ".tmp";
     FILE* f = std::fopen(temporary.c_str(), "wb");
@@ -207,6 +211,28 @@ void writePicturePng(const std::string& path, const std::array<uint8_t, videoSiz
         std::remove(temporary.c_str());
         throw ConvertError("cannot write " + path + ": " + why);
     }
+}
+
+}  // namespace
+
+void writePicturePng(const std::string& path, const std::array<uint8_t, videoSize>& v,
+                     const Palette& palette, int scale) {
+    PngPlan plan = planOf(v, palette);
+    plan.across = scale;
+    plan.down = rowRepeat(palette.mode, scale);
+    plan.width = static_cast<png_uint_32>(widthOf(palette.mode) * scale);
+    plan.height = static_cast<png_uint_32>(rows * plan.down);
+    writePlanned(path, plan);
+}
+
+void writeCroppedPng(const std::string& path, const std::array<uint8_t, videoSize>& v,
+                     const Palette& palette, int width, int height) {
+    PngPlan plan = planOf(v, palette);
+    plan.across = plan.down = 1;
+    plan.width = static_cast<png_uint_32>(std::clamp(width, 1, widthOf(palette.mode)));
+    plan.height = static_cast<png_uint_32>(std::clamp(height, 1, rows));
+    plan.squarePixels = true;
+    writePlanned(path, plan);
 }
 
 namespace {

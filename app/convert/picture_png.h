@@ -52,6 +52,10 @@ Palette paletteOfPicture(const std::array<uint8_t, 16384>& video, int mode,
 void writePicturePng(const std::string& path, const std::array<uint8_t, 16384>& video,
                      const Palette& palette, int scale);
 
+// The top-left width x height pixels as a paletted PNG with square pixels (icons).
+void writeCroppedPng(const std::string& path, const std::array<uint8_t, 16384>& video,
+                     const Palette& palette, int width, int height);
+
 // A PNG of 320 x 200 (mode 1) or 640 x 200 (mode 2) pixels, paletted, 8 bits or fewer,
 // not interlaced, whose colours fit one palette of the mode: the nearest palette is
 // chosen.  Returns the picture file's bytes (memory image with the settings that name
