@@ -16,6 +16,7 @@
 #include "convert/convert_command.h"
 #include "convert/picture_png.h"
 #include "data_dir.h"
+#include "key_test.h"
 #include "recovery.h"
 #include "core/main_loop.h"
 #include "program/program.h"
@@ -86,8 +87,18 @@ std::filesystem::path picturesFolder(const Options& o) {
     return homeDirectory(o.home);
 }
 
-std::unique_ptr<Host> windowHost(const Options& o) {
+// The host keys the user remapped, read from the remap file when there is one.
+std::map<std::string, std::string> keyRemap() {
+    std::ifstream in(keyRemapPath(), std::ios::binary);
+    if (!in) return {};
+    std::stringstream text;
+    text << in.rdbuf();
+    return readKeyRemap(text.str(), std::cerr);
+}
+
+SdlOptions windowOptions(const Options& o) {
     SdlOptions window;
+    window.remap = keyRemap();
     window.fullscreen = o.fullscreen;
     window.scaleMode = o.scale == "sharp" ? ScaleMode::sharp
                        : o.scale == "fit" ? ScaleMode::fit
@@ -98,6 +109,53 @@ std::unique_ptr<Host> windowHost(const Options& o) {
         std::copy(video.bytes.begin(), video.bytes.end(), bytes.begin());
         convert::writePicturePng(path, bytes, convert::paletteOfRegisters(video), 1);
     };
+    return window;
+}
+
+// The key test: a text screen listing the keys as they come; closing the window ends it.
+struct KeyTestSink : InputSink {
+    void keyPressed(const std::string&) override {}
+    void keyFlagsChanged(uint8_t) override {}
+    void mouseMoved(int, int) override {}
+    void mouseButtons(int) override {}
+    void stickMoved(int, int) override {}
+    void triggerChanged(int, bool) override {}
+};
+
+int keyTestWindow(const Options& o) {
+    SdlOptions window = windowOptions(o);
+    std::vector<std::string> lines;
+    window.onKey = [&](const KeyReport& r) {
+        lines.push_back(keyTestLine(r.hostKey, r.biosText, r.token));
+        if (lines.size() > 20) lines.erase(lines.begin());
+    };
+    std::unique_ptr<SdlHost> host;
+    try {
+        host = std::make_unique<SdlHost>(window);
+    } catch (const std::runtime_error& e) {
+        throw Failure{exitError, std::string("cannot open the window: ") + e.what()};
+    }
+    VideoMemory screen;
+    screen.setMode(0);
+    KeyTestSink sink;
+    auto show = [&](int row, const std::string& text, uint8_t attr) {
+        for (int c = 0; c < 80; ++c) {
+            screen.textChar(row, c) = static_cast<uint8_t>(c < static_cast<int>(text.size()) ? text[static_cast<size_t>(c)] : ' ');
+            screen.textAttr(row, c) = attr;
+        }
+    };
+    do {
+        show(0, "KORVANTELIX key test: press keys; close the window to end", 0x1F);
+        show(2, "host key                codes         key-script name", 0x0E);
+        for (size_t i = 0; i < 20; ++i) show(3 + static_cast<int>(i), i < lines.size() ? lines[i] : "", 0x07);
+        show(24, "remap file: " + keyRemapPath().string(), 0x08);
+        host->present(screen);
+    } while (host->pump(sink, true));
+    return exitDone;
+}
+
+std::unique_ptr<Host> windowHost(const Options& o) {
+    SdlOptions window = windowOptions(o);
     // Without a display SDL falls back to drivers that show nothing (or take over the
     // console); SDL_VIDEODRIVER still lets a user choose one of those on purpose.
     if (!setInEnvironment("DISPLAY") && !setInEnvironment("WAYLAND_DISPLAY") &&
@@ -113,6 +171,10 @@ std::unique_ptr<Host> windowHost(const Options& o) {
     }
 }
 #else
+int keyTestWindow(const Options&) {
+    throw Failure{exitError, "this build has no window host for the key test"};
+}
+
 std::unique_ptr<Host> windowHost(const Options&) {
     throw Failure{exitError, "this build has no window host; run with --headless --keys SCRIPT"};
 }
@@ -211,6 +273,14 @@ int mainWithArgs(const std::vector<std::string>& args) {
     if (o.help) {
         std::cout << usageText;
         return exitDone;
+    }
+    if (o.keyTest) {
+        try {
+            return keyTestWindow(o);
+        } catch (const Failure& f) {
+            std::cerr << "korvantelix: " << f.message << "\n";
+            return f.code;
+        }
     }
     if (o.version) {
         std::cout << "korvantelix " << KORV_VERSION << "\n";

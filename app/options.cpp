@@ -13,6 +13,8 @@ const char* const usageText =
     "\n"
     "  --headless           run without window or sound (tests and batch use)\n"
     "  --fullscreen         start the window in fullscreen (F11 switches)\n"
+    "  --key-test           a window that shows, for every key pressed, the codes the\n"
+    "                       program receives and the key-script name of the key\n"
     "  --scale MODE         the window's scaling: auto (whole-number factors where they\n"
     "                       keep the 4:3 picture, else smooth), sharp (whole numbers\n"
     "                       only) or fit (always the largest 4:3 picture, smooth)\n"
@@ -36,6 +38,11 @@ const char* const usageText =
     "Enter Esc Tab Backspace Space Ins Del Home End PgUp PgDn Up Down Left Right F1..F10,\n"
     "with Shift-, Ctrl-, Alt- prefixes (Alt-M, Ctrl-Enter, Shift-F3); single characters\n"
     "such as a or +; TOKEN*N repeats; [ ... ] keys arrive together; # comments.\n"
+    "\n"
+    "Window keys the PC never had: F11 fullscreen, F12 screenshot.  Keys the desktop\n"
+    "keeps for itself can be remapped in $XDG_CONFIG_HOME/korvantelix/keys.txt, one\n"
+    "'HOSTKEY = KEY' a line: HOSTKEY as --key-test names it (Ctrl+Alt+Left), KEY as a\n"
+    "key script names it (Alt-F4).\n"
     "\n"
     "'korvantelix convert' turns pictures into paletted PNG files and back; see\n"
     "'korvantelix convert --help'.\n"
@@ -101,6 +108,8 @@ void takeOption(Options& o, Reader& in, const std::string& arg) {
         flag(o.help);
     } else if (name == "--version") {
         flag(o.version);
+    } else if (name == "--key-test") {
+        flag(o.keyTest);
     } else if (name == "--fullscreen") {
         flag(o.fullscreen);
     } else if (name == "--scale") {

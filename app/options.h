@@ -14,6 +14,7 @@ struct Options {
     bool version = false;
     bool headless = false;
     bool fullscreen = false;
+    bool keyTest = false;
     std::string scale = "auto";  // the window's scaling: auto, sharp or fit
     std::string keys;  // key-script file, "-" for standard input
     std::string screenshot;

@@ -57,6 +57,10 @@ constexpr Named namedKeys[] = {
     {"PrintScreen", PcKey::PrintScreen},
 };
 
+// The US layout's characters on the keys besides the letters, unshifted and shifted.
+constexpr const char* plainCharacters = "`1234567890-=[]\\;',./";
+constexpr const char* shiftedCharacters = "~!@#$%^&*()_+{}|:\"<>?";
+
 constexpr uint8_t capsLockFlag = 0x40;
 constexpr uint8_t numLockFlag = 0x20;
 
@@ -71,8 +75,7 @@ bool sameName(const std::string& a, const char* b) {
 // The US-layout key that types character c: its unshifted character and whether Shift is
 // needed.  Nothing for characters no key types.
 std::optional<ScriptKey> keyForCharacter(char c) {
-    static const std::string plain = "`1234567890-=[]\\;',./";
-    static const std::string shifted = "~!@#$%^&*()_+{}|:\"<>?";
+    const std::string plain = plainCharacters, shifted = shiftedCharacters;
     ScriptKey k;
     if (c == ' ') {
         k.key = PcKey::Space;
@@ -281,6 +284,47 @@ class Parser {
 
 std::vector<KeyGroup> parseKeyScript(const std::string& text) {
     return Parser(text).run();
+}
+
+std::string scriptToken(PcKey key, char unshifted, KeyModifiers mods) {
+    std::string name;
+    if (key == PcKey::Char) {
+        // Letters with Ctrl or Alt are named by their key: Alt-M.
+        const bool letter = unshifted >= 'a' && unshifted <= 'z';
+        name = std::string(1, letter && (mods.ctrl || mods.alt) ? static_cast<char>(unshifted - 32) : unshifted);
+        if (mods.shift && !mods.ctrl && !mods.alt) {
+            // A shifted character is typed as itself: A, !, ...
+            const std::string plain = plainCharacters, shifted = shiftedCharacters;
+            if (unshifted >= 'a' && unshifted <= 'z') return std::string(1, static_cast<char>(unshifted - 32));
+            if (size_t i = plain.find(unshifted); i != std::string::npos) return std::string(1, shifted[i]);
+        }
+    } else {
+        for (const Named& n : namedKeys)
+            if (n.key == key) name = n.name;
+        // The grey cursor block gives the keypad's codes: a script names them alike.
+        static const std::pair<PcKey, const char*> grey[] = {
+            {PcKey::GreyIns, "Ins"},   {PcKey::GreyDel, "Del"},   {PcKey::GreyHome, "Home"},
+            {PcKey::GreyEnd, "End"},   {PcKey::GreyPgUp, "PgUp"}, {PcKey::GreyPgDn, "PgDn"},
+            {PcKey::GreyUp, "Up"},     {PcKey::GreyDown, "Down"}, {PcKey::GreyLeft, "Left"},
+            {PcKey::GreyRight, "Right"}};
+        for (const auto& [k, n] : grey)
+            if (k == key) name = n;
+        if (name.empty()) return "";
+    }
+    return std::string(mods.ctrl ? "Ctrl-" : "") + (mods.alt ? "Alt-" : "") +
+           (mods.shift ? "Shift-" : "") + name;
+}
+
+std::string biosTextOfToken(const std::string& token) {
+    const std::vector<KeyGroup> groups = parseKeyScript(token);
+    if (groups.size() != 1 || groups[0].size() != 1 || groups[0][0].toggleLocks)
+        throw ScriptError(1, 1, "'" + token + "' is not one key");
+    const ScriptKey& k = groups[0][0];
+    KeyModifiers mods;
+    mods.shift = k.shift;
+    mods.ctrl = k.ctrl;
+    mods.alt = k.alt;
+    return biosKeyText(k.key, k.unshifted, mods);
 }
 
 }  // namespace korv

@@ -39,4 +39,12 @@ struct ScriptError : std::runtime_error {
 // The script as the groups it types, in order.  Throws ScriptError.
 std::vector<KeyGroup> parseKeyScript(const std::string& text);
 
+// The token a script names a key with ("Alt-M", "Ctrl-Enter", "a", "A", "F3"), "" for
+// keys a script cannot name; the inverse of the parser for one key.
+std::string scriptToken(PcKey key, char unshifted, KeyModifiers mods);
+
+// The BIOS key text of a script token that names one key ("Alt-F4").  Throws
+// ScriptError for anything else.
+std::string biosTextOfToken(const std::string& token);
+
 }  // namespace korv

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/png_writer.h"
+#include "headless/key_script.h"
 #include "sdl/key_map.h"
 #include "sdl/scaling.h"
 
@@ -133,6 +134,15 @@ std::string screenshotName(const std::string& dir) {
 }
 
 }  // namespace
+
+std::string hostKeyName(SDL_Scancode code, SDL_Keymod mods) {
+    std::string name;
+    if (mods & KMOD_CTRL) name += "Ctrl+";
+    if (mods & KMOD_ALT) name += "Alt+";
+    if (mods & KMOD_SHIFT) name += "Shift+";
+    if (mods & KMOD_GUI) name += "Super+";
+    return name + SDL_GetScancodeName(code);
+}
 
 SdlHost::SdlHost(SdlOptions options) : options_(std::move(options)) {
     ensureRuntimeDir();
@@ -394,6 +404,17 @@ void SdlHost::handleKey(const SDL_KeyboardEvent& k, InputSink& sink, bool& deliv
     keyboard_.setLocks(k.keysym.mod & KMOD_NUM, k.keysym.mod & KMOD_CAPS,
                        k.keysym.mod & KMOD_SCROLL);
     PhysicalKey p = physicalKey(code);
+    if (down && p.kind != PhysicalKey::Kind::modifier && !options_.remap.empty()) {
+        const std::string host = hostKeyName(code, static_cast<SDL_Keymod>(k.keysym.mod));
+        if (auto r = options_.remap.find(host); r != options_.remap.end()) {
+            if (options_.onKey) options_.onKey({host, r->second, "(remapped)"});
+            typematic_.press(r->second, static_cast<int64_t>(SDL_GetTicks64()));
+            repeatingKey_ = code;
+            sink.keyPressed(r->second);
+            delivered = true;
+            return;
+        }
+    }
     std::string text;
     if (p.kind == PhysicalKey::Kind::modifier) {
         text = keyboard_.modifier(p.modifier, down);
@@ -404,6 +425,9 @@ void SdlHost::handleKey(const SDL_KeyboardEvent& k, InputSink& sink, bool& deliv
         KeyModifiers m = keyboard_.modifiers();
         if (callsPrintScreen(p.key, m)) sink.printScreenPressed();
         if (p.key == PcKey::Char && !m.ctrl && !m.alt) text = typedText(text);
+        if (options_.onKey)
+            options_.onKey({hostKeyName(code, static_cast<SDL_Keymod>(k.keysym.mod)), text,
+                            scriptToken(p.key, p.unshifted, m)});
     }
     // The key pressed last repeats, even when it gives nothing (a modifier stops it).
     auto now = static_cast<int64_t>(SDL_GetTicks64());

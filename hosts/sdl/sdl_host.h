@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "base/host.h"
@@ -16,6 +17,12 @@
 
 namespace korv {
 
+// A key as the window took it: the host's name for it (with Ctrl+, Alt+, Shift+ in
+// front), the BIOS key text the program receives, the key-script token for it.
+struct KeyReport {
+    std::string hostKey, biosText, token;
+};
+
 struct SdlOptions {
     int scale = 0;  // hdots per frame hdot at start; 0 fits the desktop
     bool fullscreen = false;
@@ -25,7 +32,15 @@ struct SdlOptions {
     // Writes the picture in video memory as a native-size PNG (F12 puts one beside the
     // screenshot); none means only the screenshot is written.
     std::function<void(const VideoMemory&, const std::string& path)> writePicture;
+    // Every key press, as the key test screen shows it.
+    std::function<void(const KeyReport&)> onKey;
+    // Host keys (KeyReport::hostKey) that give another key's BIOS text instead, for
+    // desktops that keep some combinations for themselves.
+    std::map<std::string, std::string> remap;
 };
+
+// The host's name of a key with its modifiers: "Ctrl+Alt+Left", "Shift+F1", "A".
+std::string hostKeyName(SDL_Scancode code, SDL_Keymod mods);
 
 class SdlHost : public Host {
   public:

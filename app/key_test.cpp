@@ -1,0 +1,72 @@
+#include "key_test.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "headless/key_script.h"
+
+namespace korv {
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    const size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+std::map<std::string, std::string> readKeyRemap(const std::string& text, std::ostream& errors) {
+    std::map<std::string, std::string> remap;
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        line = trimmed(line);
+        if (line.empty()) continue;
+        const size_t eq = line.find('=');
+        const std::string host = eq == std::string::npos ? "" : trimmed(line.substr(0, eq));
+        const std::string token = eq == std::string::npos ? "" : trimmed(line.substr(eq + 1));
+        try {
+            if (host.empty() || token.empty()) throw ScriptError(1, 1, "expected HOSTKEY = KEY");
+            const std::string bios = biosTextOfToken(token);
+            if (bios.empty()) throw ScriptError(1, 1, "'" + token + "' gives no key code");
+            remap[host] = bios;
+        } catch (const ScriptError& e) {
+            const std::string what = e.what();
+            errors << "korvantelix: " << keyRemapPath().string() << ", line " << number << ": "
+                   << what.substr(what.find(": ") + 2) << "\n";
+        }
+    }
+    return remap;
+}
+
+std::filesystem::path keyRemapPath() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::path base;
+    if (config && *config) base = config;
+    else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / ".config";
+    return base / "korvantelix" / "keys.txt";
+}
+
+std::string keyTestLine(const std::string& hostKey, const std::string& biosText,
+                        const std::string& token) {
+    std::string codes;
+    if (biosText.size() == 2 && biosText[0] == '\0') {
+        codes = "0;" + std::to_string(static_cast<uint8_t>(biosText[1]));
+    } else if (biosText.size() == 1) {
+        const auto c = static_cast<uint8_t>(biosText[0]);
+        codes = std::to_string(c);
+        if (c >= 32 && c < 127) codes += " '" + biosText + "'";
+    } else {
+        codes = "(nothing)";
+    }
+    std::string line = (hostKey + std::string(24, ' ')).substr(0, std::max<size_t>(24, hostKey.size() + 1));
+    line += (codes + std::string(14, ' ')).substr(0, 14);
+    line += token.empty() ? "(no script name)" : token;
+    return line;
+}
+
+}  // namespace korv
