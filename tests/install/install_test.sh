@@ -3,6 +3,7 @@
 # by cpack, each unpacked and run from there, headless, with a fresh home; the man page
 # and the desktop entry checked by their own tools.
 set -euo pipefail
+trap 'echo "failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 build=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
