@@ -188,12 +188,16 @@ void arcPreview(Program& p) {
 
 // The stamp's combining action: Alt keys replace, control keys (and Enter) AND, capitals
 // OR, small letters exclusive-or.
+}  // namespace
+
 PutAction stampAction(int blockKey) {
     if (blockKey < 0) return PutAction::pset;
     if (blockKey < 20) return PutAction::andPixels;
     if (blockKey < 84) return PutAction::orPixels;
     return PutAction::xorPixels;
 }
+
+namespace {
 
 void putBlock(Program& p, int x, Real y, PutAction action) {
     gfx(p).put({x, row(y)}, blockArray(p), action);
@@ -224,6 +228,8 @@ void blockCursorPreview(Program& p) {
     putBlock(p, c.targetX, c.targetY, PutAction::xorPixels);
 }
 
+}  // namespace
+
 // The background under the target becomes the spare, and the carried block covers it.
 void placeOpaqueBlock(Program& p) {
     CursorState& c = p.cursor;
@@ -235,6 +241,8 @@ void placeOpaqueBlock(Program& p) {
     swapWithSpare(p);
     putBlock(p, c.targetX, c.targetY, PutAction::pset);
 }
+
+namespace {
 
 // The saved background goes back where the block stood, then the block is placed at the
 // target; a target where it does not fit places it back at the cursor.

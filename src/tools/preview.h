@@ -1,6 +1,7 @@
 #pragma once
 // The rubber-band preview that follows the cursor: selected by toolMode.
 #include "program/program.h"
+#include "graphics/graphics.h"
 #include "store/block_image.h"
 
 namespace korv {
@@ -15,6 +16,15 @@ void runPreview(Program& p);
 // from blockWidth and blockHeight and are cut at the right and bottom edges.  The image
 // data is not touched.
 void holdBlockInScreen(Program& p);
+
+// The combining action of a stamp or placement chosen by blockKey: Alt keys (below 0)
+// replace, control keys and Enter (below 20) AND, capitals (below 84) OR, small letters
+// exclusive-or.
+PutAction stampAction(int blockKey);
+
+// The opaque carry's placement at the target: the background there is captured as the
+// spare and the block is put over it with the replace action.
+void placeOpaqueBlock(Program& p);
 
 // The block's own operations (swapWithSpare, blockCapture) are in store/block_image.h.
 
