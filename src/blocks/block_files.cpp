@@ -139,6 +139,10 @@ std::string programText(const Program& p, const std::vector<int16_t>& words) {
 void writeBlockFile(Program& p) {
     p.prompt.promptMsg = writePrompt;
     fileNamePrompt(p);
+    writeBlockFileNamed(p);
+}
+
+void writeBlockFileNamed(Program& p) {
     p.loop.toolMode = 0;
     const std::string& name = p.start.fileName;
     if (p.screen.workMode == 3 && hasExtension(p, name, pictureKind)) {
@@ -161,6 +165,10 @@ void writeBlockFile(Program& p) {
 bool readBlockFile(Program& p) {
     p.prompt.promptMsg = readPrompt;
     fileNamePrompt(p);
+    return readBlockFileNamed(p);
+}
+
+bool readBlockFileNamed(Program& p) {
     for (;;) {
         const std::string& name = p.start.fileName;
         if (p.screen.workMode == 3 && hasExtension(p, name, pictureKind)) {

@@ -12,11 +12,14 @@ namespace korv {
 // C, and the save of work mode 3: asks the name (file kind 3) and writes the current
 // block in the format its last three characters select.
 void writeBlockFile(Program& p);
+// The same for the name already in p.start.fileName (completed and resolved).
+void writeBlockFileNamed(Program& p);
 
 // o, O, and the open of work mode 3: asks the name (file kind 3) and reads it into the
 // current block.  False when nothing was read (a picture opened instead, or a memory
 // image whose first byte is not 0xFD).
 bool readBlockFile(Program& p);
+bool readBlockFileNamed(Program& p);
 
 // The name's last three characters equal fileExt(kind).
 bool hasExtension(const Program& p, const std::string& name, int kind);
