@@ -5,6 +5,7 @@
 #include "blocks/font_file.h"
 #include "errors/error_handler.h"
 #include "format/number_format.h"
+#include "program/file_names.h"
 #include "program/helpers.h"
 #include "store/block_image.h"
 #include "ui/prompt.h"
@@ -102,6 +103,11 @@ Opened openIntegerList(Program& p) {
 
 }  // namespace
 
+void resolveAskedName(Program& p) {
+    p.names.parsedPath.clear();
+    completeName(p);
+}
+
 bool hasExtension(const Program& p, const std::string& name, int kind) {
     const std::string& ext = p.msg.fileExt[static_cast<size_t>(kind)];
     return name.size() >= 3 && !ext.empty() && name.compare(name.size() - 3, 3, ext) == 0;
@@ -139,6 +145,7 @@ std::string programText(const Program& p, const std::vector<int16_t>& words) {
 void writeBlockFile(Program& p) {
     p.prompt.promptMsg = writePrompt;
     fileNamePrompt(p);
+    resolveAskedName(p);
     writeBlockFileNamed(p);
 }
 
@@ -165,6 +172,7 @@ void writeBlockFileNamed(Program& p) {
 bool readBlockFile(Program& p) {
     p.prompt.promptMsg = readPrompt;
     fileNamePrompt(p);
+    resolveAskedName(p);
     return readBlockFileNamed(p);
 }
 

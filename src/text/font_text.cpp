@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/numeric.h"
+#include "blocks/block_files.h"
 #include "blocks/block_placing.h"
 #include "blocks/font_file.h"
 #include "errors/error_handler.h"
@@ -106,6 +107,7 @@ Stage fontText(Program& p) {
     const std::string text = textPrompt(p);
     p.prompt.promptMsg = fontPrompt;
     fileNamePrompt(p);
+    resolveAskedName(p);
     if (p.names.searchResult != 0) throw RuntimeError(err::fileNotFound);
     p.machine.console.cls();
     openFontFile(p, file);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/numeric.h"
+#include "blocks/block_files.h"
 #include "blocks/block_placing.h"
 #include "program/key_reader.h"
 #include "store/block_image.h"
@@ -135,6 +136,7 @@ Stage textAsBlock(Program& p) {
 Stage listTextFile(Program& p, int lineLimit) {
     p.prompt.promptMsg = listingPrompt;
     fileNamePrompt(p);
+    resolveAskedName(p);
     endTool(p);
     const int col = intDiv(p.cursor.cursorX, 8) + 1;
     int row = intDiv(cint(p.cursor.cursorY), 8) + 1;

@@ -145,3 +145,48 @@ TEST(FontData, TheCommittedFontIsTheGeneratorsOutput) {
 
 }  // namespace
 }  // namespace korv
+
+namespace korv {
+namespace {
+
+TEST(FontText, AFileWithoutTheSignatureIsReportedAndClosed) {
+    BlockBench b;
+    Bytes f = handFont(1283);
+    f[0] = 'X';
+    b.writeFile("FT.FNT", f);
+    b.p.msg.promptText[104] = "Not a font file";
+    b.type("A\rFT\rx");  // the text, the font file's name, the key that ends the report
+    EXPECT_EQ(fontText(b.p), Stage::undo);
+    EXPECT_FALSE(b.machine.files.isOpen(1));
+}
+
+TEST(FontText, AMissingFontFileIsFileNotFoundBeforeTheScreenIsCleared) {
+    BlockBench b;
+    b.machine.graphics.pset({5, 5}, 2);
+    b.type("A\rNONE\r");
+    try {
+        fontText(b.p);
+        ADD_FAILURE() << "no error";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.code, 53);
+    }
+    EXPECT_EQ(b.px(5, 5), 2);
+}
+
+TEST(FontText, TheRenderedLineIsCarriedFromTheLeftEdge) {
+    BlockBench b;
+    b.writeFile("FT.FNT", handFont(1283));
+    b.placeCursor(100, 60);
+    b.type("Ab\rFT\r");
+    EXPECT_EQ(fontText(b.p), Stage::screenRefresh);
+    // The block (0,0)-(pen 20, lowest row 8): 21 pixels, 42 bits by 9 rows.
+    EXPECT_EQ(b.p.pen.blockWidth, 42);
+    EXPECT_EQ(b.p.pen.blockHeight, 9);
+    EXPECT_EQ(b.p.loop.toolMode, 7);
+    EXPECT_EQ(b.p.cursor.cursorX, 0);
+    EXPECT_NE(b.px(0, 60), 0);   // A's bar, shown with exclusive-or at the cursor
+    EXPECT_NE(b.px(12, 60), 0);  // B's bar
+}
+
+}  // namespace
+}  // namespace korv
