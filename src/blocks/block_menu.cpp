@@ -381,6 +381,9 @@ Stage swapPlacedBlock(Program& p) {
 
 Stage blockMenuGroup(Program& p) {
     ToolState& t = p.tools;
+    // A stamping run goes on only while its stamps follow the cursor: one ended by Esc
+    // or an error leaves no stamps on the screen that a placement should keep.
+    if (p.loop.toolMode != 6) t.blockShown = 0;
     if (t.blockMenuState == marking) return takeRectangle(p, true);
     if (t.blockMenuState == circleSetting) return circleEraser(p);
     return groupProtocol(p, groupWithoutCommands(blockGroup, blockMenuKey));
