@@ -140,6 +140,18 @@ TEST(BlockCapture, TheSpareIsKeptOnlyWhenBothFit) {
     EXPECT_EQ(small.p.images.blockImage[8190], 77) << "the old block is the spare";
 }
 
+TEST(BlockCapture, WorkModeThreeKeepsTheDrawingAsTheBlockAndThePreviousAsTheSpare) {
+    BlockBench b;
+    b.p.screen.workMode = 3;
+    b.setBlock(16, 2, {77});
+    b.machine.graphics.pset({101, 50}, 1);
+    takeReferenceCopy(b.p);
+    // The byte column of pixel 101 is 25 (pixels 100..103): (100, 50)-(107, 51).
+    EXPECT_EQ(b.p.pen.blockWidth, 16);
+    EXPECT_EQ(b.p.pen.blockHeight, 2);
+    EXPECT_EQ(b.p.images.blockImage[8190], 77);
+}
+
 TEST(BlockMenu, KeysThatNeedABlockShowTheMenuAgainWithoutOne) {
     BlockBench b;
     b.p.pen.blockWidth = 0;
