@@ -8,7 +8,9 @@
 
 #include "block_bench.h"
 #include "store/block_image.h"
+#include "program/key_reader.h"
 #include "store/reference_copy.h"
+#include "tools/preview.h"
 
 namespace korv {
 namespace {
@@ -161,6 +163,123 @@ TEST(BlockMenu, KeysThatNeedABlockShowTheMenuAgainWithoutOne) {
     EXPECT_EQ(blockMenuGroup(b.p), Stage::screenRefresh);
     EXPECT_EQ(b.p.tools.blockMenuState, 1);
     EXPECT_EQ(b.p.tools.blockKey, 'c');
+}
+
+// The rectangle marked from the cursor at (x0, y0) to (x1, y1) and taken with `key`.
+Stage markAndTake(BlockBench& b, const std::string& key, int x0, int y0, int x1, int y1) {
+    b.placeCursor(x0, static_cast<Real>(y0));
+    b.key(key);
+    EXPECT_EQ(blockMenuGroup(b.p), Stage::screenRefresh);
+    EXPECT_EQ(b.p.tools.blockMenuState, 1);
+    b.p.cursor.cursorX = static_cast<Int>(x1);
+    b.p.cursor.cursorY = static_cast<Real>(y1);
+    return blockMenuGroup(b.p);
+}
+
+int countColour(const BlockBench& b, int x0, int y0, int x1, int y1, int c) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) n += b.px(x, y) == c;
+    return n;
+}
+
+TEST(BlockMenu, CutFillAndCopyOfAMarkedRectangle) {
+    {
+        BlockBench b;  // e: cut out, the rectangle cleared to colour 0, kept
+        b.machine.graphics.line({0, 0}, {99, 99}, 3, LineKind::filledBox);
+        takeReferenceCopy(b.p);
+        EXPECT_EQ(markAndTake(b, "e", 30, 40, 10, 20), Stage::keep);
+        EXPECT_EQ(countColour(b, 10, 20, 30, 40, 0), 21 * 21);
+        EXPECT_EQ(b.px(9, 20), 3);
+        EXPECT_EQ(b.p.pen.blockWidth, 42);
+        EXPECT_EQ(b.p.cursor.cursorX, 10);  // the top left corner
+    }
+    {
+        BlockBench b;  // Alt-E: filled with secondColour, no capture
+        takeReferenceCopy(b.p);
+        b.p.pen.secondColour = 2;
+        b.setBlock(8, 1, {});
+        EXPECT_EQ(markAndTake(b, std::string{'\0', 18}, 5, 5, 9, 7), Stage::keep);
+        EXPECT_EQ(countColour(b, 5, 5, 9, 7, 2), 15);
+        EXPECT_EQ(b.p.pen.blockWidth, 8);
+    }
+    {
+        BlockBench b;  // c: captured, the screen unchanged
+        b.machine.graphics.pset({12, 12}, 1);
+        takeReferenceCopy(b.p);
+        EXPECT_EQ(markAndTake(b, "c", 10, 10, 17, 13), Stage::commandEnd);
+        EXPECT_EQ(b.px(12, 12), 1);
+        EXPECT_EQ(b.p.pen.blockWidth, 16);
+        EXPECT_EQ(b.p.pen.blockHeight, 4);
+        EXPECT_EQ(b.p.loop.lastGroup, 7);
+    }
+}
+
+TEST(BlockMenu, TheCircleEraserLeavesTheDiscColourZero) {
+    BlockBench b;
+    b.machine.graphics.line({0, 0}, {319, 191}, 1, LineKind::filledBox);
+    b.machine.graphics.line({95, 95}, {105, 105}, 2, LineKind::filledBox);
+    takeReferenceCopy(b.p);
+    b.placeCursor(100, 100);
+    b.key(std::string(1, 5));  // Ctrl-E
+    blockMenuGroup(b.p);
+    EXPECT_EQ(b.p.tools.blockMenuState, 6);
+    EXPECT_EQ(b.p.loop.toolMode, 2);
+    b.p.cursor.polarRadius = 10;
+    EXPECT_EQ(blockMenuGroup(b.p), Stage::keep);
+    EXPECT_EQ(countColour(b, 97, 97, 103, 103, 0), 49);
+    EXPECT_EQ(b.px(100, 100), 0);
+    EXPECT_EQ(b.px(100, 115), 1);
+}
+
+TEST(BlockMenu, StampingInBlockStepsSetsTheCursorSteps) {
+    BlockBench b;
+    takeReferenceCopy(b.p);
+    b.setBlock(24, 5, {});
+    b.placeCursor(50, 50);
+    b.key("r");
+    EXPECT_EQ(blockMenuGroup(b.p), Stage::screenRefresh);
+    EXPECT_EQ(b.p.cursor.stepSize, 12);  // 24 bits are 12 pixels
+    EXPECT_EQ(b.p.cursor.stepY, 5);
+    EXPECT_EQ(b.p.loop.toolMode, 6);
+    EXPECT_EQ(b.p.tools.blockShown, 1);
+}
+
+TEST(BlockMenu, TheAreaUnderTheBlockIsOneColumnAndRowMore) {
+    BlockBench b;
+    takeReferenceCopy(b.p);
+    b.setBlock(16, 4, {});
+    b.placeCursor(20, 30);
+    b.key(std::string(1, 3));  // Ctrl-C
+    EXPECT_EQ(blockMenuGroup(b.p), Stage::commandEnd);
+    EXPECT_EQ(b.p.pen.blockWidth, 18);  // (20, 30)-(28, 34): 9 pixels by 5 rows
+    EXPECT_EQ(b.p.pen.blockHeight, 5);
+}
+
+TEST(BlockPlacing, SpaceSwapsWithTheSpareAndCCentresTheBlock) {
+    BlockBench b;
+    takeReferenceCopy(b.p);
+    b.setBlock(16, 2, {-1, -1});  // 8 pixels by 2 rows, all colour 3
+    b.placeCursor(10, 10);
+    b.p.loop.toolMode = 7;
+    holdBlockInScreen(b.p);
+    b.machine.graphics.put({10, 10}, b.p.images.blockImage, PutAction::xorPixels);
+    b.key(" ");
+    readKey(b.p);
+    EXPECT_EQ(blockPlacingKey(b.p), Stage::loopHead);
+    // The spare was empty: nothing is shown now.
+    EXPECT_EQ(countColour(b, 0, 0, 319, 191, 0), 320 * 192);
+    b.key(" ");
+    readKey(b.p);
+    blockPlacingKey(b.p);
+    EXPECT_EQ(countColour(b, 10, 10, 17, 11, 3), 16);
+    b.key("C");
+    readKey(b.p);
+    blockPlacingKey(b.p);
+    // (320 - 16 / 2) x 1 / 2 = 156.
+    EXPECT_EQ(b.p.cursor.cursorX, 156);
+    EXPECT_EQ(countColour(b, 156, 10, 163, 11, 3), 16);
+    EXPECT_EQ(countColour(b, 0, 0, 319, 191, 3), 16);
 }
 
 }  // namespace
