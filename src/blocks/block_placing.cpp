@@ -3,6 +3,7 @@
 #include "base/numeric.h"
 #include "graphics/graphics.h"
 #include "program/hooks.h"
+#include "store/block_image.h"
 #include "tools/preview.h"
 
 namespace korv {
@@ -23,9 +24,11 @@ Stage blockPlacingState(Program& p) {
     p.status.statusText = p.msg.promptText[21];
     hooks::overlayDisplay(p);
     holdBlockInScreen(p);
-    p.machine.graphics.put({c.cursorX, cint(c.cursorY)}, p.images.blockImage,
-                           PutAction::xorPixels);
-    return Stage::statusRefresh;
+    p.machine.graphics.put({c.cursorX, cint(c.cursorY)}, blockArray(p), PutAction::xorPixels);
+    // The screen refresh, not the status refresh: that one would draw the plain cursor
+    // into the picture under the moving block (where it would stay) and replace the
+    // block's status text.
+    return Stage::screenRefresh;
 }
 
 }  // namespace korv

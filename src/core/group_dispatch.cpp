@@ -1,6 +1,8 @@
 #include "core/group_dispatch.h"
 
+#include "blocks/block_menu.h"
 #include "program/hooks.h"
+#include "text/text_tool.h"
 #include "tools/arrowheads.h"
 #include "tools/fills.h"
 #include "tools/group_entries.h"
@@ -22,6 +24,12 @@ Stage mainLoopKeys(Program& p, int group) {
     return Stage::loopHead;
 }
 
+// F6 holds the text keys and the shapes' keys.
+std::optional<Stage> shapeOrTextKey(Program& p) {
+    if (std::optional<Stage> next = textGroupKey(p)) return next;
+    return hooks::shapeTextKey(p);
+}
+
 }  // namespace
 
 Stage runGroup(Program& p, int group) {
@@ -37,9 +45,9 @@ Stage runGroup(Program& p, int group) {
         case 5:
             return fillGroup(p);
         case 6:
-            return groupProtocol(p, groupWithoutCommands(6, hooks::shapeTextKey));
+            return groupProtocol(p, groupWithoutCommands(6, shapeOrTextKey));
         case 7:
-            return groupProtocol(p, groupWithoutCommands(7, hooks::blockMenuKey));
+            return blockMenuGroup(p);
         case 8:
             return groupProtocol(p, groupWithoutCommands(8, hooks::fileMenuKey));
         default:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/numeric.h"
+#include "blocks/block_menu.h"
 #include "program/helpers.h"
 #include "format/number_format.h"
 #include "ui/anchor.h"
@@ -504,8 +505,7 @@ Stage dispatchKey(Program& p) {
     }
     if ((p.loop.toolMode == 7 || p.loop.toolMode == 11) &&
         (a == 'k' || a == 'C' || a == 'c' || a == 1 || a == 'z' || a == 'v' || a == ' ' || a == '/')) {
-        hooks::blockPlacingKey(p);  // 49
-        return Stage::loopHead;
+        return blockPlacingKey(p);  // 49
     }
     if (a == 'k' && !toolIdle(p)) {  // 50
         std::string keepStatus = p.status.statusText;

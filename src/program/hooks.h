@@ -26,20 +26,18 @@ inline void setupScreen(Program&) {}           // Ctrl-S
 inline void layerCommand(Program&) {}          // l, L, Ctrl-L, Alt-L, Alt-J
 inline void gridDots(Program&) {}              // g
 inline void gridLines(Program&, bool) {}       // Ctrl-G (XOR) and Alt-G (solid)
-inline void blockPlacingKey(Program&) {}       // k C c Ctrl-A z v Space / while a block is placed
+inline void stampZoom(Program&) {}             // z while a block is placed
 inline void pointListBackspace(Program&) {}    // Backspace while a point list is entered
 inline void shapeLinesPenUp(Program&) {}       // Space or / in the shapes' lines mode
 inline void addShapePoint(Program&) {}         // Enter while a shape records points
 inline void automaticBackup(Program&) {}       // after a kept reference copy
 inline void immediateBackup(Program&) {}       // U and u: the backup picture written now
-inline void textToolInsertionPoint(Program&) {}
 inline void overlayDisplay(Program&) {}        // grid and screen overlays
 
 // The keys of the groups whose commands are not built yet: nullopt means the key is not
 // in the group's table, so the menu comes again.
 inline std::optional<Stage> blockTransformKey(Program&) { return std::nullopt; }  // F1
-inline std::optional<Stage> shapeTextKey(Program&) { return std::nullopt; }       // F6
-inline std::optional<Stage> blockMenuKey(Program&) { return std::nullopt; }       // F7
+inline std::optional<Stage> shapeTextKey(Program&) { return std::nullopt; }       // F6 shapes
 inline std::optional<Stage> fileMenuKey(Program&) { return std::nullopt; }        // F8
 // Enter repeats of tools not built yet: enterAction 5 and 6.
 inline Stage linkForRectangle(Program&) { return Stage::screenRefresh; }

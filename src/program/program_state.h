@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "program/text_state.h"
+
 namespace korv {
 
 using Int = int16_t;

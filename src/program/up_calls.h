@@ -18,6 +18,12 @@ struct UpCalls {
     void (*abortCheck)(Program&) = nullptr;
     // The F8 menu's print keys p and P (print/): nullopt for any other key.
     std::optional<Stage> (*printMenuKey)(Program&) = nullptr;
+    // The picture save and open of the file menu (files/), which a block file named with
+    // the picture extension turns into in work mode 3.
+    void (*pictureSave)(Program&) = nullptr;
+    void (*pictureOpen)(Program&) = nullptr;
+    // The text tool's insertion point on the bottom-line refresh (text/).
+    void (*textInsertionPoint)(Program&) = nullptr;
 };
 
 }  // namespace korv

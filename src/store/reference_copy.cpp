@@ -4,6 +4,7 @@
 #include <array>
 
 #include "program/hooks.h"
+#include "store/block_image.h"
 #include "store/strip.h"
 
 namespace korv {
@@ -52,16 +53,12 @@ ImageArray& block(Program& p) {
     return sized(p.images.blockImage, blockWords, 8, 8);
 }
 
-// Work mode 3: the drawing is one object, kept as the current block.  This is a plain
-// capture of the rectangle; keeping the previous block as the spare belongs to the
-// block menu's own capture.
+// Work mode 3: the drawing is one object, kept as the current block with the block
+// capture (the previous block becomes the spare when both fit).
 void keepDrawingAsBlock(Program& p) {
     int left, top, right, bottom;
     boundingRectangle(p, left, top, right, bottom);
-    ImageArray& b = block(p);
-    p.machine.graphics.get({left, top}, {right, bottom}, b);
-    p.pen.blockWidth = b[0];
-    p.pen.blockHeight = b[1];
+    blockCaptureRect(p, left, static_cast<Real>(top), right, static_cast<Real>(bottom));
 }
 
 void keepWholeArea(Program& p) {

@@ -15,8 +15,6 @@ namespace korv {
 
 namespace {
 
-constexpr size_t blockArrayWords = 8193;  // the block from word 0, the spare from word 8192 down
-constexpr size_t spareTop = 8192;
 constexpr int errSubscript = 9;
 
 Graphics& gfx(Program& p) {
@@ -26,12 +24,6 @@ Graphics& gfx(Program& p) {
 // A row of the picture: rows are reals, rounded whenever a point is drawn.
 int row(Real y) {
     return cint(y);
-}
-
-ImageArray& blockArray(Program& p) {
-    ImageArray& b = p.images.blockImage;
-    if (b.size() < blockArrayWords) b.resize(blockArrayWords, 0);
-    return b;
 }
 
 // ---- State 0, the plain cursor ----
@@ -196,12 +188,16 @@ void arcPreview(Program& p) {
 
 // The stamp's combining action: Alt keys replace, control keys (and Enter) AND, capitals
 // OR, small letters exclusive-or.
+}  // namespace
+
 PutAction stampAction(int blockKey) {
     if (blockKey < 0) return PutAction::pset;
     if (blockKey < 20) return PutAction::andPixels;
     if (blockKey < 84) return PutAction::orPixels;
     return PutAction::xorPixels;
 }
+
+namespace {
 
 void putBlock(Program& p, int x, Real y, PutAction action) {
     gfx(p).put({x, row(y)}, blockArray(p), action);
@@ -232,6 +228,8 @@ void blockCursorPreview(Program& p) {
     putBlock(p, c.targetX, c.targetY, PutAction::xorPixels);
 }
 
+}  // namespace
+
 // The background under the target becomes the spare, and the carried block covers it.
 void placeOpaqueBlock(Program& p) {
     CursorState& c = p.cursor;
@@ -243,6 +241,8 @@ void placeOpaqueBlock(Program& p) {
     swapWithSpare(p);
     putBlock(p, c.targetX, c.targetY, PutAction::pset);
 }
+
+namespace {
 
 // The saved background goes back where the block stood, then the block is placed at the
 // target; a target where it does not fit places it back at the cursor.
@@ -273,44 +273,6 @@ void holdBlockInScreen(Program& p) {
     if (c.targetX + s.screenMode * b[0] * 0.5f > s.screenWidth - 1)
         b[0] = cint(2.0f * static_cast<float>(s.screenWidth - c.targetX) / s.screenMode);
     if (b[1] + c.targetY > s.maxY) b[1] = cint(s.maxY - c.targetY + 1);
-}
-
-void swapWithSpare(Program& p) {
-    ImageArray& b = blockArray(p);
-    ToolState& t = p.tools;
-    b[0] = p.pen.blockWidth;
-    b[1] = p.pen.blockHeight;
-    const int words = p.imageWords();
-    // Words past the middle would be exchanged back again: two blocks that do not fit
-    // together share the array half and half.
-    const int k =
-        std::min({std::max<int>(t.spareWords, words), static_cast<int>(spareTop / 2) - 1});
-    t.spareWords = static_cast<Int>(words);
-    for (int i = 0; i <= k; ++i)
-        std::swap(b[static_cast<size_t>(i)], b[spareTop - static_cast<size_t>(i)]);
-    p.pen.blockWidth = b[0];
-    p.pen.blockHeight = b[1];
-}
-
-void blockCapture(Program& p) {
-    CursorState& c = p.cursor;
-    ToolState& t = p.tools;
-    const int n =
-        intDiv(cint(intDiv(c.blockRight - c.anchorX + 8, 8) * (c.blockBottom - c.anchorY + 1)), 2) +
-        4;
-    t.spareWords = static_cast<Int>(n);
-    const bool keepSpare = n + p.imageWords() < 8192;
-    if (keepSpare) swapWithSpare(p);
-    try {
-        gfx(p).get({c.anchorX, row(c.anchorY)}, {c.blockRight, row(c.blockBottom)}, blockArray(p));
-    } catch (const RuntimeError&) {
-        // The current block stays current rather than being lost under the spare.
-        if (keepSpare) swapWithSpare(p);
-        throw;
-    }
-    t.sheetLoaded = 0;
-    p.pen.blockWidth = p.images.blockImage[0];
-    p.pen.blockHeight = p.images.blockImage[1];
 }
 
 void brushLine(Program& p, int x0, Real y0, int x1, Real y1) {

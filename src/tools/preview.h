@@ -1,6 +1,8 @@
 #pragma once
 // The rubber-band preview that follows the cursor: selected by toolMode.
 #include "program/program.h"
+#include "graphics/graphics.h"
+#include "store/block_image.h"
 
 namespace korv {
 
@@ -15,13 +17,16 @@ void runPreview(Program& p);
 // data is not touched.
 void holdBlockInScreen(Program& p);
 
-// The block's own operations the block previews use (the block menu shares them).
-// swapWithSpare exchanges the current block (from word 0 up) with the spare (word j at
-// 8192 - j).  blockCapture takes the rectangle (anchorX, anchorY)-(blockRight,
-// blockBottom) into blockImage, keeping the current block as the spare when both fit;
-// a rectangle off the screen raises error 5 and leaves both blocks as they were.
-void swapWithSpare(Program& p);
-void blockCapture(Program& p);
+// The combining action of a stamp or placement chosen by blockKey: Alt keys (below 0)
+// replace, control keys and Enter (below 20) AND, capitals (below 84) OR, small letters
+// exclusive-or.
+PutAction stampAction(int blockKey);
+
+// The opaque carry's placement at the target: the background there is captured as the
+// spare and the block is put over it with the replace action.
+void placeOpaqueBlock(Program& p);
+
+// The block's own operations (swapWithSpare, blockCapture) are in store/block_image.h.
 
 // The brush line of the freehand mode: drawColour, penWidth pixels wide, from (x0, y0)
 // to (x1, y1).

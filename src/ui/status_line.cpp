@@ -6,7 +6,6 @@
 
 #include "base/numeric.h"
 #include "program/helpers.h"
-#include "program/hooks.h"
 #include "format/number_format.h"
 #include "store/strip.h"
 
@@ -107,7 +106,7 @@ void showBottomLine(Program& p) {
     p.cursor.pendingAnchorY = p.cursor.anchorY;
     p.prompt.inputMin = p.prompt.inputMax = 0;
     if (p.loop.textLinePlacing) {
-        hooks::textToolInsertionPoint(p);
+        if (p.up.textInsertionPoint) p.up.textInsertionPoint(p);
         p.loop.overlayShown = 1;
     }
     const Int t = p.loop.toolMode;
