@@ -5,6 +5,7 @@
 #include "tools/fills.h"
 #include "tools/group_entries.h"
 #include "tools/groups.h"
+#include "transforms/transform_group.h"
 #include "ui/menu.h"
 
 namespace korv {
@@ -27,7 +28,7 @@ Stage mainLoopKeys(Program& p, int group) {
 Stage runGroup(Program& p, int group) {
     switch (group) {
         case 1:
-            return groupProtocol(p, groupWithoutCommands(1, hooks::blockTransformKey));
+            return blockTransformGroup(p);
         case 2:
             return boxGroup(p);
         case 3:

@@ -20,6 +20,7 @@
 #include "ui/menu.h"
 #include "ui/prompt.h"
 #include "ui/status_line.h"
+#include "transforms/renderer.h"
 
 namespace korv {
 
@@ -504,6 +505,7 @@ Stage dispatchKey(Program& p) {
     }
     if ((p.loop.toolMode == 7 || p.loop.toolMode == 11) &&
         (a == 'k' || a == 'C' || a == 'c' || a == 1 || a == 'z' || a == 'v' || a == ' ' || a == '/')) {
+        if (a == 'z') return stampZoom(p);
         hooks::blockPlacingKey(p);  // 49
         return Stage::loopHead;
     }
