@@ -9,7 +9,7 @@
 
 namespace korv::testing {
 
-inline const std::string enter = "\r", esc = "\x1b";
+inline const std::string enter = "\r", esc = "\x1b", backspace = "\b";
 
 struct TransformBench : CursorBench {
     explicit TransformBench(int mode = 1) : CursorBench(mode) {}
@@ -22,7 +22,7 @@ struct TransformBench : CursorBench {
     // Each text is typed key by key at its own wait.
     void type(const std::vector<std::string>& answers) {
         for (const std::string& a : answers) {
-            if (a == enter || a == esc || a.size() == 2 && a[0] == '\0') {
+            if (a == enter || a == esc || a == backspace || a.size() == 2 && a[0] == '\0') {
                 host.onWait.push_back({a});
                 continue;
             }
@@ -40,6 +40,13 @@ struct TransformBench : CursorBench {
     }
     std::vector<uint8_t> bytes() const {
         return std::vector<uint8_t>(machine.video.bytes.begin(), machine.video.bytes.end());
+    }
+    // The bytes of rows 0..191 (the bottom line holds the working messages).
+    std::vector<uint8_t> drawingArea() const {
+        const auto& v = machine.video.bytes;
+        std::vector<uint8_t> out(v.begin(), v.begin() + 7680);
+        out.insert(out.end(), v.begin() + 8192, v.begin() + 8192 + 7680);
+        return out;
     }
     // A pseudo-random picture in the drawing area.
     void scribble(unsigned seed) {
