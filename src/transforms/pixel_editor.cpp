@@ -112,8 +112,10 @@ void leave(Program& p) {
     g.put({0, 0}, p.images.blockImage, PutAction::pset);
     c.anchorX = t.spanLeft;
     c.anchorY = static_cast<Real>(cint(t.spanTop));
-    c.blockRight = static_cast<Int>(p.screen.textColumns + t.spanRight - 1);
-    c.blockBottom = static_cast<Real>(cint(t.spanBottom + 23));
+    // The span starts at the cursor, which a window near the edge was shifted away
+    // from: the rectangle is cut at the screen's edges rather than failing there.
+    c.blockRight = static_cast<Int>(std::min(p.screen.textColumns + t.spanRight - 1, p.screen.screenWidth - 1));
+    c.blockBottom = static_cast<Real>(std::min(cint(t.spanBottom + 23), Int{199}));
     blockCapture(p);
     saveStrip(p);
     c.cursorX = c.targetX = t.spanLeft;
