@@ -13,6 +13,7 @@
 #include "tools/preview.h"
 #include "transforms/block_pixels.h"
 #include "ui/anchor.h"
+#include "ui/cursor.h"
 #include "ui/prompt.h"
 #include "ui/status_line.h"
 
@@ -130,6 +131,8 @@ void render(Program& p) {
 Stage grabAndRender(Program& p) {
     TransformState& t = p.transform;
     CursorState& c = p.cursor;
+    // The cursor or the rectangle's preview goes before the block is taken.
+    restorePicture(p);
     if (!drawsAgain(p)) {
         blockCapture(p);
         t.offsetX = static_cast<Int>(c.anchorX - t.pivotX);

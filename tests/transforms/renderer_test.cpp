@@ -52,6 +52,7 @@ TEST(QuarterTurn, TurnsTheAreaClockwiseAboutTheCentreOfRotation) {
     const std::vector<std::pair<int, int>> dots{{100, 20}, {101, 20}, {102, 20}, {100, 21}, {150, 90}};
     for (auto [x, y] : dots) b.dot(x, y, 2);
     b.dot(10, 180, 3);  // turns to (12, 10)
+    b.keep();
     b.p.tools.groupKey = std::string(1, '\x12');
     EXPECT_EQ(quarterTurn(b.p), Stage::commandEnd);
     std::vector<std::string> want{"12,10"};
@@ -113,6 +114,7 @@ TEST(Render, OnlyTheDrawingColourWhenBitTwoIsSet) {
 TEST(Render, CountZeroDrawsNothingButTheSourceIsStillErased) {
     TransformBench b;
     b.dot(30, 30, 2);
+    b.keep();
     b.block(30, 30, 31, 31);
     b.p.tools.groupKey = "z";
     TransformState& t = b.p.transform;
