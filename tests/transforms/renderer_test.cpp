@@ -237,3 +237,29 @@ TEST(RenderReference, RotatedScaledCopiesMatchTheBasicProgram) {
 
 }  // namespace
 }  // namespace korv
+
+namespace korv {
+namespace {
+
+int abortChecks = 0;
+void countCheck(Program&) { ++abortChecks; }
+void stopAtSecond(Program&) {
+    if (++abortChecks == 2) throw ContinueAt{Stage::commandEnd};
+}
+
+TEST(Render, TheAbortCheckRunsOncePerCopyAndCanStopTheSeries) {
+    TransformBench b;
+    b.dot(10, 10, 1);
+    grab(b, 10, 10, 10, 10);
+    b.p.up.abortCheck = countCheck;
+    abortChecks = 0;
+    renderCopies(b, {5, 10, 1, 100, 100}, 0, 0);
+    EXPECT_EQ(abortChecks, 5);
+    b.p.up.abortCheck = stopAtSecond;
+    abortChecks = 0;
+    EXPECT_THROW(renderCopies(b, {100, 10, 1, 100, 100}, 0, 0), ContinueAt);
+    EXPECT_EQ(abortChecks, 2);
+}
+
+}  // namespace
+}  // namespace korv
