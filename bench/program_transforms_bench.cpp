@@ -1,5 +1,5 @@
 // The block transforms over the whole picture: a full-area rotate-and-scale (61,440
-// pixels in mode 1), and the byte passes over the video memory (XOR, colour rotation).
+// pixels in mode 1), and the byte passes over the video memory (XOR, flip, colour rotation).
 // Each reports its time as a multiple of a memcpy of the 16 KB video memory measured in
 // the same run ("vs_memcpy"), so the figure does not depend on the machine.
 #include <benchmark/benchmark.h>
@@ -8,9 +8,9 @@
 #include <chrono>
 #include <cstring>
 
-#include "support/connected_program.h"
 #include "machine/machine.h"
 #include "store/reference_copy.h"
+#include "support/connected_program.h"
 #include "tools/preview.h"
 #include "transforms/renderer.h"
 #include "transforms/screen_transforms.h"
@@ -63,7 +63,8 @@ void timed(benchmark::State& state, F&& body) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         body();
-        total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+        total +=
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     }
     state.counters["vs_memcpy"] = total / static_cast<double>(state.iterations()) / memcpyNanos();
 }
@@ -95,6 +96,15 @@ void XorOfTheDrawingArea(benchmark::State& state) {
     });
 }
 BENCHMARK(XorOfTheDrawingArea)->Unit(benchmark::kMicrosecond);
+
+void LeftRightFlipOfTheDrawingArea(benchmark::State& state) {
+    Bench b;
+    timed(state, [&] {
+        flipLeftRight(b.p);
+        benchmark::DoNotOptimize(b.machine.video.bytes.data());
+    });
+}
+BENCHMARK(LeftRightFlipOfTheDrawingArea)->Unit(benchmark::kMicrosecond);
 
 void ColourRotationOfTheVideoMemory(benchmark::State& state) {
     Bench b;

@@ -16,7 +16,9 @@ constexpr int keyEnter = 13;
 constexpr int scanAltM = 50, scanAltC = 46;
 constexpr int patternOnBlock = 7, colourOnBlock = 8;
 
-bool altKey(const Program& p, int scan) { return p.key.keyCode == 0 && p.key.scanCode == scan; }
+bool altKey(const Program& p, int scan) {
+    return p.key.keyCode == 0 && p.key.scanCode == scan;
+}
 
 int pixelAt(const Program& p, int x, int y) {
     const VideoMemory& v = p.machine.video;
@@ -63,7 +65,8 @@ void colourToPattern(Program& p) {
     for (int x = c.anchorX; x <= c.blockRight; ++x) {
         for (int y = top; y <= bottom; ++y) {
             if (pixelAt(p, x, y) != p.transform.sourceColour) continue;
-            const int parity = intMod(cint(static_cast<Real>(x) + static_cast<Real>(y) * t.patternMode + 1), 2);
+            const int parity =
+                intMod(cint(static_cast<Real>(x) + static_cast<Real>(y) * t.patternMode + 1), 2);
             setPixelAt(p, x, y, parity == 1 ? b : a);
         }
         abortCheck(p);

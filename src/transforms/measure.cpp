@@ -12,7 +12,9 @@ namespace korv {
 
 namespace {
 
-std::string textOf(float v) { return numberText(v); }
+std::string textOf(float v) {
+    return numberText(v);
+}
 
 }  // namespace
 
@@ -81,9 +83,11 @@ Stage measureArea(Program& p, bool weighted) {
     Real area = t.pixelCount;
     if (t.pixelCount != 0) area = t.pixelCount / (u.unitScale * u.unitScale) * c.aspect;
     t.pixelCount = area;
-    const Real ux = static_cast<Real>(gx) / u.unitScale + u.originX[static_cast<size_t>(p.screen.workMode)];
+    const Real ux =
+        static_cast<Real>(gx) / u.unitScale + u.originX[static_cast<size_t>(p.screen.workMode)];
     const Real uy = c.aspect * gy / u.unitScale + u.originY[static_cast<size_t>(p.screen.workMode)];
-    p.key.keyText = t.resultLabel + textOf(area) + " " + p.msg.promptText[1] + textOf(ux) + textOf(uy);
+    p.key.keyText =
+        t.resultLabel + textOf(area) + " " + p.msg.promptText[1] + textOf(ux) + textOf(uy);
     showPromptLine(p);
     c.targetX = gx;
     c.targetY = gy;

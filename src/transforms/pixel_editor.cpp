@@ -25,7 +25,9 @@ constexpr int scanAltS = 31, scanCtrlPgUp = 132, scanCtrlPgDn = 118;
 constexpr int editorRows = 24;
 constexpr std::array<int, 4> cellAttribute{7, 48, 80, 115};
 
-int bitsPerPixel(const Program& p) { return cint(2.0 / p.screen.screenMode); }
+int bitsPerPixel(const Program& p) {
+    return cint(2.0 / p.screen.screenMode);
+}
 
 // The window's top-left pixel for editPage, kept inside the picture, and the span of all
 // windows shown widened to it.
@@ -51,11 +53,14 @@ void placeWindow(Program& p, bool fromPage) {
 }
 
 void drawCell(Program& p, int row, int column, int colour) {
-    fastTextWrite(p.machine.video, " ", row, column, cellAttribute[static_cast<size_t>(colour & 3)], 0);
+    fastTextWrite(p.machine.video, " ", row, column, cellAttribute[static_cast<size_t>(colour & 3)],
+                  0);
     if (p.screen.monochrome && row * column < 960 * p.screen.screenMode) {
         Console& con = p.machine.console;
-        if (colour == 0) con.setColour(15, 0);
-        else con.setColour(0, 7);
+        if (colour == 0)
+            con.setColour(15, 0);
+        else
+            con.setColour(0, 7);
         con.locate(row, column);
         con.print(" ");
     }
@@ -114,7 +119,8 @@ void leave(Program& p) {
     c.anchorY = static_cast<Real>(cint(t.spanTop));
     // The span starts at the cursor, which a window near the edge was shifted away
     // from: the rectangle is cut at the screen's edges rather than failing there.
-    c.blockRight = static_cast<Int>(std::min(p.screen.textColumns + t.spanRight - 1, p.screen.screenWidth - 1));
+    c.blockRight = static_cast<Int>(
+        std::min(p.screen.textColumns + t.spanRight - 1, p.screen.screenWidth - 1));
     c.blockBottom = static_cast<Real>(std::min(cint(t.spanBottom + 23), Int{199}));
     blockCapture(p);
     saveStrip(p);

@@ -23,7 +23,9 @@ namespace {
 
 constexpr int divisorPrompt = 39, multiplierPrompt = 40;
 
-int bitsPerPixel(const Program& p) { return cint(2.0 / p.screen.screenMode); }
+int bitsPerPixel(const Program& p) {
+    return cint(2.0 / p.screen.screenMode);
+}
 
 bool drawsAgain(const Program& p) {
     return p.tools.groupKey == "a" || p.tools.groupKey == "A";
@@ -96,8 +98,8 @@ bool factorQuestion(Program& p, bool allowFollow) {
         p.prompt.promptDefault = "1";
         numberPrompt(p);
         if (p.msg.inputText == "/") {
-            t.factorPrompt = t.factorPrompt == divisorPrompt ? Int{multiplierPrompt}
-                                                             : Int{divisorPrompt};
+            t.factorPrompt =
+                t.factorPrompt == divisorPrompt ? Int{multiplierPrompt} : Int{divisorPrompt};
             continue;
         }
         const Real answer = p.prompt.inputValue;
@@ -194,7 +196,8 @@ Stage stampZoom(Program& p) {
     const int mode = p.screen.screenMode;
     c.blockRight = cint(c.cursorX + (b[0] - 1) * mode * 0.5f / t.sizeFactor);
     c.blockBottom = c.cursorY + b[1] / t.sizeFactor;
-    if (c.blockRight > p.screen.screenWidth - 1) c.blockRight = static_cast<Int>(p.screen.screenWidth - 1);
+    if (c.blockRight > p.screen.screenWidth - 1)
+        c.blockRight = static_cast<Int>(p.screen.screenWidth - 1);
     if (c.blockBottom > 199) c.blockBottom = 199;
     g.line({c.cursorX, cint(c.cursorY)}, {c.blockRight, cint(c.blockBottom)}, p.pen.secondColour,
            LineKind::filledBox);

@@ -65,18 +65,24 @@ Stage bend(Program& p, bool askExponent) {
         for (int y = top; y <= bottom; ++y) {
             const int d = bendShift(amount, (c.blockBottom - static_cast<Real>(y)) / 60, e);
             if (d < 1) break;
-            if (firstWay) moveRow(p, c.anchorX + d, c.blockRight, y, c.anchorX, PutAction::pset, y);
-            else moveRow(p, c.anchorX, c.blockRight - d, y, c.anchorX + d, PutAction::pset, y);
+            if (firstWay)
+                moveRow(p, c.anchorX + d, c.blockRight, y, c.anchorX, PutAction::pset, y);
+            else
+                moveRow(p, c.anchorX, c.blockRight - d, y, c.anchorX + d, PutAction::pset, y);
             // A shift wider than the rectangle moves the whole row out of it.
-            if (d > c.blockRight - c.anchorX) eraseAt(p, takeRow(p, c.anchorX, c.blockRight, y), c.anchorX, y);
+            if (d > c.blockRight - c.anchorX)
+                eraseAt(p, takeRow(p, c.anchorX, c.blockRight, y), c.anchorX, y);
         }
     } else {
         for (int x = c.anchorX; x <= c.blockRight; ++x) {
             const int d = bendShift(amount, static_cast<Real>(c.blockRight - x) / 120, e);
             if (d < 1) break;
             const int top = cint(c.anchorY), bottom = cint(c.blockBottom);
-            if (firstWay) moveColumn(p, x, cint(c.anchorY + d), bottom, top, PutAction::pset, x);
-            else moveColumn(p, x, top, cint(c.blockBottom - d), cint(c.anchorY + d), PutAction::pset, x);
+            if (firstWay)
+                moveColumn(p, x, cint(c.anchorY + d), bottom, top, PutAction::pset, x);
+            else
+                moveColumn(p, x, top, cint(c.blockBottom - d), cint(c.anchorY + d), PutAction::pset,
+                           x);
             if (d > bottom - top) eraseAt(p, takeColumn(p, x, top, bottom), x, top);
         }
     }
@@ -104,7 +110,8 @@ Stage mirror(Program& p) {
             const Segment s = takeColumn(p, c.anchorX + i, cint(c.anchorY), cint(c.blockBottom));
             putAt(p, s, c.anchorX - i, cint(c.anchorY), PutAction::pset);
         } else {
-            const Segment s = takeRow(p, c.anchorX, c.blockRight, cint(c.anchorY + static_cast<Real>(i)));
+            const Segment s =
+                takeRow(p, c.anchorX, c.blockRight, cint(c.anchorY + static_cast<Real>(i)));
             putAt(p, s, c.anchorX, cint(c.anchorY - static_cast<Real>(i)), PutAction::pset);
         }
     }
@@ -167,7 +174,8 @@ Stage revolve(Program& p) {
             for (int g = stepBy; dir > 0 ? g <= 360 : g >= -360; g += stepBy) {
                 const Real a = static_cast<Real>(g) / degPerRad;
                 putAt(p, col, cint(rx * std::cos(a)) + t.pivotX,
-                      cint(static_cast<Real>(cint(ry * std::sin(a))) + c.anchorY), PutAction::orPixels);
+                      cint(static_cast<Real>(cint(ry * std::sin(a))) + c.anchorY),
+                      PutAction::orPixels);
             }
             abortCheck(p);
         }
@@ -186,7 +194,8 @@ Stage revolve(Program& p) {
             for (int g = stepBy; dir > 0 ? g <= 360 : g >= -360; g += stepBy) {
                 const Real a = static_cast<Real>(g) / degPerRad;
                 putAt(p, row, cint(static_cast<Real>(rx) * std::sin(a)) + c.anchorX,
-                      cint(static_cast<Real>(cint(ry * std::cos(a))) + t.pivotY), PutAction::orPixels);
+                      cint(static_cast<Real>(cint(ry * std::cos(a))) + t.pivotY),
+                      PutAction::orPixels);
             }
             abortCheck(p);
         }

@@ -43,18 +43,6 @@ void working(Program& p, int entry) {
     workingMessage(p);
 }
 
-void flipLeftRight(Program& p) {
-    auto& v = p.machine.video.bytes;
-    for (int base : {0, VideoMemory::oddBank})
-        for (int r = 0; r <= 7600; r += 80)
-            for (int c = 0; c <= 39; ++c) {
-                const size_t a = static_cast<size_t>(base + r + c), b = static_cast<size_t>(base + r + 79 - c);
-                const uint8_t old = v[a];
-                v[a] = static_cast<uint8_t>(mirrorByte(v[b]));
-                v[b] = static_cast<uint8_t>(mirrorByte(old));
-            }
-}
-
 void flipTopBottom(Program& p) {
     const int right = p.screen.screenWidth - 1;
     for (int y = 0; y <= 95; ++y) {
@@ -90,7 +78,8 @@ void shrink(Program& p, Real f) {
     blockCapture(p);
     Graphics& g = p.machine.graphics;
     g.put({0, 0}, p.images.blockImage, PutAction::xorPixels);
-    g.put({cint(160 * (1 - 1 / f)), cint(96 * (1 - 1 / f))}, p.images.blockImage, PutAction::xorPixels);
+    g.put({cint(160 * (1 - 1 / f)), cint(96 * (1 - 1 / f))}, p.images.blockImage,
+          PutAction::xorPixels);
 }
 
 // Each source column (then row) put m times, from its far copy back; copies before
@@ -122,6 +111,25 @@ void enlarge(Program& p, Real f) {
 }
 
 }  // namespace
+
+void flipLeftRight(Program& p) {
+    static const ByteMap mirrored = [] {
+        ByteMap m{};
+        for (int b = 0; b < 256; ++b)
+            m[static_cast<size_t>(b)] = static_cast<uint8_t>(mirrorByte(b));
+        return m;
+    }();
+    auto& v = p.machine.video.bytes;
+    for (int base : {0, VideoMemory::oddBank})
+        for (int r = 0; r <= 7600; r += 80)
+            for (int c = 0; c <= 39; ++c) {
+                const size_t a = static_cast<size_t>(base + r + c),
+                             b = static_cast<size_t>(base + r + 79 - c);
+                const uint8_t old = v[a];
+                v[a] = mirrored[v[b]];
+                v[b] = mirrored[old];
+            }
+}
 
 void xorDrawingArea(Program& p, int v) {
     auto& bytes = p.machine.video.bytes;
@@ -160,8 +168,10 @@ Stage flipArea(Program& p) {
     p.prompt.promptDefault = "hv";
     choicePrompt(p);
     working(p, 5);
-    if (p.prompt.keyChoice == 2) flipLeftRight(p);
-    else flipTopBottom(p);
+    if (p.prompt.keyChoice == 2)
+        flipLeftRight(p);
+    else
+        flipTopBottom(p);
     return Stage::commandEnd;
 }
 
@@ -169,8 +179,10 @@ Stage zoomArea(Program& p) {
     factorQuestion(p, false);
     const Real f = p.transform.sizeFactor;
     restorePicture(p);
-    if (f >= 1) shrink(p, f);
-    else enlarge(p, f);
+    if (f >= 1)
+        shrink(p, f);
+    else
+        enlarge(p, f);
     clearStrip(p);
     p.loop.commandGroup = 0;
     if (p.screen.workMode == 3) return Stage::keep;
@@ -193,7 +205,8 @@ Stage colourRemap(Program& p) {
     const int a = p.key.keyCode;
     if (a == 's') {
         std::array<int, 4> m{};
-        for (int i = 0; i < 4; ++i) m[static_cast<size_t>(i)] = i == p.pen.drawColour ? i : p.pen.secondColour & 3;
+        for (int i = 0; i < 4; ++i)
+            m[static_cast<size_t>(i)] = i == p.pen.drawColour ? i : p.pen.secondColour & 3;
         remapVideo(p, fieldMap(m));
     } else {
         rotateColours(p, a == keyCtrlS);

@@ -12,6 +12,9 @@ void xorDrawingArea(Program& p, int v);
 // (p -> p + 1 MOD 4).  The tile picker uses it as is.
 void rotateColours(Program& p, bool allFour);
 
+// The drawing area mirrored left to right byte by byte (mode 2 keeps pixel pairs).
+void flipLeftRight(Program& p);
+
 // F1 V, Ctrl-V, v (k = 1, 2, 3) and Alt-V (a typed value).
 Stage xorKey(Program& p, int k);
 Stage xorTypedValue(Program& p);

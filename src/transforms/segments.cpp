@@ -6,11 +6,16 @@ namespace {
 
 int combine(int old, int value, PutAction action, int mask) {
     switch (action) {
-        case PutAction::pset: return value;
-        case PutAction::preset: return ~value & mask;
-        case PutAction::orPixels: return old | value;
-        case PutAction::andPixels: return old & value;
-        default: return old ^ value;
+        case PutAction::pset:
+            return value;
+        case PutAction::preset:
+            return ~value & mask;
+        case PutAction::orPixels:
+            return old | value;
+        case PutAction::andPixels:
+            return old & value;
+        default:
+            return old ^ value;
     }
 }
 
@@ -44,7 +49,8 @@ void putAt(Program& p, const Segment& s, int x, int y, PutAction action) {
     for (int i = 0; i < n; ++i) {
         const int px = s.column ? x : x + i, py = s.column ? y + i : y;
         if (!v.inside(px, py)) continue;
-        v.setPixel(px, py, combine(v.pixel(px, py), s.pixels[static_cast<size_t>(i)], action, mask));
+        v.setPixel(px, py,
+                   combine(v.pixel(px, py), s.pixels[static_cast<size_t>(i)], action, mask));
     }
 }
 

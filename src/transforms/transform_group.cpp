@@ -22,11 +22,20 @@ constexpr int keyCtrlA = 1, keyCtrlQ = 17, keyCtrlR = 18, keyCtrlS = 19, keyCtrl
 constexpr int scanAltS = 31, scanAltA = 30, scanAltR = 19, scanAltZ = 44, scanAltC = 46,
               scanAltV = 47;
 enum BlockState {
-    pivotSet = 1, collect = 2, mirrorState = 3, bendState = 4, tiltState = 5,
-    areaState = 6, weightedAreaState = 7, editorFrame = 8, dragStretch = 9
+    pivotSet = 1,
+    collect = 2,
+    mirrorState = 3,
+    bendState = 4,
+    tiltState = 5,
+    areaState = 6,
+    weightedAreaState = 7,
+    editorFrame = 8,
+    dragStretch = 9
 };
 
-bool altKey(const Program& p, int scan) { return p.key.keyCode == 0 && p.key.scanCode == scan; }
+bool altKey(const Program& p, int scan) {
+    return p.key.keyCode == 0 && p.key.scanCode == scan;
+}
 
 bool groupKeyIs(const Program& p, char key) {
     return p.tools.groupKey.size() == 1 && p.tools.groupKey[0] == key;
@@ -52,7 +61,9 @@ void angleQuestion(Program& p) {
     p.transform.copyAngle = askNumber(p, 47, 0) / p.start.degPerRad;
 }
 
-void countQuestion(Program& p) { p.transform.copyCount = cint(askNumber(p, 52, 0)); }
+void countQuestion(Program& p) {
+    p.transform.copyCount = cint(askNumber(p, 52, 0));
+}
 
 void rotateQuestions(Program& p) {
     countQuestion(p);
@@ -100,27 +111,38 @@ std::optional<Stage> transformAgain(Program& p) {
     if (t.transformMode == 0) return std::nullopt;
     if (!groupKeyIs(p, 'A')) p.tools.groupKey = "a";
     resetParameters(p);
-    if (t.transformMode % 2 == 1 && !groupKeyIs(p, 'A')) rotateQuestions(p);
-    else zoomQuestions(p);
+    if (t.transformMode % 2 == 1 && !groupKeyIs(p, 'A'))
+        rotateQuestions(p);
+    else
+        zoomQuestions(p);
     return grabAndRender(p);
 }
 
 Stage pendingHandler(Program& p) {
     switch (p.tools.blockState) {
-        case pivotSet: return anchorFor(p, collect);
-        case collect: return collectAndTransform(p);
-        case mirrorState: return mirror(p);
+        case pivotSet:
+            return anchorFor(p, collect);
+        case collect:
+            return collectAndTransform(p);
+        case mirrorState:
+            return mirror(p);
         case bendState:
             normaliseBlock(p);
             return bend(p, p.tools.groupKey.size() == 2);
         case tiltState:
             normaliseBlock(p);
             return tilt(p);
-        case areaState: return measureArea(p, false);
-        case weightedAreaState: return measureArea(p, true);
-        case editorFrame: return pixelEditor(p);
-        case dragStretch: return finishDragStretch(p);
-        default: p.tools.blockState = 0; return Stage::screenRefresh;
+        case areaState:
+            return measureArea(p, false);
+        case weightedAreaState:
+            return measureArea(p, true);
+        case editorFrame:
+            return pixelEditor(p);
+        case dragStretch:
+            return finishDragStretch(p);
+        default:
+            p.tools.blockState = 0;
+            return Stage::screenRefresh;
     }
 }
 
@@ -146,9 +168,11 @@ std::optional<Stage> againKey(Program& p) {
     TransformState& t = p.transform;
     const int a = p.key.keyCode;
     if (altKey(p, scanAltA)) {
-        t.transformMode = static_cast<Int>(t.transformMode % 2 == 1 ? t.transformMode - 1 : t.transformMode + 1);
+        t.transformMode =
+            static_cast<Int>(t.transformMode % 2 == 1 ? t.transformMode - 1 : t.transformMode + 1);
     } else if (a == keyCtrlA) {
-        t.transformMode = static_cast<Int>(t.transformMode > 4 ? t.transformMode - 4 : t.transformMode + 4);
+        t.transformMode =
+            static_cast<Int>(t.transformMode > 4 ? t.transformMode - 4 : t.transformMode + 4);
     } else if (a == 'A') {
         t.transformMode = static_cast<Int>(t.transformMode + 8);
     } else if (a != 'a') {

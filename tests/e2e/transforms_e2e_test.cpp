@@ -52,22 +52,30 @@ TEST(Transforms, VTwiceGivesTheEmptyPictureBack) {
 
 TEST(Transforms, TheF5RemapsRotateTheColours) {
     // Flood with 2, then Ctrl-S: 2 -> 3; then S: 3 -> 1.
-    expectPicture("remaps", "F5 P 2 Enter 1 Enter y F5 Ctrl-S y F5 S y", [](int, int) { return 1; });
+    expectPicture("remaps", "F5 P 2 Enter 1 Enter y F5 Ctrl-S y F5 S y",
+                  [](int, int) { return 1; });
 }
 
 TEST(Transforms, ThePixelEditorSetsThePixelUnderTheTextCursor) {
     // Ctrl-Z moves the cursor to (131, 89); the text cursor's cell (20, 12) is (150, 100).
-    expectPicture("editor", "F1 Ctrl-Z Enter 2 Esc y",
-                  [](int x, int y) { return x == 150 && y == 100 ? 2 : 0; }, 131, 89);
+    expectPicture(
+        "editor", "F1 Ctrl-Z Enter 2 Esc y",
+        [](int x, int y) { return x == 150 && y == 100 ? 2 : 0; }, 131, 89);
 }
 
 TEST(Transforms, AQuarterTurnOfTheFilledAreaAboutTheCentre) {
     // The whole picture of colour 2 turned about (96, 96): (x, y) comes from
     // (y, 192 - x), which is inside the area for 1 <= x <= 192.
-    expectPicture("quarter", "F5 P 2 Enter 1 Enter y F1 Ctrl-R y", [](int x, int y) {
-        return x >= 1 && x <= 192 && y <= 191 ? 2 : 0;
-    });
+    expectPicture("quarter", "F5 P 2 Enter 1 Enter y F1 Ctrl-R y",
+                  [](int x, int y) { return x >= 1 && x <= 192 && y <= 191 ? 2 : 0; });
+}
+
+TEST(Transforms, ColourToPatternOverTheWholeArea) {
+    // All colour 2, then M: colour 2 becomes pattern 4 (b = 1 where x + y + 1 is odd, else
+    // a = 0).
+    expectPicture("dither", "F5 P 2 Enter 1 Enter y F5 M 2 Enter 4 Enter y",
+                  [](int x, int y) { return (x + y + 1) % 2 == 1 ? 1 : 0; });
 }
 
 }  // namespace
-}  // namespace korv
+}  // namespace korv::e2e

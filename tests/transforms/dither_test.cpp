@@ -36,7 +36,8 @@ TEST(ColourToPattern, EveryPixelOfTheColourTakesThePatternsColours) {
     b.type({"1", enter, "6", enter});
     colourToPattern(b.p);
     for (int y = 10; y <= 11; ++y)
-        for (int x = 10; x <= 13; ++x) EXPECT_EQ(b.px(x, y), (x + y + 1) % 2 == 1 ? 1 : 2) << x << "," << y;
+        for (int x = 10; x <= 13; ++x)
+            EXPECT_EQ(b.px(x, y), (x + y + 1) % 2 == 1 ? 1 : 2) << x << "," << y;
     EXPECT_EQ(b.px(14, 10), 2);
     EXPECT_EQ(b.p.loop.enterAction, 0);
 }

@@ -59,8 +59,8 @@ TEST(Area, ASinglePixelIsItsOwnCentre) {
 
 TEST(Area, WeightedColoursAndAllWeightsZero) {
     TransformBench b;
-    b.dot(0, 0, 2);   // weight 3
-    b.dot(8, 0, 3);   // weight 1
+    b.dot(0, 0, 2);  // weight 3
+    b.dot(8, 0, 3);  // weight 1
     measure(b, true, {"0", enter, "0", enter, "3", enter, "1", enter});
     // W = 4; x = (3 x 0 + 1 x 8) / 4 = 2.
     EXPECT_FLOAT_EQ(b.p.transform.pixelCount, 4);

@@ -49,7 +49,8 @@ void renderCopies(TransformBench& b, const Copies& c, int offsetX, int offsetY) 
 TEST(QuarterTurn, TurnsTheAreaClockwiseAboutTheCentreOfRotation) {
     TransformBench b;
     // (x, y) lands at (192 - y, x) about (96, 96) with square pixels.
-    const std::vector<std::pair<int, int>> dots{{100, 20}, {101, 20}, {102, 20}, {100, 21}, {150, 90}};
+    const std::vector<std::pair<int, int>> dots{
+        {100, 20}, {101, 20}, {102, 20}, {100, 21}, {150, 90}};
     for (auto [x, y] : dots) b.dot(x, y, 2);
     b.dot(10, 180, 3);  // turns to (12, 10)
     b.keep();
@@ -177,7 +178,8 @@ TEST(StampZoom, TheBlockBecomesTheScaledImage) {
     // beyond the doubled image, in the second colour 0).
     ASSERT_EQ(b.p.images.blockImage[0], 16);
     ASSERT_EQ(b.p.images.blockImage[1], 17);
-    for (int w = 2; w < 2 + 16; ++w) EXPECT_EQ(static_cast<uint16_t>(b.p.images.blockImage[w]), 0xFFFF);
+    for (int w = 2; w < 2 + 16; ++w)
+        EXPECT_EQ(static_cast<uint16_t>(b.p.images.blockImage[w]), 0xFFFF);
     EXPECT_EQ(b.p.images.blockImage[18], 0);
     // The picture is unchanged: only the block cursor is on it.
     EXPECT_EQ(b.setPixels(0, 0, 311, 191).size(), 0u);
@@ -196,13 +198,14 @@ TEST(RenderReference, RotatedScaledCopiesMatchTheBasicProgram) {
     };
     std::vector<std::string> st;
     figure([&](int x, int y, int c) {
-        st.push_back("PSET(" + std::to_string(x) + "," + std::to_string(y) + ")," + std::to_string(c));
+        st.push_back("PSET(" + std::to_string(x) + "," + std::to_string(y) + ")," +
+                     std::to_string(c));
     });
     using testing::basicNumber;
     const std::string W = std::to_string(x1 - x0 + 1), H = std::to_string(y1 - y0 + 1);
     st.push_back("DIM P%(" + W + "," + H + ")");
-    st.push_back("FOR R=0 TO " + H + "-1: FOR K=0 TO " + W + "-1: P%(K,R)=POINT(" + std::to_string(x0) +
-                 "+K," + std::to_string(y0) + "+R): NEXT K,R");
+    st.push_back("FOR R=0 TO " + H + "-1: FOR K=0 TO " + W + "-1: P%(K,R)=POINT(" +
+                 std::to_string(x0) + "+K," + std::to_string(y0) + "+R): NEXT K,R");
     st.push_back("AQ!=" + basicNumber(aspect) + ": SF!=" + basicNumber(factor) + ": N%=3");
     st.push_back("CA!=" + basicNumber(angle) + "/(180/3.141592)");
     st.push_back("OX%=" + std::to_string(x0 - px) + ": OY!=" + std::to_string(y0 - py) +
@@ -224,7 +227,8 @@ TEST(RenderReference, RotatedScaledCopiesMatchTheBasicProgram) {
         program += "1010 DEF SEG=&HB800: BSAVE \"OUT.PIC\",0,16384\n";
         if (std::getenv("KORV_SHOW_BASIC")) std::fputs(program.c_str(), stderr);
         auto files = testing::runPcbasic(program);
-        return files.count("OUT.PIC") ? testing::videoFromBsave(files["OUT.PIC"]) : testing::Bytes{};
+        return files.count("OUT.PIC") ? testing::videoFromBsave(files["OUT.PIC"])
+                                      : testing::Bytes{};
     }();
 
     TransformBench b;
@@ -242,7 +246,9 @@ namespace korv {
 namespace {
 
 int abortChecks = 0;
-void countCheck(Program&) { ++abortChecks; }
+void countCheck(Program&) {
+    ++abortChecks;
+}
 void stopAtSecond(Program&) {
     if (++abortChecks == 2) throw ContinueAt{Stage::commandEnd};
 }

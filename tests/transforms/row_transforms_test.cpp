@@ -34,8 +34,7 @@ TEST(Mirror, VerticalWithTheCursorLeftOfTheAnchor) {
     b.block(30, 40, 25, 45);  // n = -5: columns 30, 29, ..., 25 copied to 30, 31, ..., 35
     b.type({"v"});
     mirror(b.p);
-    EXPECT_EQ(b.setPixels(0, 0, 319, 191),
-              (std::vector<std::string>{"30,40", "27,41", "33,41"}));
+    EXPECT_EQ(b.setPixels(0, 0, 319, 191), (std::vector<std::string>{"30,40", "27,41", "33,41"}));
 }
 
 TEST(Mirror, OnTheAnchorRowTheRowIsCopiedOntoItselfOnly) {

@@ -14,7 +14,9 @@ using testing::enter;
 using testing::TransformBench;
 
 // The keep stage after the command puts the saved second colour back.
-void afterKeep(TransformBench& b) { b.p.pen.secondColour = b.p.pen.savedSecondColour; }
+void afterKeep(TransformBench& b) {
+    b.p.pen.secondColour = b.p.pen.savedSecondColour;
+}
 
 TEST(XorArea, VTwiceGivesThePictureBackAndTheSecondColourToo) {
     TransformBench b;
@@ -60,9 +62,13 @@ TEST(ColourRemap, CtrlSFourTimesAndSThreeTimesGiveThePictureBack) {
 }
 
 TEST(ColourRemap, TheMapsOfTheThreeKeys) {
-    struct Case { int keyCode; std::vector<int> map; };
+    struct Case {
+        int keyCode;
+        std::vector<int> map;
+    };
     // s with drawColour 2 and secondColour 1: 2 stays, the others become 1.
-    for (const Case& c : {Case{'S', {0, 2, 3, 1}}, Case{19, {1, 2, 3, 0}}, Case{'s', {1, 1, 2, 1}}}) {
+    for (const Case& c :
+         {Case{'S', {0, 2, 3, 1}}, Case{19, {1, 2, 3, 0}}, Case{'s', {1, 1, 2, 1}}}) {
         TransformBench b;
         for (int v = 0; v < 4; ++v) b.dot(10 + v, 10, v);
         b.keep();
@@ -118,8 +124,9 @@ TEST(Zoom, HalfEnlargesTheTopLeftQuarterAndYesChangesTheUnits) {
     b.p.units.unitScale = 3;
     b.type({"0.5", enter, "y"});
     EXPECT_EQ(zoomArea(b.p), Stage::keep);
-    EXPECT_EQ(b.setPixels(0, 0, 319, 191),
-              (std::vector<std::string>{"0,0", "1,0", "0,1", "1,1", "20,40", "21,40", "20,41", "21,41"}));
+    EXPECT_EQ(
+        b.setPixels(0, 0, 319, 191),
+        (std::vector<std::string>{"0,0", "1,0", "0,1", "1,1", "20,40", "21,40", "20,41", "21,41"}));
     EXPECT_FLOAT_EQ(b.p.units.unitScale, 6);
 }
 

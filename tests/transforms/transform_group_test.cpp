@@ -112,7 +112,8 @@ TEST(TransformGroup, DragStretchDoublesTheBlockToTheDraggedSize) {
     EXPECT_FLOAT_EQ(b.p.transform.stretchY, 2);
     // Cells of 2 x 2 from the anchor: (10, 10) and (13, 11) -> (16, 12).
     EXPECT_EQ(b.setPixels(0, 0, 319, 191),
-              (std::vector<std::string>{"10,10", "11,10", "10,11", "11,11", "16,12", "17,12", "16,13", "17,13"}));
+              (std::vector<std::string>{"10,10", "11,10", "10,11", "11,11", "16,12", "17,12",
+                                        "16,13", "17,13"}));
 }
 
 TEST(TransformGroup, BendOfTheBlockAsksTheExponentForAltS) {
