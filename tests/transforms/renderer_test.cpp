@@ -269,3 +269,20 @@ TEST(Render, TheAbortCheckRunsOncePerCopyAndCanStopTheSeries) {
 
 }  // namespace
 }  // namespace korv
+
+namespace korv {
+namespace {
+
+TEST(Render, ABlockHeaderLargerThanItsArrayDrawsOnlyWhatIsThere) {
+    TransformBench b;
+    ImageArray& image = b.p.images.blockImage;
+    image.assign(8, 0);
+    image[0] = 64;   // 32 pixels, 8 bytes a row...
+    image[1] = 400;  // ...and 400 rows, in an array of 12 bytes: one row is there
+    image[2] = static_cast<int16_t>(0x00C0);  // the first pixel: colour 3
+    EXPECT_NO_THROW(renderCopies(b, {1, 0, 1, 5, 5}, 0, 0));
+    EXPECT_EQ(b.setPixels(0, 0, 319, 191), (std::vector<std::string>{"5,5"}));
+}
+
+}  // namespace
+}  // namespace korv

@@ -143,3 +143,22 @@ TEST(Zoom, TwoShrinksTowardsTheCentre) {
 
 }  // namespace
 }  // namespace korv
+
+namespace korv {
+namespace {
+
+TEST(XorArea, AltVRefusesAValueAboveOneByte) {
+    testing::TransformBench b;
+    b.keep();
+    b.p.pen.secondColour = 2;
+    // 256 is refused (the question comes again with the text kept); 3 is taken.
+    b.type({"256", testing::enter, testing::backspace, testing::backspace, testing::backspace, "3",
+            testing::enter});
+    EXPECT_EQ(xorTypedValue(b.p), Stage::commandEnd);
+    EXPECT_EQ(b.px(3, 0), 3);  // 3 is the last pixel of each byte
+    EXPECT_EQ(b.px(0, 0), 0);
+    EXPECT_EQ(b.p.pen.savedSecondColour, 2);
+}
+
+}  // namespace
+}  // namespace korv
