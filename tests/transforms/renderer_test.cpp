@@ -286,3 +286,20 @@ TEST(Render, ABlockHeaderLargerThanItsArrayDrawsOnlyWhatIsThere) {
 
 }  // namespace
 }  // namespace korv
+
+namespace korv {
+namespace {
+
+TEST(QuarterTurn, InModeTwoAboutTheDoubledCentre) {
+    TransformBench b(2);
+    // About (192, 96) with square units: (x, y) -> (288 - y, x - 96).
+    b.dot(200, 50, 1);
+    b.dot(639, 100, 1);  // lands at (188, 543): below the screen, lost
+    b.keep();
+    b.p.tools.groupKey = std::string(1, '\x12');
+    quarterTurn(b.p);
+    EXPECT_EQ(b.setPixels(0, 0, 639, 191), (std::vector<std::string>{"238,104"}));
+}
+
+}  // namespace
+}  // namespace korv
