@@ -9,7 +9,6 @@
 #include "base/numeric.h"
 #include "blocks/block_files.h"
 #include "blocks/block_placing.h"
-#include "program/hooks.h"
 #include "store/block_image.h"
 #include "store/reference_copy.h"
 #include "store/strip.h"
@@ -408,9 +407,7 @@ Stage blockPlacingKey(Program& p) {
             p.pen.blockHeight = checkedInt(p.pen.blockHeight + c.stepSize);
             cursorMove(p);
             return Stage::loopHead;
-        case 'z':
-            hooks::stampZoom(p);
-            return Stage::screenRefresh;
+        // z (stamp zoom) is the transforms' and never reaches here.
         case 'v':
             return invertBlock(p);
         default:  // Space, /

@@ -7,6 +7,7 @@
 #include "tools/fills.h"
 #include "tools/group_entries.h"
 #include "tools/groups.h"
+#include "transforms/transform_group.h"
 #include "ui/menu.h"
 
 namespace korv {
@@ -35,7 +36,7 @@ std::optional<Stage> shapeOrTextKey(Program& p) {
 Stage runGroup(Program& p, int group) {
     switch (group) {
         case 1:
-            return groupProtocol(p, groupWithoutCommands(1, hooks::blockTransformKey));
+            return blockTransformGroup(p);
         case 2:
             return boxGroup(p);
         case 3:

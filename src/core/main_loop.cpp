@@ -21,6 +21,7 @@
 #include "ui/menu.h"
 #include "ui/prompt.h"
 #include "ui/status_line.h"
+#include "transforms/renderer.h"
 
 namespace korv {
 
@@ -505,6 +506,7 @@ Stage dispatchKey(Program& p) {
     }
     if ((p.loop.toolMode == 7 || p.loop.toolMode == 11) &&
         (a == 'k' || a == 'C' || a == 'c' || a == 1 || a == 'z' || a == 'v' || a == ' ' || a == '/')) {
+        if (a == 'z') return stampZoom(p);  // the transforms' stamp zoom
         return blockPlacingKey(p);  // 49
     }
     if (a == 'k' && !toolIdle(p)) {  // 50

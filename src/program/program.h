@@ -36,6 +36,7 @@ struct Program {
     ErrorState error;
     FileNameState names;
     TextState text;
+    TransformState transform;
 
     // Routines of the folders above the services, filled in at start-up.
     UpCalls up;

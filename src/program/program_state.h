@@ -247,3 +247,5 @@ struct ImageBuffers {
 };
 
 }  // namespace korv
+
+#include "program/transform_state.h"

@@ -24,6 +24,15 @@ struct UpCalls {
     void (*pictureOpen)(Program&) = nullptr;
     // The text tool's insertion point on the bottom-line refresh (text/).
     void (*textInsertionPoint)(Program&) = nullptr;
+    // The F5 group's colour keys (transforms/): the dither replacement (m M Alt-M Enter,
+    // and Enter with enterAction 7 or 8), the colour remaps (s S Ctrl-S), the palette
+    // keys (b c C Alt-C; nullopt brings the menu again).
+    Stage (*ditherReplacement)(Program&) = nullptr;
+    Stage (*colourRemap)(Program&) = nullptr;
+    std::optional<Stage> (*paletteKey)(Program&) = nullptr;
+    // The tile picker's sheet changes: XOR of the drawing area, the colour rotations.
+    void (*xorDrawingArea)(Program&, int) = nullptr;
+    void (*rotateColours)(Program&, bool) = nullptr;
 };
 
 }  // namespace korv

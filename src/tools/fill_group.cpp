@@ -1,10 +1,10 @@
 // F5: the fills (p, P, Alt-P, f, Alt-F) and the keys of the colour commands (dither
 // replacement, colour remaps, palette).  Opening the group ends any fill that Enter was
 // repeating.
+#include <optional>
 #include <string>
 
 #include "ui/anchor.h"
-#include "program/hooks.h"
 #include "tools/fills.h"
 #include "tools/group_entries.h"
 #include "ui/menu.h"
@@ -63,16 +63,19 @@ bool fillKey(Program& p, Stage& next) {
     return true;
 }
 
-// The colour commands' keys, each to its own subsystem.
+// The colour commands' keys, each to its own family (false also when the palette key
+// brings the menu again).
 bool colourKey(Program& p, Stage& next) {
     const int a = p.key.keyCode;
-    if (a == 'm' || a == 'M' || a == keyEnter || altKey(p, scanAltM)) {
+    if ((a == 'm' || a == 'M' || a == keyEnter || altKey(p, scanAltM)) && p.up.ditherReplacement) {
         if (a == 'm' || altKey(p, scanAltM)) p.loop.commandGroup = fillGroupNumber;
-        next = hooks::ditherReplacement(p);
-    } else if (a == 's' || a == 'S' || a == keyCtrlS) {
-        next = hooks::colourRemap(p);
-    } else if (a == 'b' || a == 'c' || a == 'C' || altKey(p, scanAltC)) {
-        next = hooks::paletteKey(p);
+        next = p.up.ditherReplacement(p);
+    } else if ((a == 's' || a == 'S' || a == keyCtrlS) && p.up.colourRemap) {
+        next = p.up.colourRemap(p);
+    } else if ((a == 'b' || a == 'c' || a == 'C' || altKey(p, scanAltC)) && p.up.paletteKey) {
+        const std::optional<Stage> chosen = p.up.paletteKey(p);
+        if (!chosen) return false;
+        next = *chosen;
     } else {
         return false;
     }
@@ -85,7 +88,9 @@ Stage fillGroup(Program& p) {
     const int pending = p.loop.enterAction;
     if (pending == ditherOnBlock || pending == colourDitherOnBlock) {
         normaliseBlock(p);
-        return hooks::ditherReplacement(p);
+        if (p.up.ditherReplacement) return p.up.ditherReplacement(p);
+        p.loop.enterAction = 0;
+        return Stage::commandEnd;
     }
     p.loop.enterAction = 0;
     Stage next = Stage::commandEnd;

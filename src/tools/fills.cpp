@@ -5,7 +5,6 @@
 #include <span>
 
 #include "base/numeric.h"
-#include "program/hooks.h"
 #include "program/key_reader.h"
 #include "store/reference_copy.h"
 #include "ui/cursor.h"
@@ -239,9 +238,9 @@ bool pickTile(Program& p) {
             chooseSheet(p);
             showSheet(p);
         } else if (k.keyCode == 'V' || k.keyCode == keyCtrlV || k.keyCode == 'v') {
-            hooks::xorDrawingArea(p, k.keyCode == 'V' ? 85 : k.keyCode == 'v' ? 255 : 170);
+            if (p.up.xorDrawingArea) p.up.xorDrawingArea(p, k.keyCode == 'V' ? 85 : k.keyCode == 'v' ? 255 : 170);
         } else if (k.keyCode == 'S' || k.keyCode == keyCtrlS) {
-            hooks::rotateColours(p, k.keyCode == keyCtrlS);
+            if (p.up.rotateColours) p.up.rotateColours(p, k.keyCode == keyCtrlS);
         } else if (k.padIndex > 0) {
             moveFrame(p, column, row);
         }

@@ -1,0 +1,121 @@
+// The block transforms over the whole picture: a full-area rotate-and-scale (61,440
+// pixels in mode 1), and the byte passes over the video memory (XOR, flip, colour rotation).
+// Each reports its time as a multiple of a memcpy of the 16 KB video memory measured in
+// the same run ("vs_memcpy"), so the figure does not depend on the machine.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cstring>
+
+#include "machine/machine.h"
+#include "store/reference_copy.h"
+#include "support/connected_program.h"
+#include "tools/preview.h"
+#include "transforms/renderer.h"
+#include "transforms/screen_transforms.h"
+#include "ui/anchor.h"
+
+namespace korv {
+namespace {
+
+class QuietHost : public Host {
+  public:
+    void present(const VideoMemory&) override {}
+    bool pump(InputSink&, bool) override { return true; }
+    void playAudio(const int16_t*, size_t, int) override {}
+    size_t audioQueued() const override { return 0; }
+    int64_t nowMillis() override { return 0; }
+    void sleepMillis(int) override {}
+};
+
+// A picture with every pixel set (the renderer skips colour 0), grabbed whole.
+struct Bench {
+    QuietHost host;
+    Machine machine{host};
+    ConnectedProgram p{machine};
+    Bench() {
+        machine.setMode(1);
+        for (int y = 0; y <= 191; ++y)
+            for (int x = 0; x < 320; ++x) machine.video.setPixel(x, y, 1 + (x + y) % 3);
+        takeReferenceCopy(p);
+        wholeArea(p);
+        blockCapture(p);
+    }
+};
+
+double memcpyNanos() {
+    static std::array<uint8_t, 16384> from{}, to{};
+    constexpr int rounds = 20000;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        from[static_cast<size_t>(i) & 16383] = static_cast<uint8_t>(i);
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::nano>(t1 - t0).count() / rounds;
+}
+
+template <typename F>
+void timed(benchmark::State& state, F&& body) {
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        body();
+        total +=
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["vs_memcpy"] = total / static_cast<double>(state.iterations()) / memcpyNanos();
+}
+
+void FullAreaRotateAndScale(benchmark::State& state) {
+    Bench b;
+    TransformState& t = b.p.transform;
+    t.copyCount = 1;
+    t.copyAngle = 0.5f;
+    t.sizeFactor = 1;
+    t.pivotX = 160;
+    t.pivotY = 96;
+    t.offsetX = -160;
+    t.offsetY = -96;
+    t.transformMode = 1;
+    b.p.loop.playbackState = 2;  // no copy number on the bottom line
+    timed(state, [&] {
+        render(b.p);
+        benchmark::DoNotOptimize(b.machine.video.bytes.data());
+    });
+}
+BENCHMARK(FullAreaRotateAndScale)->Unit(benchmark::kMicrosecond);
+
+void XorOfTheDrawingArea(benchmark::State& state) {
+    Bench b;
+    timed(state, [&] {
+        xorDrawingArea(b.p, 85);
+        benchmark::DoNotOptimize(b.machine.video.bytes.data());
+    });
+}
+BENCHMARK(XorOfTheDrawingArea)->Unit(benchmark::kMicrosecond);
+
+void LeftRightFlipOfTheDrawingArea(benchmark::State& state) {
+    Bench b;
+    timed(state, [&] {
+        flipLeftRight(b.p);
+        benchmark::DoNotOptimize(b.machine.video.bytes.data());
+    });
+}
+BENCHMARK(LeftRightFlipOfTheDrawingArea)->Unit(benchmark::kMicrosecond);
+
+void ColourRotationOfTheVideoMemory(benchmark::State& state) {
+    Bench b;
+    timed(state, [&] {
+        rotateColours(b.p, true);
+        benchmark::DoNotOptimize(b.machine.video.bytes.data());
+    });
+}
+BENCHMARK(ColourRotationOfTheVideoMemory)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace korv
+
+BENCHMARK_MAIN();

@@ -1,0 +1,81 @@
+// The F1 transforms and the F5 colour keys run in the program headless: the group's key,
+// the menu key, the questions answered, the result kept with y.  Expected pixels are
+// worked out by hand.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "run_app.h"
+
+namespace korv::e2e {
+namespace {
+
+fs::path transformsDir(const std::string& name) {
+    fs::path dir = freshDir("transforms-" + name);
+    fs::path c = dir / "home" / "C", b = dir / "home" / "B";
+    fs::create_directories(c);
+    fs::create_directories(b);
+    fs::copy(KORV_DATA_DIR, c, fs::copy_options::recursive | fs::copy_options::skip_existing);
+    fs::copy_file(fs::path(KORV_DATA_DIR) / "PATTERNS.IMG", b / "PATTERNS.IMG");
+    if (!fs::exists(c / "VANTORL.HLP")) writeText(c / "VANTORL.HLP", "");
+    return dir;
+}
+
+// Runs "n" (the opening question) and `keys`, then compares the drawing area with
+// want(x, y); the dot cursor at (cursorX, cursorY) is drawn over it with XOR.
+void expectPicture(const std::string& name, const std::string& keys,
+                   const std::function<int(int, int)>& want, int cursorX = 150, int cursorY = 100) {
+    fs::path dir = transformsDir(name);
+    AppRun r = runScript(dir, "n " + keys + "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<uint8_t> v = readBytes(dir / "video.bin");
+    ASSERT_EQ(v.size(), 16384u);
+    int wrong = 0;
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const bool cursor = x == cursorX && (y == cursorY || y == cursorY + 1);
+            const int expected = cursor ? want(x, y) ^ 3 : want(x, y);
+            if (modeOnePixel(v, x, y) != expected && ++wrong <= 5)
+                ADD_FAILURE() << name << ": pixel " << x << "," << y << " is "
+                              << modeOnePixel(v, x, y) << ", want " << expected;
+        }
+    EXPECT_EQ(wrong, 0) << name;
+}
+
+TEST(Transforms, VInvertsTheEmptyPictureToColourOne) {
+    expectPicture("xor85", "F1 V y", [](int, int) { return 1; });
+}
+
+TEST(Transforms, VTwiceGivesTheEmptyPictureBack) {
+    expectPicture("xor-twice", "F1 V y F1 V y", [](int, int) { return 0; });
+}
+
+TEST(Transforms, TheF5RemapsRotateTheColours) {
+    // Flood with 2, then Ctrl-S: 2 -> 3; then S: 3 -> 1.
+    expectPicture("remaps", "F5 P 2 Enter 1 Enter y F5 Ctrl-S y F5 S y",
+                  [](int, int) { return 1; });
+}
+
+TEST(Transforms, ThePixelEditorSetsThePixelUnderTheTextCursor) {
+    // Ctrl-Z moves the cursor to (131, 89); the text cursor's cell (20, 12) is (150, 100).
+    expectPicture(
+        "editor", "F1 Ctrl-Z Enter 2 Esc y",
+        [](int x, int y) { return x == 150 && y == 100 ? 2 : 0; }, 131, 89);
+}
+
+TEST(Transforms, AQuarterTurnOfTheFilledAreaAboutTheCentre) {
+    // The whole picture of colour 2 turned about (96, 96): (x, y) comes from
+    // (y, 192 - x), which is inside the area for 1 <= x <= 192.
+    expectPicture("quarter", "F5 P 2 Enter 1 Enter y F1 Ctrl-R y",
+                  [](int x, int y) { return x >= 1 && x <= 192 && y <= 191 ? 2 : 0; });
+}
+
+TEST(Transforms, ColourToPatternOverTheWholeArea) {
+    // All colour 2, then M: colour 2 becomes pattern 4 (b = 1 where x + y + 1 is odd, else
+    // a = 0).
+    expectPicture("dither", "F5 P 2 Enter 1 Enter y F5 M 2 Enter 4 Enter y",
+                  [](int x, int y) { return (x + y + 1) % 2 == 1 ? 1 : 0; });
+}
+
+}  // namespace
+}  // namespace korv::e2e
