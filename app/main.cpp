@@ -140,10 +140,12 @@ int run(const Options& o) {
     std::unique_ptr<Host> host = o.headless ? headlessHost(o) : windowHost();
     Machine machine(*host);
     setUpMachine(machine, o);
+    int code = exitDone;
     try {
         runProgram(machine);
-    } catch (const ProgramExit&) {
-        // the program ended through its own way out
+    } catch (const ProgramExit& e) {
+        // the program ended through its own way out (Alt-E: its batch file to be run)
+        code = e.code;
     } catch (const HostQuit&) {
         // the script ran out, or the window was closed: the run ends normally
     } catch (const RuntimeError& e) {
@@ -152,7 +154,7 @@ int run(const Options& o) {
         throw Failure{exitError, "run-time error " + std::to_string(e.code)};
     }
     writeSnapshots(machine, o);
-    return exitDone;
+    return code;
 }
 
 int mainWithArgs(const std::vector<std::string>& args) {

@@ -1,5 +1,6 @@
 #include "core/group_dispatch.h"
 
+#include "files/file_menu.h"
 #include "program/hooks.h"
 #include "tools/arrowheads.h"
 #include "tools/fills.h"
@@ -41,7 +42,7 @@ Stage runGroup(Program& p, int group) {
         case 7:
             return groupProtocol(p, groupWithoutCommands(7, hooks::blockMenuKey));
         case 8:
-            return groupProtocol(p, groupWithoutCommands(8, hooks::fileMenuKey));
+            return fileGroup(p);
         default:
             return group > 10 ? mainLoopKeys(p, group) : Stage::screenRefresh;
     }

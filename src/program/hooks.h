@@ -30,8 +30,6 @@ inline void blockPlacingKey(Program&) {}       // k C c Ctrl-A z v Space / while
 inline void pointListBackspace(Program&) {}    // Backspace while a point list is entered
 inline void shapeLinesPenUp(Program&) {}       // Space or / in the shapes' lines mode
 inline void addShapePoint(Program&) {}         // Enter while a shape records points
-inline void automaticBackup(Program&) {}       // after a kept reference copy
-inline void immediateBackup(Program&) {}       // U and u: the backup picture written now
 inline void textToolInsertionPoint(Program&) {}
 inline void overlayDisplay(Program&) {}        // grid and screen overlays
 
@@ -40,7 +38,6 @@ inline void overlayDisplay(Program&) {}        // grid and screen overlays
 inline std::optional<Stage> blockTransformKey(Program&) { return std::nullopt; }  // F1
 inline std::optional<Stage> shapeTextKey(Program&) { return std::nullopt; }       // F6
 inline std::optional<Stage> blockMenuKey(Program&) { return std::nullopt; }       // F7
-inline std::optional<Stage> fileMenuKey(Program&) { return std::nullopt; }        // F8
 // Enter repeats of tools not built yet: enterAction 5 and 6.
 inline Stage linkForRectangle(Program&) { return Stage::screenRefresh; }
 inline Stage printRectangleAsText(Program&) { return Stage::screenRefresh; }
@@ -52,6 +49,10 @@ inline Stage paletteKey(Program&) { return Stage::screenRefresh; }      // b c C
 // The sheet changes the tile picker offers before a tile is picked.
 inline void xorDrawingArea(Program&, int) {}   // V, Ctrl-V, v: XOR with 85, 170, 255
 inline void rotateColours(Program&, bool) {}   // S: colours 1..3; Ctrl-S: all four
+
+// F8 s and o in work mode 3: the block saved as a block file, or a block file loaded.
+inline void saveBlockFile(Program&) {}
+inline void loadBlockFile(Program&) {}
 
 // The way out.
 // Quitting: the layer data saved when it changed.

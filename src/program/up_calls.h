@@ -18,6 +18,10 @@ struct UpCalls {
     void (*abortCheck)(Program&) = nullptr;
     // The F8 menu's print keys p and P (print/): nullopt for any other key.
     std::optional<Stage> (*printMenuKey)(Program&) = nullptr;
+    // The automatic backup after a kept reference copy (files/).
+    void (*automaticBackup)(Program&) = nullptr;
+    // The opening dialogue of start-up (core/), which a new picture runs again.
+    void (*openingDialogue)(Program&) = nullptr;
 };
 
 }  // namespace korv

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "program/hooks.h"
 #include "store/strip.h"
 
 namespace korv {
@@ -113,7 +112,7 @@ void takeReferenceCopy(Program& p) {
             keepQuarters(p);
             break;
     }
-    hooks::automaticBackup(p);
+    if (p.up.automaticBackup) p.up.automaticBackup(p);
 }
 
 void restoreReferenceCopy(Program& p) {
