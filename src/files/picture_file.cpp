@@ -152,10 +152,11 @@ std::string layerPattern(Program& p, int layer) {
 void takeLayers(Program& p, const std::string& low) {
     const Int layer = intAt(low, 7);
     if (layer >= 1 && layer <= 64) p.screen.activeLayer = layer;
+    // Position 0 is the overlay letter, position n the state of layer n.
     std::string& states = p.picture.layerStates;
-    states.resize(64, 'H');
+    states.resize(65, 'H');
     for (int n = 1; n <= 64; ++n)
-        states[static_cast<size_t>(n - 1)] = onWorkDrive(p, layerPattern(p, n)) ? at(low, 9) : 'H';
+        states[static_cast<size_t>(n)] = onWorkDrive(p, layerPattern(p, n)) ? at(low, 9) : 'H';
 }
 
 void appendTile(Program& p, long& record, const std::string& name) {

@@ -26,8 +26,8 @@ void resetWorkDrive(Program& p) {
     name = p.start.dataPath + p.msg.extraText[2];
     if (p.screen.layersOn == 1) {
         name += std::string(".") + layerCharacter(p.screen.activeLayer) + "??";
-        const int at = p.screen.activeLayer - 1;
-        if (at >= 0 && at < static_cast<int>(pic.layerStates.size())) pic.layerStates[at] = 'H';
+        const int at = p.screen.activeLayer;  // position 0 is the overlay letter
+        if (at >= 1 && at < static_cast<int>(pic.layerStates.size())) pic.layerStates[at] = 'H';
     } else {
         name += ".???";
         pic.layerStates = p.start.layerFirstLetter.substr(0, 1) + "A" + std::string(63, 'H');

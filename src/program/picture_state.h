@@ -16,6 +16,7 @@ struct PictureState {
     // Big picture: 1 once the view's tiles have been loaded; the used area; the layers.
     Int bigPictureOn = 0;
     Int extentRow = 0, extentColumn = 0;
+    // The overlay letter, then the state of layers 1..64.
     std::string layerStates = "VA" + std::string(63, 'H');
     // The backup interval kept while Ctrl-O has switched the automatic backups off.
     Int savedBackupInterval = 10;

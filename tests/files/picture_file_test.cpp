@@ -167,7 +167,7 @@ TEST_F(PictureFile, SaveThenLoadGivesEverythingBack) {
     EXPECT_EQ(p.screen.activeLayer, 7);
     EXPECT_EQ(p.loop.pinnedText, "#STRIP");
     // No tile files on the work drive: every layer state is H.
-    EXPECT_EQ(p.picture.layerStates, std::string(64, 'H'));
+    EXPECT_EQ(p.picture.layerStates, "V" + std::string(64, 'H'));
     // The bottom rows were kept as the strip: putting it back on a cleared strip restores it.
     m.graphics.line({0, 192}, {319, 199}, 0, LineKind::filledBox);
     putStripBack(p);
@@ -280,7 +280,7 @@ TEST_F(PictureFile, BigPictureCarriesItsTilesAndUnpacksThem) {
     EXPECT_TRUE(std::equal(tile.begin(), tile.end(), back.begin()));
     EXPECT_FALSE(fs::exists(work / "VTIL.053"));
     // The layer of the tiles takes the stored letter.
-    EXPECT_EQ(p.picture.layerStates[0], 'V');
+    EXPECT_EQ(p.picture.layerStates[1], 'V');
 
     // In work mode 2 the tiles are ignored, the image still loads.
     fs::remove(work / "VTIL.023");
