@@ -16,6 +16,7 @@
 #include "core/main_loop.h"
 #include "program/program.h"
 #include "core/startup.h"
+#include "files/picture_file.h"
 #include "headless/headless_host.h"
 #include "home.h"
 #include "machine/machine.h"
@@ -130,10 +131,16 @@ void writeSnapshots(Machine& m, const Options& o) {
 }
 
 // The program from its start-up to its end.
-void runProgram(Machine& machine) {
+// A closed window first writes the backup picture, so no drawing is lost.
+void runProgram(Machine& machine, bool backupOnClose) {
     Program program(machine);
-    Stage start = startUp(program);
-    mainLoop(program, start);
+    try {
+        Stage start = startUp(program);
+        mainLoop(program, start);
+    } catch (const HostQuit&) {
+        if (backupOnClose) closingBackup(program);
+        throw;
+    }
 }
 
 int run(const Options& o) {
@@ -142,7 +149,7 @@ int run(const Options& o) {
     setUpMachine(machine, o);
     int code = exitDone;
     try {
-        runProgram(machine);
+        runProgram(machine, !o.headless);
     } catch (const ProgramExit& e) {
         // the program ended through its own way out (Alt-E: its batch file to be run)
         code = e.code;

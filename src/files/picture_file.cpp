@@ -10,6 +10,7 @@
 #include "program/file_names.h"
 #include "program/key_reader.h"
 #include "program/stages.h"
+#include "store/reference_copy.h"
 #include "store/strip.h"
 #include "ui/exit_path.h"
 
@@ -340,6 +341,16 @@ void automaticBackup(Program& p) {
 
 void immediateBackup(Program& p) {
     writeBackup(p);
+}
+
+void closingBackup(Program& p) {
+    if (p.start.startDrive.empty() || p.msg.extraText[3].empty()) return;
+    try {
+        restoreReferenceCopy(p);
+        writeBackup(p);
+    } catch (const RuntimeError&) {
+        // nothing more can be done about it while the program ends
+    }
 }
 
 }  // namespace korv

@@ -34,6 +34,9 @@ void backupName(Program& p, char digit);
 void automaticBackup(Program& p);
 // The backup of the current work mode written now (U, u).
 void immediateBackup(Program& p);
+// When the window is closed: the kept picture written as the backup, if start-up got far
+// enough to know where; a failure is not reported, the program is ending.
+void closingBackup(Program& p);
 
 
 }  // namespace korv

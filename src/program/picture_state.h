@@ -18,8 +18,9 @@ struct PictureState {
     Int extentRow = 0, extentColumn = 0;
     // The overlay letter, then the state of layers 1..64.
     std::string layerStates = "VA" + std::string(63, 'H');
-    // The backup interval kept while Ctrl-O has switched the automatic backups off.
-    Int savedBackupInterval = 10;
+    // The backup interval kept while Ctrl-O has switched the automatic backups off; -1
+    // when they are not switched off, so w and W leave the interval as it is.
+    Int savedBackupInterval = -1;
     // The file menu: the reveal style of Alt-O / Alt-F, the browser's list of
     // 12-character entries, its current position and whether the name is shown.
     Int revealStyle = 1;

@@ -130,6 +130,23 @@ TEST_F(FileMenu, BackupKeysLoadTheBackupsOfModesOneAndTwo) {
     EXPECT_THROW(key("W"), RuntimeError);  // no backup of work mode 2
 }
 
+TEST_F(FileMenu, BackupKeysKeepTheIntervalWhenBackupsWereNotSwitchedOff) {
+    p.screen.workMode = 1;
+    immediateBackup(p);
+    p.loop.backupInterval = 5;
+    EXPECT_EQ(key("w"), Stage::groupReset);
+    EXPECT_EQ(p.loop.backupInterval, 5);
+}
+
+TEST_F(FileMenu, TypedNamesStayOnTheirDrive) {
+    // ".." stops at the drive's root: the picture lands there, never above it.  (The dots
+    // of ".." count as an extension, so none is added.)
+    type({"c", ":", "\\", ".", ".", "\\", ".", ".", "\\", "o", "u", "t", enter, "y"});
+    EXPECT_EQ(key("s"), Stage::undo);
+    EXPECT_TRUE(fs::exists(disk.drive / "OUT"));
+    EXPECT_FALSE(fs::exists(disk.drive.parent_path() / "OUT"));
+}
+
 TEST_F(FileMenu, BlankWithRevealClearsThePictureAndItsLinks) {
     m.graphics.line({0, 0}, {319, 199}, 3, LineKind::filledBox);
     p.picture.linkTable = std::string(324, 'L');
