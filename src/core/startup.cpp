@@ -116,7 +116,7 @@ void prepare(Program& p) {
     startUpConfiguration(p);
     configurationCopies(p);
     hooks::pointingDeviceSetup(p);
-    hooks::layerStateStart(p);
+    freshLayerStates(p);
     clearPictureState(p);
     placeCursor(p);
     modeValues(p);

@@ -5,8 +5,6 @@
 
 namespace korv::hooks {
 
-// The layer-state string: the first-letter default, "A", then 63 times "H".
-inline void layerStateStart(Program&) {}
 // The command file named on the command line: fileName completed with currentPath and
 // the macro extension, then played (playbackState 3 follows).
 inline void startCommandFile(Program&) {}

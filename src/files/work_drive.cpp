@@ -20,6 +20,10 @@ bool onWorkDrive(Program& p, const std::string& name) {
     return p.names.searchResult == 0;
 }
 
+void freshLayerStates(Program& p) {
+    p.picture.layerStates = p.start.layerFirstLetter.substr(0, 1) + "A" + std::string(63, 'H');
+}
+
 void resetWorkDrive(Program& p) {
     PictureState& pic = p.picture;
     std::string& name = p.start.fileName;
@@ -30,7 +34,7 @@ void resetWorkDrive(Program& p) {
         if (at >= 1 && at < static_cast<int>(pic.layerStates.size())) pic.layerStates[at] = 'H';
     } else {
         name += ".???";
-        pic.layerStates = p.start.layerFirstLetter.substr(0, 1) + "A" + std::string(63, 'H');
+        freshLayerStates(p);
         p.screen.activeLayer = 1;
         pic.bigPictureOn = 0;
     }

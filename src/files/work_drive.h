@@ -15,6 +15,9 @@ char hexDigit(int v);
 // True when a file of that name (dataPath + name, wildcards allowed) is on the work drive.
 // p.start.fileName is kept.
 bool onWorkDrive(Program& p, const std::string& name);
+// The layer states of a fresh picture: the overlay letter, layer 1 shown ("A"), the other
+// 63 layers hidden ("H").
+void freshLayerStates(Program& p);
 // The tile files of the active layer (layers on) or of every layer deleted; the layer
 // states of a fresh picture.
 void resetWorkDrive(Program& p);
