@@ -225,8 +225,7 @@ std::string lowBlock(const Program& p) {
                                 text(mki(s.activeLayer)) + p.start.layerFirstLetter.substr(0, 1);
         l.replace(0, big.size(), big);
     }
-    const std::string clock =
-        "T" + text(mki(p.picture.timePos)) + text(mki(p.picture.datePos));
+    const std::string clock = "T" + text(mki(p.picture.timePos)) + text(mki(p.picture.datePos));
     l.replace(9, clock.size(), clock);
     if (p.status.stripSaved) l[14] = 'T';
     std::string links = p.picture.linkTable;

@@ -38,5 +38,4 @@ void immediateBackup(Program& p);
 // enough to know where; a failure is not reported, the program is ending.
 void closingBackup(Program& p);
 
-
 }  // namespace korv

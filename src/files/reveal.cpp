@@ -20,7 +20,8 @@ std::vector<int> revealOrder(int style) {
     };
     switch (style) {
         case 1:
-            for (int n = 0, p = 0; n < videoSize; ++n, p = (p + 1301) % videoSize) order.push_back(p);
+            for (int n = 0, p = 0; n < videoSize; ++n, p = (p + 1301) % videoSize)
+                order.push_back(p);
             break;
         case 2:
             for (int i = 0; i < bank; ++i) both(i);

@@ -18,7 +18,8 @@ fs::path filesDir(const std::string& name) {
 }
 
 std::string chars(const Bytes& b, size_t from, size_t n) {
-    return std::string(b.begin() + static_cast<long>(from), b.begin() + static_cast<long>(from + n));
+    return std::string(b.begin() + static_cast<long>(from),
+                       b.begin() + static_cast<long>(from + n));
 }
 
 TEST(Files, SavedPictureIsTheVideoMemoryWithItsSettings) {
@@ -37,7 +38,8 @@ TEST(Files, SavedPictureIsTheVideoMemoryWithItsSettings) {
     // Rows 0..191 of colour 2 (every pixel 10 in binary), the bottom rows empty: row y
     // at 80 (y \ 2) + 8192 (y MOD 2).
     for (int y = 0; y < 192; ++y)
-        for (int c = 0; c < 80; ++c) want[static_cast<size_t>(7 + (y / 2) * 80 + (y % 2) * 8192 + c)] = 0xAA;
+        for (int c = 0; c < 80; ++c)
+            want[static_cast<size_t>(7 + (y / 2) * 80 + (y % 2) * 8192 + c)] = 0xAA;
     for (size_t i = 0; i < 8000; ++i) EXPECT_EQ(f[7 + i], want[7 + i]) << "offset " << i;
     for (size_t i = 8192; i < 16192; ++i) EXPECT_EQ(f[7 + i], want[7 + i]) << "offset " << i;
     EXPECT_EQ(Bytes(f.begin(), f.begin() + 7), Bytes(want.begin(), want.begin() + 7));

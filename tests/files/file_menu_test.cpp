@@ -81,8 +81,8 @@ TEST_F(FileMenu, DirectoryListingWithEqualsMakesThePathCurrent) {
     EXPECT_EQ(m.dos.currentDirectory(2), "SUB");
     // The listing was on the screen while the question waited again: text row 1 lit.
     const std::vector<uint8_t>& shown = disk.host.frames.back();
-    EXPECT_TRUE(std::any_of(shown.begin(), shown.begin() + 4 * 80,
-                            [](uint8_t b) { return b != 0; }));
+    EXPECT_TRUE(
+        std::any_of(shown.begin(), shown.begin() + 4 * 80, [](uint8_t b) { return b != 0; }));
     // A drive letter alone is made a drive.
     std::ofstream(work / "ON.B") << "x";
     type({"=", "b", enter, esc});
@@ -126,7 +126,7 @@ TEST_F(FileMenu, BackupKeysLoadTheBackupsOfModesOneAndTwo) {
     EXPECT_EQ(key("w"), Stage::groupReset);
     EXPECT_EQ(m.video.bytes[7], 0x42);
     EXPECT_EQ(p.loop.backupInterval, 4);
-    EXPECT_EQ(p.loop.backupCount, 2);  // 1, and the keeping of the copy counts
+    EXPECT_EQ(p.loop.backupCount, 2);      // 1, and the keeping of the copy counts
     EXPECT_THROW(key("W"), RuntimeError);  // no backup of work mode 2
 }
 

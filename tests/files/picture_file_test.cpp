@@ -67,7 +67,8 @@ struct PictureFile : ::testing::Test {
 };
 
 std::string chars(const Bytes& b, size_t from, size_t n) {
-    return std::string(b.begin() + static_cast<long>(from), b.begin() + static_cast<long>(from + n));
+    return std::string(b.begin() + static_cast<long>(from),
+                       b.begin() + static_cast<long>(from + n));
 }
 
 TEST_F(PictureFile, SavedLayoutByteForByte) {
@@ -178,7 +179,7 @@ TEST_F(PictureFile, ForeignSignatureLoadsPixelsAndKeepsTheSettings) {
     save("MINE.PIC");
     Bytes f = file("MINE.PIC");
     f[highAt + 1] = 'X';
-    f[7 + 5] = 0x77;  // a pixel byte
+    f[7 + 5] = 0x77;            // a pixel byte
     f[highAt + 18 + 3] = 0x90;  // another scale in the settings
     writeBytes(disk.drive / "OTHER.PIC", f);
     p.units.unitScale = 3;
@@ -344,7 +345,8 @@ TEST(Reveal, EachStyleVisitsTheBytesInItsOrder) {
         const std::vector<int> order = revealOrder(c.style);
         ASSERT_EQ(order.size(), c.count) << c.style;
         EXPECT_TRUE(std::equal(c.first.begin(), c.first.end(), order.begin())) << c.style;
-        EXPECT_TRUE(std::equal(c.last.begin(), c.last.end(), order.end() - static_cast<long>(c.last.size())))
+        EXPECT_TRUE(std::equal(c.last.begin(), c.last.end(),
+                               order.end() - static_cast<long>(c.last.size())))
             << c.style;
         EXPECT_EQ(std::set<int>(order.begin(), order.end()).size(), c.count) << c.style;
     }
