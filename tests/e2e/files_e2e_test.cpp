@@ -66,6 +66,20 @@ TEST(Files, OpenedPictureComesBackOnAClearedScreen) {
     EXPECT_GE(two.size(), 320u * 192 - 2);
 }
 
+TEST(Files, BrowseShowsThePicturesOneByOne) {
+    fs::path dir = filesDir("browse");
+    // P1 all colour 2, P2 all colour 1; a new picture; the browser's first entry is P1,
+    // Right shows P2, Left P1 again, Left wraps to P2, Enter keeps it.
+    AppRun r = runScript(dir,
+                         "n F5 P 2 Enter 1 Enter y F8 s \"p1\" Enter y "
+                         "F5 P 1 Enter 3 Enter y F8 s \"p2\" Enter y F8 f y n "
+                         "F8 O Right Left Left Enter y\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const Bytes v = readBytes(dir / "video.bin");
+    ASSERT_EQ(v.size(), 16384u);
+    EXPECT_GE(litPixels(v, 1).size(), 320u * 192 - 2);
+}
+
 TEST(Files, LeavingForDosWritesTheBatchFileAndEndsWithItsCode) {
     fs::path dir = filesDir("dos");
     AppRun r = runScript(dir, "n F8 Alt-E Esc \"dir\" Enter Enter\n");
