@@ -54,6 +54,27 @@ TEST(Files, SavedPictureIsTheVideoMemoryWithItsSettings) {
     EXPECT_EQ(chars(f, 7 + 8030, 162), std::string(162, ' '));
 }
 
+TEST(Files, CaptionIsCentredOnTheBottomRowsOfTheSavedPicture) {
+    fs::path dir = filesDir("caption");
+    // A key other than Enter or y asks for the caption; "Hello" is 5 characters, so it
+    // starts at column round((40 - 5) / 2) = 18: pixels 136..175.
+    AppRun r = runScript(dir, "n F8 s \"cap\" Enter c \"Hello\" Enter\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const Bytes f = readBytes(dir / "home" / "B" / "CAP.PIC");
+    ASSERT_EQ(f.size(), 16392u);
+    const Bytes v(f.begin() + 7, f.begin() + 7 + 16384);
+    int lit = 0, outside = 0;
+    for (int y = 192; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (modeOnePixel(v, x, y) != 0) {
+                ++lit;
+                if (x < 136 || x > 175) ++outside;
+            }
+    EXPECT_GT(lit, 40);
+    EXPECT_EQ(outside, 0);
+    EXPECT_TRUE(litPixels(v).empty());  // the drawing area stays empty
+}
+
 TEST(Files, OpenedPictureComesBackOnAClearedScreen) {
     fs::path dir = filesDir("open");
     AppRun r = runScript(
