@@ -21,6 +21,7 @@
 #include "core/main_loop.h"
 #include "program/program.h"
 #include "core/startup.h"
+#include "files/picture_file.h"
 #include "headless/headless_host.h"
 #include "home.h"
 #include "machine/machine.h"
@@ -230,6 +231,9 @@ void runProgram(Program& program) {
 // The window was closed before the program's own way out: the picture is kept.
 int windowClosed(Program& program, const std::filesystem::path& startDir) {
     const std::filesystem::path file = recoveryPicturePath(startDir);
+    // The program's own backup picture first (the w key opens it again), then the
+    // recovery picture that the next start points to.
+    closingBackup(program);
     try {
         if (!writeRecoveryPicture(program, file)) return exitDone;
     } catch (const std::exception& e) {
@@ -246,10 +250,12 @@ int run(const Options& o) {
     const std::filesystem::path startDir = setUpMachine(machine, o);
     if (!o.headless) reportRecoveryPicture(recoveryPicturePath(startDir), std::cerr);
     Program program(machine);
+    int code = exitDone;
     try {
         runProgram(program);
-    } catch (const ProgramExit&) {
-        // the program ended through its own way out
+    } catch (const ProgramExit& e) {
+        // the program ended through its own way out (Alt-E: its batch file to be run)
+        code = e.code;
     } catch (const HostQuit&) {
         // the script ran out (a normal end), or the window was closed
         if (!o.headless) return windowClosed(program, startDir);
@@ -259,7 +265,7 @@ int run(const Options& o) {
         throw Failure{exitError, "run-time error " + std::to_string(e.code)};
     }
     writeSnapshots(machine, o);
-    return exitDone;
+    return code;
 }
 
 int mainWithArgs(const std::vector<std::string>& args) {

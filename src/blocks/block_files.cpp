@@ -103,11 +103,6 @@ Opened openIntegerList(Program& p) {
 
 }  // namespace
 
-void resolveAskedName(Program& p) {
-    p.names.parsedPath.clear();
-    completeName(p);
-}
-
 bool hasExtension(const Program& p, const std::string& name, int kind) {
     const std::string& ext = p.msg.fileExt[static_cast<size_t>(kind)];
     return name.size() >= 3 && !ext.empty() && name.compare(name.size() - 3, 3, ext) == 0;
@@ -145,7 +140,6 @@ std::string programText(const Program& p, const std::vector<int16_t>& words) {
 void writeBlockFile(Program& p) {
     p.prompt.promptMsg = writePrompt;
     fileNamePrompt(p);
-    resolveAskedName(p);
     writeBlockFileNamed(p);
 }
 
@@ -172,7 +166,6 @@ void writeBlockFileNamed(Program& p) {
 bool readBlockFile(Program& p) {
     p.prompt.promptMsg = readPrompt;
     fileNamePrompt(p);
-    resolveAskedName(p);
     return readBlockFileNamed(p);
 }
 

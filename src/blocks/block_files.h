@@ -21,11 +21,6 @@ void writeBlockFileNamed(Program& p);
 bool readBlockFile(Program& p);
 bool readBlockFileNamed(Program& p);
 
-// After the file-name form: the name it completed (path and extension) is resolved, so
-// its drive and directory are current and p.start.fileName is the bare name, and
-// p.names.searchResult tells whether the file exists.
-void resolveAskedName(Program& p);
-
 // The name's last three characters equal fileExt(kind).
 bool hasExtension(const Program& p, const std::string& name, int kind);
 

@@ -1,6 +1,8 @@
 #include "core/connect.h"
 
 #include "text/text_tool.h"
+#include "core/startup.h"
+#include "files/picture_file.h"
 #include "tools/preview.h"
 #include "transforms/dither.h"
 #include "transforms/screen_transforms.h"
@@ -15,6 +17,10 @@ void connectProgram(Program& p) {
     p.up.paletteKey = paletteKey;
     p.up.xorDrawingArea = xorDrawingArea;
     p.up.rotateColours = rotateColours;
+    p.up.automaticBackup = automaticBackup;
+    p.up.pictureSave = savePicture;
+    p.up.pictureOpen = loadPicture;
+    p.up.openingDialogue = openingDialogue;
 }
 
 }  // namespace korv

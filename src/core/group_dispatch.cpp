@@ -1,6 +1,7 @@
 #include "core/group_dispatch.h"
 
 #include "blocks/block_menu.h"
+#include "files/file_menu.h"
 #include "program/hooks.h"
 #include "text/text_tool.h"
 #include "tools/arrowheads.h"
@@ -50,7 +51,7 @@ Stage runGroup(Program& p, int group) {
         case 7:
             return blockMenuGroup(p);
         case 8:
-            return groupProtocol(p, groupWithoutCommands(8, hooks::fileMenuKey));
+            return fileGroup(p);
         default:
             return group > 10 ? mainLoopKeys(p, group) : Stage::screenRefresh;
     }

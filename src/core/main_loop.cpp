@@ -15,6 +15,7 @@
 #include "ui/coordinates.h"
 #include "tools/curves.h"
 #include "core/group_dispatch.h"
+#include "files/picture_file.h"
 #include "ui/colours.h"
 #include "ui/cursor.h"
 #include "ui/help.h"
@@ -188,7 +189,7 @@ Stage idleLetter(Program& p, int a) {
             Int mode = p.screen.workMode;
             p.screen.workMode = a == 'U' ? Int{2} : Int{1};
             takeReferenceCopy(p);
-            hooks::immediateBackup(p);
+            immediateBackup(p);
             p.screen.workMode = mode;
             return Stage::groupReset;
         }

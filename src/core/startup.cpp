@@ -9,6 +9,8 @@
 #include "core/startup_hooks.h"
 #include "devices/machine_services.h"
 #include "errors/error_handler.h"
+#include "files/file_menu.h"
+#include "files/work_drive.h"
 #include "ui/help.h"
 #include "ui/prompt.h"
 
@@ -114,13 +116,15 @@ void prepare(Program& p) {
     startUpConfiguration(p);
     configurationCopies(p);
     hooks::pointingDeviceSetup(p);
-    hooks::layerStateStart(p);
-    hooks::clearPictureState(p);
+    freshLayerStates(p);
+    clearPictureState(p);
     placeCursor(p);
     modeValues(p);
     p.cursor.markX = p.cursor.cursorX;
-    if (p.start.helpMissing != 0) hooks::pathFromCommandTail(p);
+    if (p.start.helpMissing != 0) pathFromCommandTail(p);
 }
+
+}  // namespace
 
 // The opening question: keep the saved units (s), set them (y) or use pixels (n).
 void openingDialogue(Program& p) {
@@ -142,14 +146,12 @@ void openingDialogue(Program& p) {
     if (p.msg.inputText != "/") u.unitLabel = p.msg.inputText;  // Space or / cancels
 }
 
-}  // namespace
-
 Stage actOnCommandTail(Program& p) {
     const std::string& tail = p.start.commandTail;
     if (tail.rfind("/W", 0) == 0) {
         setGraphicsMode(p);
         p.start.fileName.clear();
-        hooks::openStartPicture(p);
+        openStartPicture(p);
         return Stage::screenRefresh;
     }
     if (tail.size() > 1) {

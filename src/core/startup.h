@@ -17,6 +17,9 @@ Stage startUp(Program& p);
 // settings summary with the opening question.  Returns the stage the loop starts at.
 Stage actOnCommandTail(Program& p);
 
+// The opening question: keep the saved units, set them, or use pixels.
+void openingDialogue(Program& p);
+
 // The command tail as the program reads it from its DOS command-line area: the text
 // after the separating blank with its closing carriage return, "" for an empty tail.
 std::string commandTailText(const std::string& tail);

@@ -5,15 +5,6 @@
 
 namespace korv::hooks {
 
-// The layer-state string: the first-letter default, "A", then 63 times "H".
-inline void layerStateStart(Program&) {}
-// The file-menu state of a new picture (link table, picture flags).
-inline void clearPictureState(Program&) {}
-// With no help file here the command tail names the directory to work in: it becomes
-// dataPath and currentPath.
-inline void pathFromCommandTail(Program&) {}
-// "/W": the picture the program left behind when it restarted itself.
-inline void openStartPicture(Program&) {}
 // The command file named on the command line: fileName completed with currentPath and
 // the macro extension, then played (playbackState 3 follows).
 inline void startCommandFile(Program&) {}

@@ -39,6 +39,10 @@ void resolveName(Program& p) {
     std::string dir = last == std::string::npos ? "" : rest.substr(0, last + 1);
     p.start.fileName = last == std::string::npos ? rest : rest.substr(last + 1);
     Dos& dos = p.machine.dos;
+    // A drive letter that names no drive would leave the current drive in place, and the
+    // name would then be looked up there: it is refused instead.
+    if (drive.size() == 2 && drive[1] == ':' && !dos.isMapped((drive[0] & 31) - 1))
+        throw RuntimeError(err::pathNotFound);
     if (drive != n.knownDrive) {
         n.knownDrive = drive;
         if (!drive.empty()) dos.selectDrive(drive[0]);

@@ -29,14 +29,11 @@ inline void gridLines(Program&, bool) {}       // Ctrl-G (XOR) and Alt-G (solid)
 inline void pointListBackspace(Program&) {}    // Backspace while a point list is entered
 inline void shapeLinesPenUp(Program&) {}       // Space or / in the shapes' lines mode
 inline void addShapePoint(Program&) {}         // Enter while a shape records points
-inline void automaticBackup(Program&) {}       // after a kept reference copy
-inline void immediateBackup(Program&) {}       // U and u: the backup picture written now
 inline void overlayDisplay(Program&) {}        // grid and screen overlays
 
 // The keys of the groups whose commands are not built yet: nullopt means the key is not
 // in the group's table, so the menu comes again.
 inline std::optional<Stage> shapeTextKey(Program&) { return std::nullopt; }       // F6 shapes
-inline std::optional<Stage> fileMenuKey(Program&) { return std::nullopt; }        // F8
 // Enter repeats of tools not built yet: enterAction 5 and 6.
 inline Stage linkForRectangle(Program&) { return Stage::screenRefresh; }
 inline Stage printRectangleAsText(Program&) { return Stage::screenRefresh; }

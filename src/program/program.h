@@ -37,6 +37,7 @@ struct Program {
     FileNameState names;
     TextState text;
     TransformState transform;
+    PictureState picture;
 
     // Routines of the folders above the services, filled in at start-up.
     UpCalls up;

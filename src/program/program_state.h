@@ -249,3 +249,4 @@ struct ImageBuffers {
 }  // namespace korv
 
 #include "program/transform_state.h"
+#include "program/picture_state.h"

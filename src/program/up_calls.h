@@ -33,6 +33,10 @@ struct UpCalls {
     // The tile picker's sheet changes: XOR of the drawing area, the colour rotations.
     void (*xorDrawingArea)(Program&, int) = nullptr;
     void (*rotateColours)(Program&, bool) = nullptr;
+    // The automatic backup after a kept reference copy (files/).
+    void (*automaticBackup)(Program&) = nullptr;
+    // The opening dialogue of start-up (core/), which a new picture runs again.
+    void (*openingDialogue)(Program&) = nullptr;
 };
 
 }  // namespace korv

@@ -110,7 +110,7 @@ void takeReferenceCopy(Program& p) {
             keepQuarters(p);
             break;
     }
-    hooks::automaticBackup(p);
+    if (p.up.automaticBackup) p.up.automaticBackup(p);
 }
 
 void restoreReferenceCopy(Program& p) {

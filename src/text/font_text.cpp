@@ -107,7 +107,6 @@ Stage fontText(Program& p) {
     const std::string text = textPrompt(p);
     p.prompt.promptMsg = fontPrompt;
     fileNamePrompt(p);
-    resolveAskedName(p);
     if (p.names.searchResult != 0) throw RuntimeError(err::fileNotFound);
     p.machine.console.cls();
     openFontFile(p, file);

@@ -136,7 +136,6 @@ Stage textAsBlock(Program& p) {
 Stage listTextFile(Program& p, int lineLimit) {
     p.prompt.promptMsg = listingPrompt;
     fileNamePrompt(p);
-    resolveAskedName(p);
     endTool(p);
     const int col = intDiv(p.cursor.cursorX, 8) + 1;
     int row = intDiv(cint(p.cursor.cursorY), 8) + 1;

@@ -45,7 +45,7 @@ void exitPath(Program& p, bool ask) {
     leaveProgram(p);
 }
 
-void leaveProgram(Program& p) {
+void leaveProgram(Program& p, int exitCode) {
     hooks::recordExitKey(p);
     // Before step 9 of start-up the start directory is not known yet, and nothing has
     // moved away from it.
@@ -54,7 +54,7 @@ void leaveProgram(Program& p) {
         p.machine.dos.selectDrive(st.startDrive[0]);
         p.machine.dos.changeDirectoryService(st.startDir.empty() ? "\\" : st.startDir);
     }
-    throw ProgramExit{};
+    throw ProgramExit{exitCode};
 }
 
 }  // namespace korv

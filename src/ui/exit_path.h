@@ -18,9 +18,15 @@ void settingsSummary(Program& p);
 void exitPath(Program& p, bool ask);
 
 // Steps 5 and 6 of the exit path: the way out of every end but the quit command.
-[[noreturn]] void leaveProgram(Program& p);
+[[noreturn]] void leaveProgram(Program& p, int exitCode = 0);
 
-// Thrown when the program ends through the exit path.
-struct ProgramExit {};
+// The exit code of leaving for the operating system (Alt-E): the batch file written in
+// the start directory is to be run, then the program started again.
+inline constexpr int exitToRunBatchFile = 3;
+
+// Thrown when the program ends through the exit path, with the process's exit code.
+struct ProgramExit {
+    int code = 0;
+};
 
 }  // namespace korv

@@ -5,6 +5,7 @@
 
 #include "base/numeric.h"
 #include "ui/anchor.h"
+#include "program/file_names.h"
 #include "program/helpers.h"
 #include "program/key_reader.h"
 #include "program/stages.h"
@@ -156,26 +157,13 @@ std::string lastName(const Program& p, int kind) {
     return kind < static_cast<int>(p.msg.lastFileName.size()) ? p.msg.lastFileName[kind] : "";
 }
 
-std::string upperCase(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
-
-// The name with the path in front when it names no drive, and the kind's extension
-// when it has none, upper-cased.
-std::string completedName(const Program& p, const std::string& name, const std::string& path,
-                          int kind) {
-    std::string s = firstWord(name);
-    if (s.find(':') == std::string::npos) s = path + s;
-    if (s.find('.') == std::string::npos) s += "." + p.msg.fileExt[static_cast<size_t>(kind)];
-    return upperCase(s);
-}
-
-// The drive and directory part of a completed name: up to its last "\" or its ":".
-std::string pathOf(const std::string& name) {
-    size_t end = name.find_last_of("\\:");
-    return end == std::string::npos ? "" : name.substr(0, end + 1);
+// Completes p.start.fileName with the path and the kind's extension (the name rules),
+// which makes its drive and directory current and leaves the bare name.
+void completeWith(Program& p, const std::string& name, const std::string& path, int kind) {
+    p.start.fileName = name;
+    p.names.parsedPath = path;
+    p.prompt.promptMsg = static_cast<Int>(kind);
+    completeName(p);
 }
 
 // Inverts the text cells of a listed name on the graphics screen (twice restores them).
@@ -189,10 +177,10 @@ void invertName(Program& p, const Listing::Shown& s) {
 }
 
 // Lists the files matching one completed pattern below what is listed already.
-void listPattern(Program& p, const std::string& pattern, Listing& listing, int& row) {
+void listPattern(Program& p, Listing& listing, int& row) {
     std::vector<DirEntry> entries;
     try {
-        entries = p.machine.files.listing(pattern);
+        entries = p.machine.files.listing(p.start.fileName);
     } catch (const RuntimeError& e) {
         if (e.code != err::fileNotFound) throw;  // no file of the kind lists nothing
     }
@@ -223,15 +211,18 @@ std::string showListing(Program& p, const std::string& pattern, const std::strin
     p.machine.console.cls();
     listing = Listing{};
     int row = 1;
-    std::string completed = completedName(p, pattern, path, kind);
-    listPattern(p, completed, listing, row);
+    completeWith(p, pattern, path, kind);
+    const std::string listedPath = p.names.parsedPath;
+    const std::string completed = listedPath + p.start.fileName;
+    listPattern(p, listing, row);
     if (kind == 3) {
         for (int other : {6, 4}) {
-            std::string again = completedName(p, dropRight(completed, 4), path, other);
-            listPattern(p, again, listing, row);
+            completeWith(p, dropRight(completed, 4), path, other);
+            listPattern(p, listing, row);
         }
     }
-    return pathOf(completed);
+    p.prompt.promptMsg = static_cast<Int>(kind);
+    return listedPath;
 }
 
 // An arrow steps the selection through the listed names; the name becomes the answer.
@@ -418,7 +409,7 @@ void fileNamePrompt(Program& p) {
     }
     if (name.find(':') == std::string::npos) name = path + name;
     if (kind < static_cast<int>(p.msg.lastFileName.size())) p.msg.lastFileName[kind] = name;
-    p.start.fileName = completedName(p, name, path, kind);
+    completeWith(p, name, path, kind);
 }
 
 }  // namespace korv

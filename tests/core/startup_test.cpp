@@ -46,8 +46,10 @@ TEST(StartUp, CommandTailChoosesHowTheProgramStarts) {
         int playback;
         const char* fileName;
     } cases[] = {
-        {"/W", Stage::screenRefresh, 0, ""},
-        {"/WIDE", Stage::screenRefresh, 0, ""},
+        // The switch looks for the backup picture of work mode 1 (extraText3 "w3", the
+        // picture extension "E2" of the test's message file).
+        {"/W", Stage::screenRefresh, 0, "W31.E2"},
+        {"/WIDE", Stage::screenRefresh, 0, "W31.E2"},
         // Only "/W" in capitals as the first two characters is the switch.
         {"/w", Stage::statusRefresh, 3, "/w"},
         {" /W", Stage::statusRefresh, 3, " /W"},

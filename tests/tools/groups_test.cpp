@@ -130,7 +130,7 @@ TEST_F(Protocol, AnImmediateKeyEndsAtItsOwnStage) {
 // ---- The groups through the main loop ----
 
 TEST_F(Groups, GroupsWithoutCommandsShowTheirMenuAgainUntilEsc) {
-    for (int g : {1, 6, 7, 8}) {
+    for (int g : {1, 6, 7}) {
         host.calls.clear();
         type({"d", "k", esc});
         EXPECT_THROW(runGroup(p, g), ContinueAt) << g;

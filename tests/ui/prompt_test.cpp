@@ -343,6 +343,7 @@ struct FileBench : Bench {
         machine.dos.mapDrive('C', drive);
         machine.dos.selectDrive('C');
         p.start.currentPath = "C:";
+        p.start.startDrive = "C:";
         p.msg.fileExt[2] = "PIC";
         p.msg.fileExt[3] = "BLK";
         p.msg.fileExt[4] = "TIL";
@@ -360,7 +361,8 @@ TEST(FileNamePrompt, NameGetsThePathAndTheExtension) {
     b.p.prompt.promptMsg = 2 * 16 + 2;  // question 59, pictures
     b.keys({"c", "a", "t", enter});
     fileNamePrompt(b.p);
-    EXPECT_EQ(b.p.start.fileName, "C:CAT.PIC");
+    EXPECT_EQ(b.p.start.fileName, "CAT.PIC");
+    EXPECT_EQ(b.p.names.parsedPath, "C:");
     EXPECT_EQ(b.p.msg.lastFileName[2], "C:cat");
     EXPECT_EQ(b.p.prompt.promptMsg, 2);
     EXPECT_EQ(b.row25(), Bench::padded("Load Name: C:[] cat_"));
@@ -368,10 +370,12 @@ TEST(FileNamePrompt, NameGetsThePathAndTheExtension) {
 
 TEST(FileNamePrompt, NameWithDriveAndExtensionKeepsThem) {
     FileBench b;
+    b.machine.dos.mapDrive('A', b.drive);
     b.p.prompt.promptMsg = 2;
     b.keys({"a", ":", "x", ".", "b", "a", "k", " ", "z", enter});
     fileNamePrompt(b.p);
-    EXPECT_EQ(b.p.start.fileName, "A:X.BAK");  // cut at the first blank
+    EXPECT_EQ(b.p.start.fileName, "X.BAK");  // cut at the first blank
+    EXPECT_EQ(b.p.names.parsedPath, "A:");
     EXPECT_EQ(b.p.msg.lastFileName[2], "a:x.bak");
 }
 
@@ -381,7 +385,8 @@ TEST(FileNamePrompt, EmptyNameTakesTheDefault) {
     b.p.prompt.promptMsg = 2;
     b.keys({enter});
     fileNamePrompt(b.p);
-    EXPECT_EQ(b.p.start.fileName, "C:HOUSE.PIC");
+    EXPECT_EQ(b.p.start.fileName, "HOUSE.PIC");
+    EXPECT_EQ(b.p.names.parsedPath, "C:");
 }
 
 TEST(FileNamePrompt, InsTakesTheDefaultIntoTheName) {
@@ -390,7 +395,8 @@ TEST(FileNamePrompt, InsTakesTheDefaultIntoTheName) {
     b.p.prompt.promptMsg = 2;
     b.keys({ins, "2", enter});
     fileNamePrompt(b.p);
-    EXPECT_EQ(b.p.start.fileName, "C:PIC2.PIC");
+    EXPECT_EQ(b.p.start.fileName, "PIC2.PIC");
+    EXPECT_EQ(b.p.names.parsedPath, "C:");
     EXPECT_EQ(b.row25(), Bench::padded("Name: C:[] C:pic2_"));
 }
 
@@ -399,7 +405,8 @@ TEST(FileNamePrompt, PlusCountsTheLastCharacterUp) {
     b.p.prompt.promptMsg = 2;
     b.keys({"c", "a", "t", "+", enter});
     fileNamePrompt(b.p);
-    EXPECT_EQ(b.p.start.fileName, "C:CAU.PIC");
+    EXPECT_EQ(b.p.start.fileName, "CAU.PIC");
+    EXPECT_EQ(b.p.names.parsedPath, "C:");
 }
 
 TEST(FileNamePrompt, PlusOnAnEmptyNameTakesTheNextOfTheSeries) {
@@ -408,7 +415,8 @@ TEST(FileNamePrompt, PlusOnAnEmptyNameTakesTheNextOfTheSeries) {
     b.p.prompt.promptMsg = 2;
     b.keys({"+"});
     fileNamePrompt(b.p);
-    EXPECT_EQ(b.p.start.fileName, "C:PIC2.PIC");
+    EXPECT_EQ(b.p.start.fileName, "PIC2.PIC");
+    EXPECT_EQ(b.p.names.parsedPath, "C:");
     EXPECT_EQ(b.p.msg.lastFileName[2], "C:pic2.pic");
 }
 
@@ -423,7 +431,8 @@ TEST(FileNamePrompt, EmptyNameWithoutDefaultListsTheKindAndAsksAgain) {
     fileNamePrompt(b.p);
     EXPECT_EQ(b.row(1, 1, 26), "A.PIC        B.PIC        ");
     EXPECT_EQ(b.row(2, 1, 12), std::string(12, ' '));
-    EXPECT_EQ(b.p.start.fileName, "C:DOG.PIC");
+    EXPECT_EQ(b.p.start.fileName, "DOG.PIC");
+    EXPECT_EQ(b.p.names.parsedPath, "C:");
     EXPECT_EQ(b.p.tools.listingPath, "C:");
 }
 
@@ -435,7 +444,8 @@ TEST(FileNamePrompt, ArrowsSelectAListedName) {
     b.keys({"*", enter});
     b.keys({right, right, right, left, enter});  // A, B, A (wraps), B
     fileNamePrompt(b.p);
-    EXPECT_EQ(b.p.start.fileName, "C:B.PIC");
+    EXPECT_EQ(b.p.start.fileName, "B.PIC");
+    EXPECT_EQ(b.p.names.parsedPath, "C:");
     // The selected name is shown inverted: its cells are lit where the glyphs are not.
     EXPECT_EQ(b.machine.video.pixel(13 * 8 + 7, 0), 3);
     EXPECT_EQ(b.machine.video.pixel(7, 0), 0);
@@ -455,7 +465,8 @@ TEST(FileNamePrompt, BlockListingAlsoShowsShapesAndTiles) {
     EXPECT_EQ(b.row(2, 1, 7), "TWO.SHP");
     EXPECT_EQ(b.row(3, 1, 7), "SIX.TIL");
     EXPECT_EQ(b.row(4, 1, 7), std::string(7, ' '));
-    EXPECT_EQ(b.p.start.fileName, "C:XY.BLK");
+    EXPECT_EQ(b.p.start.fileName, "XY.BLK");
+    EXPECT_EQ(b.p.names.parsedPath, "C:");
 }
 
 TEST(FileNamePrompt, DriveLetterListsThatDrive) {
@@ -469,7 +480,8 @@ TEST(FileNamePrompt, DriveLetterListsThatDrive) {
     b.keys({"n", "e", "a", "r", enter});
     fileNamePrompt(b.p);
     EXPECT_EQ(b.row(1, 1, 7), "FAR.PIC");
-    EXPECT_EQ(b.p.start.fileName, "D:NEAR.PIC");  // the listing's path goes in front
+    EXPECT_EQ(b.p.start.fileName, "NEAR.PIC");  // the listing's path goes in front
+    EXPECT_EQ(b.p.names.parsedPath, "D:");
 }
 
 TEST(FileNamePrompt, KindsWithoutAPathShowNone) {

@@ -1,0 +1,355 @@
+#include "files/picture_file.h"
+
+#include <algorithm>
+#include <span>
+
+#include "base/numeric.h"
+#include "files/mbf.h"
+#include "files/memory_image.h"
+#include "files/work_drive.h"
+#include "program/file_names.h"
+#include "program/key_reader.h"
+#include "program/stages.h"
+#include "store/reference_copy.h"
+#include "store/strip.h"
+#include "ui/exit_path.h"
+
+namespace korv {
+
+namespace {
+
+constexpr uint16_t videoSegment = 0xB800;
+constexpr int settingsLength = 191;
+constexpr int lowBase = 8000, highBase = 16192;  // position i is at base + i
+constexpr int signatureLength = 11;
+constexpr int recordLength = 128;
+constexpr int firstTileRecord = 130;  // records 1..129 hold the image and the filler
+constexpr int tileRecords = 31;       // a tile file's bytes 0..3967 after its name record
+constexpr int pictureFile = 1, tileFile = 2;
+constexpr int keyEnter = 13, keyEsc = 27;
+
+std::span<uint8_t> videoBytes(Program& p) {
+    return {p.machine.video.bytes.data(), p.machine.video.bytes.size()};
+}
+
+// Positions 1..191 of a settings block as a string indexed from 0.
+std::string readBlock(Program& p, int base) {
+    const auto& v = p.machine.video.bytes;
+    return std::string(v.begin() + base + 1, v.begin() + base + 1 + settingsLength);
+}
+
+void writeBlock(Program& p, int base, const std::string& block) {
+    std::copy_n(block.begin(), settingsLength, p.machine.video.bytes.begin() + base + 1);
+}
+
+// Character `pos` (1-based) of a block.
+char at(const std::string& block, int pos) {
+    return block[static_cast<size_t>(pos - 1)];
+}
+
+Int intAt(const std::string& block, int pos) {
+    const auto* b = reinterpret_cast<const uint8_t*>(block.data()) + pos - 1;
+    return cvi(std::span<const uint8_t, 2>(b, 2));
+}
+
+Real realAt(const std::string& block, int pos) {
+    const auto* b = reinterpret_cast<const uint8_t*>(block.data()) + pos - 1;
+    return cvs(std::span<const uint8_t, 4>(b, 4));
+}
+
+template <size_t N>
+std::string text(const std::array<uint8_t, N>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// A tile name as the work drive holds them: the tile base, ".", a layer character and
+// two hexadecimal digits.  A name record that is anything else ends the tile blocks, so
+// no stored name reaches another directory or file.
+bool isTileName(const Program& p, const std::string& name) {
+    const std::string& base = p.msg.extraText[2];
+    if (name.size() != 8 || base.size() < 4 || name.compare(0, 4, base, 0, 4) != 0) return false;
+    if (name[4] != '.' || hexValue(name[6]) < 0 || hexValue(name[7]) < 0) return false;
+    for (int n = 1; n <= 64; ++n)
+        if (layerCharacter(n) == name[5]) return true;
+    return false;
+}
+
+// The file's bytes; a missing file is error 53.
+std::vector<uint8_t> pictureBytes(Program& p, const std::string& name) {
+    Dos& dos = p.machine.dos;
+    const ResolvedName r = dos.resolve(name, NameUse::file);
+    if (r.printer) throw RuntimeError(err::badFileMode);
+    if (!r.exists || r.isDirectory) throw RuntimeError(err::fileNotFound);
+    try {
+        return dos.io().readAll(r.hostPath);
+    } catch (const HostError& e) {
+        dos.raiseHost(e);
+    }
+}
+
+// The image into video memory from offset 0; the segment and offset of the header are
+// ignored.  Nothing is written unless the whole image is there and fits.
+void loadImage(Program& p) {
+    const std::vector<uint8_t> bytes = pictureBytes(p, p.start.fileName);
+    if (bytes.empty() || bytes[0] != 0xFD) {
+        p.machine.sound.beep();
+        return;
+    }
+    switch (decodeMemoryImage(bytes, videoBytes(p))) {
+        case image::ok:
+            return;
+        case image::tooLarge:
+            throw RuntimeError(err::illegalFunctionCall);
+        default:
+            throw RuntimeError(err::badFileMode);
+    }
+}
+
+// The tile blocks of a big picture written back as tile files on the work drive.
+void unpackBigPicture(Program& p, const std::string& low) {
+    PictureState& pic = p.picture;
+    Files& files = p.machine.files;
+    pic.bigPictureOn = 1;
+    p.screen.viewRow = static_cast<Int>(static_cast<uint8_t>(at(low, 2)) - 1);
+    p.screen.viewColumn = static_cast<Int>(static_cast<uint8_t>(at(low, 3)) - 1);
+    long record = std::max<Int>(intAt(low, 4), 1);
+    files.open(pictureFile, "R", p.start.fileName, recordLength);
+    p.screen.layersOn = 0;
+    resetWorkDrive(p);
+    for (;;) {
+        files.getRecord(pictureFile, record++);
+        const auto buffer = files.recordBuffer(pictureFile);
+        const std::string name(buffer.begin(), buffer.begin() + 8);
+        if (!isTileName(p, name)) break;
+        p.start.fileName = p.start.dataPath + name;
+        resolveName(p);
+        files.open(tileFile, "R", p.start.fileName, recordLength);
+        for (int r = 1; r <= tileRecords; ++r) {
+            files.getRecord(pictureFile, record++);
+            std::copy_n(files.recordBuffer(pictureFile).begin(), recordLength,
+                        files.recordBuffer(tileFile).begin());
+            files.putRecord(tileFile, r);
+        }
+        files.close(tileFile);
+        pic.extentColumn = static_cast<Int>(hexValue(name[6]) - 1);
+        pic.extentRow = static_cast<Int>(hexValue(name[7]) - 1);
+    }
+    files.close(pictureFile);
+}
+
+std::string layerPattern(Program& p, int layer) {
+    return p.msg.extraText[2] + "." + layerCharacter(layer) + "??";
+}
+
+// The layer fields: the active layer, and the stored letter for every layer whose tile
+// files are on the work drive.  A layer number outside 1..64 is not taken over.
+void takeLayers(Program& p, const std::string& low) {
+    const Int layer = intAt(low, 7);
+    if (layer >= 1 && layer <= 64) p.screen.activeLayer = layer;
+    // Position 0 is the overlay letter, position n the state of layer n.
+    std::string& states = p.picture.layerStates;
+    states.resize(65, 'H');
+    for (int n = 1; n <= 64; ++n)
+        states[static_cast<size_t>(n)] = onWorkDrive(p, layerPattern(p, n)) ? at(low, 9) : 'H';
+}
+
+void appendTile(Program& p, long& record, const std::string& name) {
+    Files& files = p.machine.files;
+    auto buffer = files.recordBuffer(pictureFile);
+    std::fill(buffer.begin(), buffer.end(), ' ');
+    std::copy(name.begin(), name.end(), buffer.begin());
+    files.putRecord(pictureFile, record++);
+    const std::string kept = p.start.fileName;
+    p.start.fileName = p.start.dataPath + name;
+    resolveName(p);
+    files.open(tileFile, "R", p.start.fileName, recordLength);
+    for (int r = 1; r <= tileRecords; ++r) {
+        files.getRecord(tileFile, r);
+        std::copy_n(files.recordBuffer(tileFile).begin(), recordLength,
+                    files.recordBuffer(pictureFile).begin());
+        files.putRecord(pictureFile, record++);
+    }
+    files.close(tileFile);
+    p.start.fileName = kept;
+}
+
+// After the image: filler up to record 130, then one block per tile file of every layer,
+// the four tiles of the view of the active layer left out (the image holds them).
+void appendTiles(Program& p, const std::string& pictureName) {
+    Files& files = p.machine.files;
+    files.open(pictureFile, "R", pictureName, recordLength);
+    files.getRecord(pictureFile, firstTileRecord - 1);  // keeps the image's last bytes
+    files.putRecord(pictureFile, firstTileRecord - 1);
+    long record = firstTileRecord;
+    const ScreenState& s = p.screen;
+    for (int layer = 1; layer <= 64; ++layer) {
+        if (!onWorkDrive(p, layerPattern(p, layer))) continue;
+        for (int row = 0; row < 16; ++row) {
+            for (int column = 0; column < 16; ++column) {
+                const bool inView = layer == s.activeLayer &&
+                                    (column == s.viewColumn || column == s.viewColumn + 1) &&
+                                    (row == s.viewRow || row == s.viewRow + 1);
+                const std::string name = p.msg.extraText[2] + "." + layerCharacter(layer) +
+                                         hexDigit(column) + hexDigit(row);
+                if (!inView && onWorkDrive(p, name)) appendTile(p, record, name);
+            }
+        }
+    }
+    files.close(pictureFile);
+}
+
+std::string highBlock(const Program& p) {
+    std::string h = pictureSignature() + "1" + std::string(180, ' ');
+    const std::string label = p.units.unitLabel.substr(0, 5);
+    h.replace(12, label.size(), label);
+    const std::string rest = text(mks(p.units.unitScale)) + text(mks(p.units.gridSize)) +
+                             text(mki(p.screen.backgroundColour)) +
+                             text(mki(p.screen.paletteNumber)) + p.picture.linkTable.substr(0, 162);
+    h.replace(17, std::min(rest.size(), h.size() - 17), rest.substr(0, h.size() - 17));
+    return h;
+}
+
+std::string lowBlock(const Program& p) {
+    std::string l(29, ' ');
+    const ScreenState& s = p.screen;
+    if (p.picture.bigPictureOn != 0) {
+        const std::string big = std::string("V") + static_cast<char>(s.viewRow + 1) +
+                                static_cast<char>(s.viewColumn + 1) + text(mki(130)) + "L" +
+                                text(mki(s.activeLayer)) + p.start.layerFirstLetter.substr(0, 1);
+        l.replace(0, big.size(), big);
+    }
+    const std::string clock = "T" + text(mki(p.picture.timePos)) + text(mki(p.picture.datePos));
+    l.replace(9, clock.size(), clock);
+    if (p.status.stripSaved) l[14] = 'T';
+    std::string links = p.picture.linkTable;
+    links.resize(324, ' ');
+    return l + links.substr(162, 162);
+}
+
+}  // namespace
+
+std::string pictureSignature() {
+    return std::string(titleBanner).substr(0, signatureLength);
+}
+
+void applyStoredSettings(Program& p) {
+    const std::string high = readBlock(p, highBase);
+    const std::string low = readBlock(p, lowBase);
+    if (high.compare(0, signatureLength, pictureSignature()) == 0) {
+        p.units.unitLabel = high.substr(12, 5);
+        p.units.unitScale = realAt(high, 18);
+        p.units.gridSize = realAt(high, 22);
+        p.picture.linkTable = high.substr(29) + low.substr(29);
+        if (static_cast<uint8_t>(at(high, 12)) >= '1') {
+            p.screen.backgroundColour = intAt(high, 26);
+            p.screen.paletteNumber = intAt(high, 28);
+            if (at(low, 10) == 'T') {
+                p.picture.timePos = intAt(low, 11);
+                p.picture.datePos = intAt(low, 13);
+            }
+            if (at(low, 15) == 'T') p.loop.pinnedText = p.msg.promptText[106];
+            if (at(low, 1) == 'V' && p.screen.workMode == 1) unpackBigPicture(p, low);
+        }
+    }
+    if (at(low, 6) == 'L') takeLayers(p, low);
+}
+
+void loadPicture(Program& p) {
+    loadImage(p);
+    applyStoredSettings(p);
+    saveStrip(p);
+}
+
+void savePicture(Program& p) {
+    putStripBack(p);
+    writeBlock(p, highBase, highBlock(p));
+    writeBlock(p, lowBase, lowBlock(p));
+    // The platform writes a temporary file and renames it over the old one, so a failed
+    // save leaves the previous picture whole; its error goes to the error handler.
+    const std::string name = p.start.fileName;
+    p.machine.files.bsave(name, videoSegment, 0, videoBytes(p));
+    p.picture.linkChanged = 0;
+    if (p.picture.bigPictureOn != 0 && p.screen.workMode == 1) appendTiles(p, name);
+}
+
+void captionStep(Program& p) {
+    Console& con = p.machine.console;
+    putStripBack(p);
+    if (p.loop.playbackState < 2) {
+        con.locate(25, 1);
+        con.print(p.msg.promptText[20]);
+    }
+    readKey(p);
+    const KeyState& k = p.key;
+    if (k.keyText.size() == 1 && k.keyCode == keyEsc) throw ContinueAt{Stage::undo};
+    if (k.keyText.size() == 1 && (k.keyCode == keyEnter || k.keyCode == 'y' || k.keyCode == 'Y'))
+        return;
+    clearStrip(p);
+    con.locate(25, 1);
+    con.print(p.msg.promptText[98]);
+    const std::string caption = con.readLine();
+    clearStrip(p);
+    const int length = static_cast<int>(caption.size());
+    con.locate(25, cint((p.screen.textColumns - length) / 2.0f));
+    con.print(caption);
+    saveStrip(p);
+}
+
+void backupName(Program& p, char digit) {
+    p.start.fileName = p.start.dataPath + p.msg.extraText[3] + digit;
+    const Int kind = p.prompt.promptMsg;
+    p.names.parsedPath = std::string(1, p.machine.dos.currentDriveLetter()) + ":";
+    p.prompt.promptMsg = 2;
+    completeName(p);
+    p.prompt.promptMsg = kind;
+}
+
+namespace {
+
+// The picture saved as the backup of the current work mode, never as a big picture.
+void writeBackup(Program& p) {
+    p.loop.backupCount = 0;
+    putStripBack(p);
+    backupName(p, hexDigit(p.screen.workMode));
+    const Int big = p.picture.bigPictureOn;
+    p.picture.bigPictureOn = 0;
+    try {
+        savePicture(p);
+    } catch (...) {
+        p.picture.bigPictureOn = big;
+        throw;
+    }
+    p.picture.bigPictureOn = big;
+}
+
+}  // namespace
+
+void automaticBackup(Program& p) {
+    LoopState& l = p.loop;
+    if (l.backupInterval == 0) return;
+    if (++l.backupCount < l.backupInterval) return;
+    writeBackup(p);
+}
+
+void immediateBackup(Program& p) {
+    writeBackup(p);
+}
+
+void closingBackup(Program& p) {
+    if (p.start.startDrive.empty() || p.msg.extraText[3].empty()) return;
+    try {
+        restoreReferenceCopy(p);
+        writeBackup(p);
+    } catch (const RuntimeError&) {
+        // nothing more can be done about it while the program ends
+    }
+}
+
+}  // namespace korv

@@ -1,0 +1,52 @@
+#include "files/work_drive.h"
+
+#include "program/file_names.h"
+
+namespace korv {
+
+char layerCharacter(int n) {
+    return static_cast<char>(n <= 10 ? '0' + n - 1 : n + 86);
+}
+
+char hexDigit(int v) {
+    return "0123456789ABCDEF"[v & 15];
+}
+
+bool onWorkDrive(Program& p, const std::string& name) {
+    const std::string kept = p.start.fileName;
+    p.start.fileName = p.start.dataPath + name;
+    resolveName(p);
+    p.start.fileName = kept;
+    return p.names.searchResult == 0;
+}
+
+void freshLayerStates(Program& p) {
+    p.picture.layerStates = p.start.layerFirstLetter.substr(0, 1) + "A" + std::string(63, 'H');
+}
+
+void resetWorkDrive(Program& p) {
+    PictureState& pic = p.picture;
+    std::string& name = p.start.fileName;
+    name = p.start.dataPath + p.msg.extraText[2];
+    if (p.screen.layersOn == 1) {
+        name += std::string(".") + layerCharacter(p.screen.activeLayer) + "??";
+        const int at = p.screen.activeLayer;  // position 0 is the overlay letter
+        if (at >= 1 && at < static_cast<int>(pic.layerStates.size())) pic.layerStates[at] = 'H';
+    } else {
+        name += ".???";
+        freshLayerStates(p);
+        p.screen.activeLayer = 1;
+        pic.bigPictureOn = 0;
+    }
+    resolveName(p);
+    if (p.names.searchResult == 0) p.machine.files.kill(name);
+}
+
+void clearPictureState(Program& p) {
+    p.picture.linkTable = std::string(324, ' ');
+    if (p.status.stripSaved) p.loop.pinnedText.clear();
+    p.picture.timePos = 0;
+    p.picture.datePos = 0;
+}
+
+}  // namespace korv
