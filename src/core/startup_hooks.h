@@ -14,7 +14,4 @@ inline void clearPictureState(Program&) {}
 inline void pathFromCommandTail(Program&) {}
 // "/W": the picture the program left behind when it restarted itself.
 inline void openStartPicture(Program&) {}
-// The command file named on the command line: fileName completed with currentPath and
-// the macro extension, then played (playbackState 3 follows).
-inline void startCommandFile(Program&) {}
 }  // namespace korv::hooks

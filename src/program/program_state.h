@@ -245,3 +245,5 @@ struct ImageBuffers {
 };
 
 }  // namespace korv
+
+#include "program/macro_state.h"

@@ -7,6 +7,7 @@
 #include "ui/anchor.h"
 #include "program/helpers.h"
 #include "program/key_reader.h"
+#include "program/macro_calls.h"
 #include "program/stages.h"
 #include "format/number_format.h"
 #include "ui/status_line.h"
@@ -21,12 +22,15 @@ constexpr int scanAltP = 25, scanUp = 72, scanLeft = 75, scanRight = 77, scanDow
 constexpr int subscriptOutOfRange = 9;
 constexpr int lastMenuGroup = 13;  // the function-key form cycles through groups 1..13
 
-// The macro recorder and the pause command arrive with the macro commands; until then a
-// finished answer or key is recorded nowhere and Alt-P pauses nothing.
-namespace macro {
-void recordItem(Program&, const std::string&) {}
-void pauseCommand(Program&) {}
-}  // namespace macro
+// While a macro plays, a prompt takes its whole answer from the macro as one item.
+// False when no macro plays (or the item read ended it, or waits for a live key).
+bool playedAnswer(Program& p) {
+    if (p.loop.playbackState < 1) return false;
+    readMacroItem(p);
+    if (p.loop.playbackState < 1) return false;
+    decodeKey(p);
+    return true;
+}
 
 const std::string& promptTextAt(const Program& p, int slot) {
     if (slot < 0 || slot >= static_cast<int>(p.msg.promptText.size()))
@@ -45,7 +49,7 @@ void showOnPromptLine(Program& p, const std::string& line) {
 
 // Esc in the number and file-name forms ends the whole command.
 [[noreturn]] void escapeCommand(Program& p, bool toCommandEnd) {
-    macro::recordItem(p, p.key.keyText);
+    recordItem(p, p.key.keyText);
     commandReset(p);
     throw ContinueAt{toCommandEnd ? Stage::commandEnd : Stage::undo};
 }
@@ -96,11 +100,15 @@ void arrowKey(Program& p) {
 Ending editNumber(Program& p) {
     std::string& text = p.msg.inputText;
     const PromptState& q = p.prompt;
+    if (playedAnswer(p)) {
+        text = p.key.keyText;
+        return p.key.keyText == "\x1b" ? Ending::esc : Ending::enter;
+    }
     for (;;) {
         if (q.fkeyPrompt) functionKeyForm(p);
         showOnPromptLine(p, lastColumns("Enter " + promptTextAt(p, q.promptMsg) + q.rangeHint +
                                         " [" + q.promptDefault + "] " + text + "_ "));
-        readKey(p);
+        readPromptKey(p);
         const KeyState& k = p.key;
         if (isExtended(k)) {
             arrowKey(p);
@@ -123,7 +131,7 @@ Ending editNumber(Program& p) {
 bool takeAnswer(Program& p) {
     PromptState& q = p.prompt;
     std::string& text = p.msg.inputText;
-    macro::recordItem(p, text);
+    recordItem(p, text);
     if (text.empty()) {
         text = q.promptDefault;
         q.inputMin = q.inputMax = 0;
@@ -252,10 +260,14 @@ enum class NameEnding { enter, esc, plusEmpty };
 
 NameEnding editName(Program& p, const std::string& path, std::string& name, Listing& listing) {
     PromptState& q = p.prompt;
+    if (playedAnswer(p)) {
+        name = p.key.keyText;
+        return p.key.keyText == "\x1b" ? NameEnding::esc : NameEnding::enter;
+    }
     for (;;) {
         showOnPromptLine(p, lastColumns(p.msg.promptText[0] + promptTextAt(p, 60) + path + "[" +
                                         q.promptDefault + "] " + name + "_ "));
-        readKey(p);
+        readPromptKey(p);
         const KeyState& k = p.key;
         if (isExtended(k)) {
             if (k.scanCode == scanIns) {
@@ -298,7 +310,7 @@ void numberPrompt(Program& p) {
         if (ending == Ending::cancel) {
             p.msg.inputText = "/";
             p.key.keyText = "/";
-            macro::recordItem(p, p.key.keyText);
+            recordItem(p, p.key.keyText);
             q.inputMin = q.inputMax = 0;
             return;
         }
@@ -341,9 +353,10 @@ void choicePrompt(Program& p) {
         if (!letters.empty()) question[question.size() - 2] = letters[q.choicePos - 1];
         showOnPromptLine(p, question);
         st.promptLine = st.statusText;
-        readKey(p);
+        readPromptKey(p);
         if (k.scanCode == scanAltP) {
-            macro::pauseCommand(p);
+            recordItem(p, k.keyText);
+            pauseCommand(p);
             continue;
         }
         if (letters.empty()) break;
@@ -361,15 +374,16 @@ void choicePrompt(Program& p) {
     }
     q.promptDefault.clear();
     st.promptLine.clear();
-    macro::recordItem(p, k.keyText);
+    recordItem(p, k.keyText);
     decodeKey(p);
 }
 
 void textLineAt(Program& p) {
+    if (playedAnswer(p)) return;
     Console& con = p.machine.console;
     con.locate(cint(p.cursor.anchorY), p.cursor.anchorX);
     p.key.keyText = con.readLine();
-    macro::recordItem(p, p.key.keyText);
+    recordItem(p, p.key.keyText);
 }
 
 void workingMessage(Program& p) {
@@ -402,9 +416,11 @@ void fileNamePrompt(Program& p) {
         if (ending == NameEnding::plusEmpty) {
             q.promptDefault = nextInSeries(q.promptDefault);
             name = q.promptDefault;
+            // Recorded as the name it stands for, so that playback opens the same file.
+            recordItem(p, name);
         } else {
             name = firstWord(name);
-            macro::recordItem(p, name);
+            recordItem(p, name);
         }
         const bool wild = name.find('*') != std::string::npos;
         if (!wild && name.empty() && !q.promptDefault.empty()) {
