@@ -156,11 +156,11 @@ TEST(StartUp, ChosenUnitsReachTheCoordinates) {
 TEST(StartUp, CommandTailStartsWithoutTheQuestion) {
     // "/W" and a command file both set the graphics mode at once; the command file plays
     // fast, so the cursor is not drawn, and "/W" starts past the cursor drawing.  The
-    // command file is looked for on the data drive with the macro extension.
+    // command file gets the macro extension; without a configuration file the current
+    // path is empty, so it is looked for in the start directory.
     for (const char* tail : {"/W", "QUIET"}) {
         fs::path dir = homeDir("tail", false);
-        fs::create_directories(dir / "home" / "B");
-        writeText(dir / "home" / "B" / "QUIET.MAC", "");
+        writeText(dir / "home" / "C" / "QUIET.MAC", "");
         AppRun r = runScript(dir, "", std::string("-- ") + tail);
         ASSERT_EQ(r.exitCode, 0) << tail << ": " << r.output;
         std::vector<uint8_t> video = readBytes(dir / "video.bin");
