@@ -106,5 +106,26 @@ TEST(Recording, InTheMainLoopTildeIsUpAndBarIsLeftButInAPromptTheyAreText) {
                   line("\r", 1) + line("y", 1) + line(altK, 1) + line("e", 1) + "\x1a");
 }
 
+TEST(CommandFile, TheShippedDemoPlaysToItsEnd) {
+    // A first run copies DEMO.MAC to the data drive.  It draws the box (90,60)-(150,100)
+    // in colour 1, floods its inside with colour 2, a circle of radius 25 round (220,70)
+    // and a pentagon; the program then waits for a key, which the empty script ends.
+    fs::path dir = freshDir("macros-demo");
+    fs::create_directories(dir / "home" / "C");
+    fs::copy(KORV_DATA_DIR, dir / "home" / "C", fs::copy_options::recursive);
+    AppRun r = runApp(dir, "--headless --home home --dump-video video.bin -- DEMO");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<uint8_t> video = readBytes(dir / "video.bin");
+    ASSERT_EQ(video.size(), 16384u);
+    EXPECT_EQ(modeOnePixel(video, 90, 60), 1);
+    EXPECT_EQ(modeOnePixel(video, 150, 100), 1);
+    EXPECT_EQ(modeOnePixel(video, 100, 70), 2);
+    EXPECT_EQ(modeOnePixel(video, 149, 99), 2);
+    EXPECT_EQ(modeOnePixel(video, 245, 70), 1);  // the circle's rightmost point
+    EXPECT_EQ(modeOnePixel(video, 195, 70), 1);  // and its leftmost
+    EXPECT_EQ(modeOnePixel(video, 220, 70), 0);
+    EXPECT_FALSE(litPixels(video, 1).empty());
+}
+
 }  // namespace
 }  // namespace korv::e2e
