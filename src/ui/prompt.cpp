@@ -102,7 +102,10 @@ Ending editNumber(Program& p) {
     const PromptState& q = p.prompt;
     if (playedAnswer(p)) {
         text = p.key.keyText;
-        return p.key.keyText == "\x1b" ? Ending::esc : Ending::enter;
+        if (text == "\x1b") return Ending::esc;
+        // A cancel was recorded as "/": it cancels again, without the bounds.
+        if (text == "/" && !q.spaceAllowed) return Ending::cancel;
+        return Ending::enter;
     }
     for (;;) {
         if (q.fkeyPrompt) functionKeyForm(p);

@@ -46,6 +46,16 @@ TEST(PromptPlayback, AFileNameComesWholeFromTheMacro) {
     EXPECT_EQ(m.p.msg.lastFileName[1], "C:CAT");
 }
 
+TEST(PromptPlayback, ACancelPlaysAsACancel) {
+    Played m("cancel", "/|1\r\n9|1\r\n");
+    m.p.prompt.inputMin = 10;
+    m.p.prompt.inputMax = 20;  // "/" would be out of range as a number
+    m.p.prompt.promptMsg = 7;
+    numberPrompt(m.p);
+    EXPECT_EQ(m.p.msg.inputText, "/");
+    EXPECT_EQ(askNumber(m.p, 7, 4), 9);  // the next answer is still the next item
+}
+
 TEST(PromptPlayback, EscEndsTheCommand) {
     Played m("esc", "\x1b|1\r\n");
     try {
