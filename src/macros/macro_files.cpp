@@ -5,6 +5,7 @@
 #include "base/numeric.h"
 #include "errors/error_handler.h"
 #include "format/number_format.h"
+#include "program/abort_check.h"
 #include "program/file_names.h"
 #include "store/strip.h"
 #include "ui/cursor.h"
@@ -121,7 +122,7 @@ void readMacroItem(Program& p) {
             return;
         }
         keyText.clear();
-        if (p.up.abortCheck) p.up.abortCheck(p);
+        abortCheck(p);
         keyText = readItem(p);
         while (keyText == ">") {
             findLabel(p, m.pendingItem);

@@ -106,6 +106,18 @@ TEST(Recording, InTheMainLoopTildeIsUpAndBarIsLeftButInAPromptTheyAreText) {
                   line("\r", 1) + line("y", 1) + line(altK, 1) + line("e", 1) + "\x1a");
 }
 
+TEST(Recording, APromptAnswerIsOneItemAndAnEmptyOneToo) {
+    // The line width asked twice: "12" typed key by key is one item; Enter on the empty
+    // field is an item with empty text.
+    fs::path dir = programHome("macros-answers");
+    AppRun r = runScript(dir, "n Alt-K c \"NUM\" Enter w \"12\" Enter w Enter Alt-K e");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<uint8_t> bytes = readBytes(dir / "home" / "B" / "NUM.MAC");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+              "#MENU| 0 \r\n" + line("w", 1) + line("12", 1) + line("w", 1) + line("", 1) +
+                  line(altK, 1) + line("e", 1) + "\x1a");
+}
+
 TEST(CommandFile, TheShippedDemoPlaysToItsEnd) {
     // A first run copies DEMO.MAC to the data drive.  It draws the box (90,60)-(150,100)
     // in colour 1, floods its inside with colour 2, a circle of radius 25 round (220,70)
