@@ -118,6 +118,29 @@ TEST(Recording, APromptAnswerIsOneItemAndAnEmptyOneToo) {
                   line(altK, 1) + line("e", 1) + "\x1a");
 }
 
+TEST(CommandFile, BinaryGarbageEndsCleanly) {
+    // Random bytes, and random items of keys and counts: every run ends at the end of
+    // the file (or where the garbage asks for a live key), never in a crash.
+    for (uint32_t seed : {1u, 7u, 42u}) {
+        uint32_t x = seed;
+        auto next = [&x] { return (x = x * 1103515245u + 12345u) >> 16; };
+        std::string text;
+        const std::string keys[] = {f2, right, down, "r", "\r", "y", "n", "*", ">", "#MENU", "5"};
+        for (int i = 0; i < 3000; ++i) {
+            if (next() % 8 == 0) {
+                for (uint32_t n = next() % 20; n > 0; --n) text += static_cast<char>(next() & 255);
+            } else {
+                text += keys[next() % std::size(keys)] + "|" + std::to_string(int(next() % 40) - 3) +
+                        "\r\n";
+            }
+        }
+        fs::path dir = homeWith("garbage" + std::to_string(seed), "JUNK.MAC", text);
+        AppRun r = runApp(dir, "--headless --home home --dump-video video.bin -- JUNK");
+        EXPECT_EQ(r.exitCode, 0) << seed << ": " << r.output;
+        EXPECT_EQ(readBytes(dir / "video.bin").size(), 16384u) << seed;
+    }
+}
+
 TEST(CommandFile, TheShippedDemoPlaysToItsEnd) {
     // A first run copies DEMO.MAC to the data drive.  It draws the box (90,60)-(150,100)
     // in colour 1, floods its inside with colour 2, a circle of radius 25 round (220,70)

@@ -218,6 +218,20 @@ TEST(Player, FaultyCountsRaiseAndTheNextReadGoesOn) {
     EXPECT_EQ(m.next(), "");  // the end of the file ends the macro
 }
 
+TEST(Player, ALongFileAndAMissingLabelInItEnd) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += "x|1\r\n";
+    Macros m("long");
+    m.play("P.MAC", text);
+    int delivered = 0;
+    while (!m.next().empty()) ++delivered;
+    EXPECT_EQ(delivered, 100000);
+    Macros jump("missing");
+    jump.play("P.MAC", ">|NOWHERE\r\n" + text);
+    EXPECT_EQ(jump.next(), "");  // the search reads to the end: the macro ends
+    EXPECT_FALSE(jump.machine.files.isOpen(3));
+}
+
 TEST(AbortCheck, EscAsksAndNGoesOnWhileYStopsTheMacro) {
     Macros m("abort");
     m.play("P.MAC", "a|1\r\nb|1\r\n");
