@@ -18,7 +18,7 @@ void decodeKey(Program& p) {
 
 void readPromptKey(Program& p) {
     hooks::pointingDevicePoll(p);
-    if (p.loop.playbackState >= 1) readMacroItem(p);
+    if (p.loop.playbackState >= 1) macro::readMacroItem(p);
     if (p.loop.playbackState < 1) p.key.keyText = p.machine.waitKey();
     p.key.rawKey = p.key.keyText;
     decodeKey(p);
@@ -30,12 +30,12 @@ void readKey(Program& p) {
     for (;;) {
         readPromptKey(p);
         p.tools.keyContext = context;
-        recordItem(p, p.key.keyText);
+        macro::recordItem(p, p.key.keyText);
         p.tools.keyContext = 0;
         p.key.rawKey = p.key.keyText;
         decodeKey(p);
         if (p.key.scanCode != scanAltP) return;
-        pauseCommand(p);
+        macro::pauseCommand(p);
     }
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The macro recorder and player as the services below the macros reach them (the key
-// reader, the prompts, the menu line, the exit path).  Each is skipped while the macros
+// reader, the prompts, the menu line, the exit path); the macros folder holds the
+// routines of the same names in korv itself.  Each is skipped while the macros
 // are not connected, which is what a test of a single service wants.
 #include <string>
 
 #include "program/program.h"
 
-namespace korv {
+namespace korv::macro {
 
 // The next item of the macro being played into key.keyText; afterwards playbackState
 // below 1 means the caller reads the keyboard instead.
@@ -24,4 +25,4 @@ inline void pauseCommand(Program& p) {
     if (p.up.pauseCommand) p.up.pauseCommand(p);
 }
 
-}  // namespace korv
+}  // namespace korv::macro

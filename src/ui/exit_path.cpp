@@ -48,7 +48,7 @@ void exitPath(Program& p, bool ask) {
 
 void leaveProgram(Program& p) {
     std::string exitKey = "E";
-    recordItem(p, exitKey);
+    macro::recordItem(p, exitKey);
     // Before step 9 of start-up the start directory is not known yet, and nothing has
     // moved away from it.
     const StartState& st = p.start;

@@ -32,7 +32,7 @@ const char* const modifierLetter[] = {"", "S", "C", "A"};
 
 // A chosen key goes into a macro being recorded.
 void recordKey(Program& p, std::string key) {
-    recordItem(p, key);
+    macro::recordItem(p, key);
 }
 
 // A key kept for the next Enter is not recorded: the item pending in the recording

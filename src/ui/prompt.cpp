@@ -26,7 +26,7 @@ constexpr int lastMenuGroup = 13;  // the function-key form cycles through group
 // False when no macro plays (or the item read ended it, or waits for a live key).
 bool playedAnswer(Program& p) {
     if (p.loop.playbackState < 1) return false;
-    readMacroItem(p);
+    macro::readMacroItem(p);
     if (p.loop.playbackState < 1) return false;
     decodeKey(p);
     return true;
@@ -49,7 +49,7 @@ void showOnPromptLine(Program& p, const std::string& line) {
 
 // Esc in the number and file-name forms ends the whole command.
 [[noreturn]] void escapeCommand(Program& p, bool toCommandEnd) {
-    recordItem(p, p.key.keyText);
+    macro::recordItem(p, p.key.keyText);
     commandReset(p);
     throw ContinueAt{toCommandEnd ? Stage::commandEnd : Stage::undo};
 }
@@ -134,7 +134,7 @@ Ending editNumber(Program& p) {
 bool takeAnswer(Program& p) {
     PromptState& q = p.prompt;
     std::string& text = p.msg.inputText;
-    recordItem(p, text);
+    macro::recordItem(p, text);
     if (text.empty()) {
         text = q.promptDefault;
         q.inputMin = q.inputMax = 0;
@@ -313,7 +313,7 @@ void numberPrompt(Program& p) {
         if (ending == Ending::cancel) {
             p.msg.inputText = "/";
             p.key.keyText = "/";
-            recordItem(p, p.key.keyText);
+            macro::recordItem(p, p.key.keyText);
             q.inputMin = q.inputMax = 0;
             return;
         }
@@ -358,8 +358,8 @@ void choicePrompt(Program& p) {
         st.promptLine = st.statusText;
         readPromptKey(p);
         if (k.scanCode == scanAltP) {
-            recordItem(p, k.keyText);
-            pauseCommand(p);
+            macro::recordItem(p, k.keyText);
+            macro::pauseCommand(p);
             continue;
         }
         if (letters.empty()) break;
@@ -377,7 +377,7 @@ void choicePrompt(Program& p) {
     }
     q.promptDefault.clear();
     st.promptLine.clear();
-    recordItem(p, k.keyText);
+    macro::recordItem(p, k.keyText);
     decodeKey(p);
 }
 
@@ -386,7 +386,7 @@ void textLineAt(Program& p) {
     Console& con = p.machine.console;
     con.locate(cint(p.cursor.anchorY), p.cursor.anchorX);
     p.key.keyText = con.readLine();
-    recordItem(p, p.key.keyText);
+    macro::recordItem(p, p.key.keyText);
 }
 
 void workingMessage(Program& p) {
@@ -420,10 +420,10 @@ void fileNamePrompt(Program& p) {
             q.promptDefault = nextInSeries(q.promptDefault);
             name = q.promptDefault;
             // Recorded as the name it stands for, so that playback opens the same file.
-            recordItem(p, name);
+            macro::recordItem(p, name);
         } else {
             name = firstWord(name);
-            recordItem(p, name);
+            macro::recordItem(p, name);
         }
         const bool wild = name.find('*') != std::string::npos;
         if (!wild && name.empty() && !q.promptDefault.empty()) {

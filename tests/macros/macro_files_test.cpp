@@ -114,7 +114,7 @@ TEST(Player, DeliversCountsQuotesBarsAndEmptyAnswers) {
     Macros m("items");
     // A count of 0 or 1 delivers once; a "|" typed in an answer splits it (the rest of
     // the line is the count, here not a number: once); quotes are lost.
-    m.play("P.MAC", std::string("\0M|3\r\nCAT|1\r\n|1\r\nA|B|0\r\nsay \"hi\"|2\r\n", 40));
+    m.play("P.MAC", right + "|3\r\nCAT|1\r\n|1\r\nA|B|0\r\nsay \"hi\"|2\r\n");
     EXPECT_EQ(m.all(),
               (std::vector<std::string>{right, right, right, "CAT", "", "A", "say hi", "say hi"}));
     EXPECT_EQ(m.p.loop.playbackState, 0);
