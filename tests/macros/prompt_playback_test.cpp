@@ -3,6 +3,8 @@
 // hands the answer over to the keyboard.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/startup_fixture.h"
@@ -54,6 +56,26 @@ TEST(PromptPlayback, ACancelPlaysAsACancel) {
     numberPrompt(m.p);
     EXPECT_EQ(m.p.msg.inputText, "/");
     EXPECT_EQ(askNumber(m.p, 7, 4), 9);  // the next answer is still the next item
+}
+
+TEST(PromptRecording, TheNextNameOfASeriesIsRecordedAsTheName) {
+    // "+" on an empty name counts the default's last letter up; the name it gives is the
+    // item, so that playing the recording opens the same file.
+    Played m("series", "");
+    m.machine.files.open(2, "O", "R.MAC");
+    m.p.loop.recording = 1;
+    m.p.msg.lastFileName[2] = "C:PICA";
+    m.p.msg.fileExt[2] = "PIC";
+    m.p.prompt.promptMsg = 2;
+    m.typeKeys({"+"});
+    fileNamePrompt(m.p);
+    EXPECT_EQ(m.p.start.fileName, "C:PICB.PIC");
+    std::string next = "x";
+    recordItem(m.p, next);  // writes the pending name
+    m.machine.files.close(2);
+    std::ifstream in(m.drive / "R.MAC", std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(text.substr(0, 9), "C:PICB|1\r");
 }
 
 TEST(PromptPlayback, EscEndsTheCommand) {
