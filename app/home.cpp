@@ -27,10 +27,11 @@ bool shippedFile(const fs::directory_entry& e) {
     return true;
 }
 
-// The fill data (pattern strip, tile sheet) are read from the data drive B:.
+// The fill data (pattern strip, tile sheet) and the demo command files are read from the
+// data drive B:.
 bool fillData(const fs::path& file) {
     std::string ext = file.extension().string();
-    return ext == ".IMG" || ext == ".TIL";
+    return ext == ".IMG" || ext == ".TIL" || ext == ".MAC";
 }
 
 // Copies the shipped files where the user may edit them (C:, the start directory) and the

@@ -3,6 +3,8 @@
 #include "text/text_tool.h"
 #include "core/startup.h"
 #include "files/picture_file.h"
+#include "macros/abort_check.h"
+#include "macros/macro_files.h"
 #include "tools/preview.h"
 #include "transforms/dither.h"
 #include "transforms/screen_transforms.h"
@@ -21,6 +23,10 @@ void connectProgram(Program& p) {
     p.up.pictureSave = savePicture;
     p.up.pictureOpen = loadPicture;
     p.up.openingDialogue = openingDialogue;
+    p.up.abortCheck = runAbortCheck;
+    p.up.readMacroItem = readMacroItem;
+    p.up.recordItem = recordItem;
+    p.up.pauseCommand = pauseCommand;
 }
 
 }  // namespace korv

@@ -14,6 +14,7 @@
 #include "store/reference_copy.h"
 #include "ui/coordinates.h"
 #include "tools/curves.h"
+#include "macros/macro_commands.h"
 #include "core/group_dispatch.h"
 #include "files/picture_file.h"
 #include "ui/colours.h"
@@ -444,8 +445,7 @@ Stage dispatchKey(Program& p) {
         return Stage::undo;
     }
     if (s == 37) {  // 35: Alt-K
-        hooks::macroCommands(p);
-        return Stage::undo;
+        return macroCommands(p);
     }
     if (s == 92) {  // 36: Shift-F9
         p.cursor.stepSize = 2;
@@ -463,7 +463,7 @@ Stage dispatchKey(Program& p) {
         return Stage::lineRefresh;
     }
     if (s >= 84 && s <= 112) {  // 39
-        hooks::functionKeyMacro(p);
+        functionKeyMacro(p);
         return Stage::lineRefresh;
     }
     if (s >= 59 && s <= 66) return functionKeyDispatch(p);  // 40
@@ -559,6 +559,7 @@ Stage runStage(Program& p, Stage stage) {
                 p.loop.redispatch = 0;
                 return dispatchKey(p);
             }
+            p.tools.keyContext = 1;
             readKey(p);
             return dispatchKey(p);
     }

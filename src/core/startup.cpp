@@ -6,7 +6,7 @@
 #include "program/hooks.h"
 #include "program/messages.h"
 #include "program/screen_mode.h"
-#include "core/startup_hooks.h"
+#include "macros/macro_commands.h"
 #include "devices/machine_services.h"
 #include "errors/error_handler.h"
 #include "files/file_menu.h"
@@ -157,8 +157,10 @@ Stage actOnCommandTail(Program& p) {
     if (tail.size() > 1) {
         p.start.fileName = tail.substr(0, tail.size() - 1);
         p.msg.lastFileName[1] = p.start.fileName;
-        hooks::startCommandFile(p);
+        // The graphics screen comes first, so that a command file that cannot be opened
+        // is reported on it and the program goes on there.
         setGraphicsMode(p);
+        startCommandFile(p);
         p.loop.playbackState = 3;
         return Stage::statusRefresh;
     }

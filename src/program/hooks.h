@@ -20,8 +20,6 @@ inline void recallPosition(Program&) {}        // Alt-1 .. Alt-0
 inline void bigPictureMap(Program&) {}         // Ctrl-Home
 inline void timeDisplay(Program&) {}           // Alt-T
 inline void dateDisplay(Program&) {}           // Alt-D
-inline void macroCommands(Program&) {}         // Alt-K
-inline void functionKeyMacro(Program&) {}      // Shift-F1 .. Alt-F9
 inline void setupScreen(Program&) {}           // Ctrl-S
 inline void layerCommand(Program&) {}          // l, L, Ctrl-L, Alt-L, Alt-J
 inline void gridDots(Program&) {}              // g
@@ -41,8 +39,6 @@ inline Stage printRectangleAsText(Program&) { return Stage::screenRefresh; }
 // The way out.
 // Quitting: the layer data saved when it changed.
 inline void saveChangedLayers(Program&) {}
-// The letter "E" recorded into a macro that is being recorded.
-inline void recordExitKey(Program&) {}
 
 
 }  // namespace korv::hooks

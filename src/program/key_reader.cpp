@@ -2,6 +2,7 @@
 
 #include "program/helpers.h"
 #include "program/hooks.h"
+#include "program/macro_calls.h"
 
 namespace korv {
 
@@ -15,12 +16,27 @@ void decodeKey(Program& p) {
     k.padDY = static_cast<Real>((k.padIndex - 1) / 4 - 1);
 }
 
-void readKey(Program& p) {
+void readPromptKey(Program& p) {
     hooks::pointingDevicePoll(p);
-    // Macro playback takes its keys elsewhere; until it exists every key is the keyboard's.
-    p.key.keyText = p.machine.waitKey();
+    if (p.loop.playbackState >= 1) macro::readMacroItem(p);
+    if (p.loop.playbackState < 1) p.key.keyText = p.machine.waitKey();
     p.key.rawKey = p.key.keyText;
     decodeKey(p);
+}
+
+void readKey(Program& p) {
+    constexpr int scanAltP = 25;
+    const Int context = p.tools.keyContext;
+    for (;;) {
+        readPromptKey(p);
+        p.tools.keyContext = context;
+        macro::recordItem(p, p.key.keyText);
+        p.tools.keyContext = 0;
+        p.key.rawKey = p.key.keyText;
+        decodeKey(p);
+        if (p.key.scanCode != scanAltP) return;
+        macro::pauseCommand(p);
+    }
 }
 
 std::string pollKey(Program& p) { return p.machine.inkey(); }

@@ -38,6 +38,7 @@ struct Program {
     TextState text;
     TransformState transform;
     PictureState picture;
+    MacroState macro;
 
     // Routines of the folders above the services, filled in at start-up.
     UpCalls up;

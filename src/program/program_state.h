@@ -250,3 +250,4 @@ struct ImageBuffers {
 
 #include "program/transform_state.h"
 #include "program/picture_state.h"
+#include "program/macro_state.h"

@@ -4,6 +4,7 @@
 // these pointers (core/connect.cpp) before the first command runs.  Until then each is
 // skipped, which is what a test of a single service wants.
 #include <optional>
+#include <string>
 
 #include "program/stages.h"
 
@@ -37,6 +38,10 @@ struct UpCalls {
     void (*automaticBackup)(Program&) = nullptr;
     // The opening dialogue of start-up (core/), which a new picture runs again.
     void (*openingDialogue)(Program&) = nullptr;
+    // The macro player, recorder and pause (macros/); see program/macro_calls.h.
+    void (*readMacroItem)(Program&) = nullptr;
+    void (*recordItem)(Program&, std::string&) = nullptr;
+    void (*pauseCommand)(Program&) = nullptr;
 };
 
 }  // namespace korv

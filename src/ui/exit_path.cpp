@@ -1,6 +1,7 @@
 #include "ui/exit_path.h"
 
 #include "program/hooks.h"
+#include "program/macro_calls.h"
 #include "ui/help.h"
 #include "ui/prompt.h"
 
@@ -46,7 +47,8 @@ void exitPath(Program& p, bool ask) {
 }
 
 void leaveProgram(Program& p, int exitCode) {
-    hooks::recordExitKey(p);
+    std::string exitKey = "E";
+    macro::recordItem(p, exitKey);
     // Before step 9 of start-up the start directory is not known yet, and nothing has
     // moved away from it.
     const StartState& st = p.start;

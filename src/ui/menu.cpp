@@ -10,6 +10,7 @@
 #include "program/helpers.h"
 #include "program/hooks.h"
 #include "program/key_reader.h"
+#include "program/macro_calls.h"
 #include "program/stages.h"
 #include "store/reference_copy.h"
 #include "ui/cursor.h"
@@ -29,9 +30,16 @@ constexpr int hintWidth = 27;  // the hint after the title's first 12 characters
 constexpr int entryRows = 9;
 const char* const modifierLetter[] = {"", "S", "C", "A"};
 
-// The macro recorder arrives with the macro commands; until then a chosen key is
-// recorded nowhere.
-void recordKey(Program&, const std::string&) {}
+// A chosen key goes into a macro being recorded.
+void recordKey(Program& p, std::string key) {
+    macro::recordItem(p, key);
+}
+
+// A key kept for the next Enter is not recorded: the item pending in the recording
+// (normally the function key that opened the menu) is written as "&" instead.
+void recordDelayedKey(Program& p) {
+    if (p.loop.recording == 1) p.macro.pendingItem = "&";
+}
 
 bool boxOn(const Program& p) {
     return p.menu.menuLevel > 0 && p.loop.toolMode == 0;
@@ -181,7 +189,7 @@ Offer offerLoop(Program& p, int group) {
         stepVariant(p, group, d);
         showOffer(p, group);
         p.loop.lastGroup = 0;
-        readKey(p);
+        readPromptKey(p);
         KeyState& k = p.key;
         const int a = k.keyCode, s = k.scanCode;
         if (a == 0 && s >= 71 && s <= 81) {
@@ -189,7 +197,10 @@ Offer offerLoop(Program& p, int group) {
             if (s == scanRight || s == scanDown) d = 1;
             continue;
         }
-        recordKey(p, delaysKey(p, group) ? "&" : k.keyText);
+        if (delaysKey(p, group))
+            recordDelayedKey(p);
+        else
+            recordKey(p, k.keyText);
         if (a == 0 && s >= scanF1 && s <= scanF10 && group < 9) {
             // Another function key: the main loop dispatches it as if typed there.
             p.loop.commandGroup = 0;

@@ -8,6 +8,7 @@
 #include "program/file_names.h"
 #include "program/helpers.h"
 #include "program/key_reader.h"
+#include "program/macro_calls.h"
 #include "program/stages.h"
 #include "format/number_format.h"
 #include "ui/status_line.h"
@@ -22,12 +23,15 @@ constexpr int scanAltP = 25, scanUp = 72, scanLeft = 75, scanRight = 77, scanDow
 constexpr int subscriptOutOfRange = 9;
 constexpr int lastMenuGroup = 13;  // the function-key form cycles through groups 1..13
 
-// The macro recorder and the pause command arrive with the macro commands; until then a
-// finished answer or key is recorded nowhere and Alt-P pauses nothing.
-namespace macro {
-void recordItem(Program&, const std::string&) {}
-void pauseCommand(Program&) {}
-}  // namespace macro
+// While a macro plays, a prompt takes its whole answer from the macro as one item.
+// False when no macro plays (or the item read ended it, or waits for a live key).
+bool playedAnswer(Program& p) {
+    if (p.loop.playbackState < 1) return false;
+    macro::readMacroItem(p);
+    if (p.loop.playbackState < 1) return false;
+    decodeKey(p);
+    return true;
+}
 
 const std::string& promptTextAt(const Program& p, int slot) {
     if (slot < 0 || slot >= static_cast<int>(p.msg.promptText.size()))
@@ -97,11 +101,18 @@ void arrowKey(Program& p) {
 Ending editNumber(Program& p) {
     std::string& text = p.msg.inputText;
     const PromptState& q = p.prompt;
+    if (playedAnswer(p)) {
+        text = p.key.keyText;
+        if (text == "\x1b") return Ending::esc;
+        // A cancel was recorded as "/": it cancels again, without the bounds.
+        if (text == "/" && !q.spaceAllowed) return Ending::cancel;
+        return Ending::enter;
+    }
     for (;;) {
         if (q.fkeyPrompt) functionKeyForm(p);
         showOnPromptLine(p, lastColumns("Enter " + promptTextAt(p, q.promptMsg) + q.rangeHint +
                                         " [" + q.promptDefault + "] " + text + "_ "));
-        readKey(p);
+        readPromptKey(p);
         const KeyState& k = p.key;
         if (isExtended(k)) {
             arrowKey(p);
@@ -243,10 +254,14 @@ enum class NameEnding { enter, esc, plusEmpty };
 
 NameEnding editName(Program& p, const std::string& path, std::string& name, Listing& listing) {
     PromptState& q = p.prompt;
+    if (playedAnswer(p)) {
+        name = p.key.keyText;
+        return p.key.keyText == "\x1b" ? NameEnding::esc : NameEnding::enter;
+    }
     for (;;) {
         showOnPromptLine(p, lastColumns(p.msg.promptText[0] + promptTextAt(p, 60) + path + "[" +
                                         q.promptDefault + "] " + name + "_ "));
-        readKey(p);
+        readPromptKey(p);
         const KeyState& k = p.key;
         if (isExtended(k)) {
             if (k.scanCode == scanIns) {
@@ -332,8 +347,9 @@ void choicePrompt(Program& p) {
         if (!letters.empty()) question[question.size() - 2] = letters[q.choicePos - 1];
         showOnPromptLine(p, question);
         st.promptLine = st.statusText;
-        readKey(p);
+        readPromptKey(p);
         if (k.scanCode == scanAltP) {
+            macro::recordItem(p, k.keyText);
             macro::pauseCommand(p);
             continue;
         }
@@ -357,6 +373,7 @@ void choicePrompt(Program& p) {
 }
 
 void textLineAt(Program& p) {
+    if (playedAnswer(p)) return;
     Console& con = p.machine.console;
     con.locate(cint(p.cursor.anchorY), p.cursor.anchorX);
     p.key.keyText = con.readLine();
@@ -393,6 +410,8 @@ void fileNamePrompt(Program& p) {
         if (ending == NameEnding::plusEmpty) {
             q.promptDefault = nextInSeries(q.promptDefault);
             name = q.promptDefault;
+            // Recorded as the name it stands for, so that playback opens the same file.
+            macro::recordItem(p, name);
         } else {
             name = firstWord(name);
             macro::recordItem(p, name);

@@ -50,23 +50,36 @@ TEST(StartUp, CommandTailChoosesHowTheProgramStarts) {
         // picture extension "E2" of the test's message file).
         {"/W", Stage::screenRefresh, 0, "W31.E2"},
         {"/WIDE", Stage::screenRefresh, 0, "W31.E2"},
-        // Only "/W" in capitals as the first two characters is the switch.
-        {"/w", Stage::statusRefresh, 3, "/w"},
-        {" /W", Stage::statusRefresh, 3, " /W"},
-        {"DEMO", Stage::statusRefresh, 3, "DEMO"},
+        // A command file: completed with the macro extension and resolved for playing.
+        {"DEMO", Stage::statusRefresh, 3, "DEMO.E1"},
+        {"demo", Stage::statusRefresh, 3, "DEMO.E1"},
     };
     for (const Case& c : cases) {
         Start s("tail", false);  // a tail starts the program even with no help file
+        s.writeFile("DEMO.E1", "");
         s.machine.commandTail = c.tail;
         EXPECT_EQ(startUp(s.program), c.stage) << c.tail;
         const Program& p = s.program;
         EXPECT_EQ(p.loop.playbackState, c.playback) << c.tail;
         EXPECT_EQ(p.start.fileName, c.fileName) << c.tail;
         if (c.playback) {
-            EXPECT_EQ(p.msg.lastFileName[1], c.fileName) << c.tail;
+            EXPECT_EQ(p.msg.lastFileName[1], c.tail) << c.tail;
+            EXPECT_TRUE(s.machine.files.isOpen(3)) << c.tail;
         }
         EXPECT_EQ(s.machine.video.screen(), 1) << c.tail;
         EXPECT_TRUE(s.host.frames.empty()) << c.tail << ": no key is awaited";
+    }
+    // Only "/W" in capitals as the first two characters is the switch: "/w" names a
+    // command file, which is not there; the error screen waits for a key, and the
+    // program goes on without playing.
+    for (const char* tail : {"/w", " /W"}) {
+        Start s("small", true);
+        s.machine.commandTail = tail;
+        s.keys({"x"});
+        EXPECT_EQ(startUp(s.program), Stage::undo) << tail;
+        EXPECT_EQ(s.program.loop.playbackState, 0) << tail;
+        EXPECT_EQ(s.program.msg.lastFileName[1], tail) << tail;
+        EXPECT_EQ(s.machine.video.screen(), 1) << tail;
     }
 }
 

@@ -155,9 +155,12 @@ TEST(StartUp, ChosenUnitsReachTheCoordinates) {
 
 TEST(StartUp, CommandTailStartsWithoutTheQuestion) {
     // "/W" and a command file both set the graphics mode at once; the command file plays
-    // fast, so the cursor is not drawn, and "/W" starts past the cursor drawing.
-    for (const char* tail : {"/W", "DEMO"}) {
+    // fast, so the cursor is not drawn, and "/W" starts past the cursor drawing.  The
+    // command file gets the macro extension; without a configuration file the current
+    // path is empty, so it is looked for in the start directory.
+    for (const char* tail : {"/W", "QUIET"}) {
         fs::path dir = homeDir("tail", false);
+        writeText(dir / "home" / "C" / "QUIET.MAC", "");
         AppRun r = runScript(dir, "", std::string("-- ") + tail);
         ASSERT_EQ(r.exitCode, 0) << tail << ": " << r.output;
         std::vector<uint8_t> video = readBytes(dir / "video.bin");
@@ -165,11 +168,12 @@ TEST(StartUp, CommandTailStartsWithoutTheQuestion) {
         EXPECT_NE(textRow(video, 1), banner) << tail;
         EXPECT_TRUE(drawingAreaEmpty(video)) << tail;
     }
-    // In small letters it is a command file's name, not the switch.
+    // In small letters it is a command file's name, not the switch: there is no such
+    // file, and the error screen says so.
     fs::path dir = homeDir("small", false);
     AppRun r = runScript(dir, "", "-- /w");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_TRUE(drawingAreaEmpty(readBytes(dir / "video.bin")));
+    EXPECT_FALSE(drawingAreaEmpty(readBytes(dir / "video.bin")));
 }
 
 // Print screen reads the 80-column text screen back as characters: a line end (LF CR)

@@ -247,7 +247,11 @@ TEST(CursorMove, SteadyModeAndMacrosDoNotAccelerate) {
         b.placeCursor(100, 50);
         if (variant == 0) b.p.cursor.steadyMode = 1;
         if (variant == 1) b.p.loop.recording = 1;
-        if (variant == 2) b.p.loop.playbackState = 1;
+        if (variant == 2) {
+            // A macro plays; its player hands over the keys the test types.
+            b.p.loop.playbackState = 1;
+            b.p.up.readMacroItem = [](Program& q) { q.key.keyText = q.machine.waitKey(); };
+        }
         b.padKeys({keyRight, keyRight, keyRight});
         EXPECT_EQ(b.p.cursor.cursorX, 101) << variant;
         EXPECT_FALSE(b.machine.keyboard.empty()) << variant;

@@ -241,6 +241,12 @@ std::string Files::lineInput(int n) {
     return *line;
 }
 
+std::string Files::inputChars(int n, int count) {
+    auto text = getMode(n, "I").reader->chars(static_cast<size_t>(count < 0 ? 0 : count));
+    if (!text) errors_.raise(err::inputPastEnd);
+    return *text;
+}
+
 bool Files::eof(int n) {
     OpenFile& f = get(n);
     if (f.mode == 'I') return f.reader->atEnd();

@@ -48,6 +48,8 @@ class Files {
     std::string inputString(int n);
     // LINE INPUT #: the line up to CR (LF), at most 255 characters.
     std::string lineInput(int n);
+    // INPUT$(count, #n): the next characters as they are; error 62 past the end.
+    std::string inputChars(int n, int count);
     bool eof(int n);
     long lof(int n);
 

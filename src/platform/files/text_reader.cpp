@@ -100,4 +100,14 @@ std::optional<std::string> TextReader::line() {
     return out;
 }
 
+std::optional<std::string> TextReader::chars(size_t count) {
+    std::string s;
+    while (s.size() < count) {
+        int c = read();
+        if (c == kEnd) return std::nullopt;
+        s += static_cast<char>(c);
+    }
+    return s;
+}
+
 }  // namespace korv

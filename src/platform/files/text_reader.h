@@ -22,6 +22,9 @@ class TextReader {
     std::optional<std::string> entry(bool isString);
     // One LINE INPUT # line without its CR (LF); no value at the end.
     std::optional<std::string> line();
+    // INPUT$: the next `count` characters as they are (CR LF stays two characters); no
+    // value when the end comes first.
+    std::optional<std::string> chars(size_t count);
 
   private:
     int peek() const;

@@ -44,6 +44,14 @@ TEST_F(FilesTest, ListInputAndLineInput) {
     EXPECT_EQ(files.lof(2), 54);  // Ctrl-Z and the byte after it count
 }
 
+TEST_F(FilesTest, CharacterInputTakesBytesAsTheyAre) {
+    tree.file("IN.TXT", "a\"|b\r\nc\x1a" "d");
+    files.open(1, "I", "in.txt");
+    EXPECT_EQ(files.inputChars(1, 3), "a\"|");
+    EXPECT_EQ(files.inputChars(1, 3), "b\r\n");  // CR LF stays two characters
+    EXPECT_EQ(errorOf([&] { files.inputChars(1, 2); }), 62);  // Ctrl-Z ends the file
+}
+
 TEST_F(FilesTest, IntegerInputOverflows) {
     tree.file("N.TXT", "40000,32767\r\n");
     files.open(1, "I", "N.TXT");

@@ -1,0 +1,83 @@
+#include "macros/macro_commands.h"
+
+#include "macros/macro_files.h"
+#include "program/file_names.h"
+#include "ui/anchor.h"
+#include "ui/exit_path.h"
+#include "ui/menu.h"
+#include "ui/prompt.h"
+
+namespace korv {
+
+namespace {
+
+constexpr int macroMenu = 14;
+constexpr int macroKind = 1, keyTableQuestion = 16 + 8;
+constexpr int recordFile = 2;
+constexpr int linkEditor = 5;  // the Enter repeat that defines a link (enterAction)
+constexpr int keyEnter = 13;
+
+// The file-name prompt for a macro file (it leaves the name resolved for the open).
+void askMacroName(Program& p) {
+    p.prompt.promptMsg = macroKind;
+    fileNamePrompt(p);
+}
+
+void startRecording(Program& p) {
+    askMacroName(p);
+    closeMacroFiles(p);
+    p.loop.playbackState = 0;
+    Files& f = p.machine.files;
+    // The file is opened before recording is switched on: a name that cannot be
+    // written leaves no recording that every key would fail to write.
+    f.open(recordFile, "O", p.start.fileName);
+    p.loop.recording = 1;
+    f.print(recordFile, p.msg.promptText[125] + "|");
+    f.print(recordFile, static_cast<float>(p.menu.menuMode));
+    f.printLineEnd(recordFile);
+}
+
+}  // namespace
+
+Stage macroCommands(Program& p) {
+    p.loop.macroFromTable = 0;
+    for (;;) {
+        p.loop.commandGroup = macroMenu;
+        menuLine(p);
+        switch (p.key.keyCode) {
+            case 't':
+                setAnchorAtCursor(p);
+                p.loop.enterAction = linkEditor;
+                return Stage::screenRefresh;
+            case 'f':
+                p.prompt.promptMsg = keyTableQuestion;
+                fileNamePrompt(p);
+                return Stage::undo;
+            case 'e':
+            case keyEnter:
+                closeMacroFiles(p);
+                p.loop.playbackState = 0;
+                p.loop.lastGroup = 0;
+                if (p.start.helpMissing != 0) leaveProgram(p);
+                return Stage::undo;
+            case 'r':
+                askMacroName(p);
+                startPlayback(p);
+                return Stage::undo;
+            case 'c':
+                startRecording(p);
+                return Stage::undo;
+            default:
+                break;  // the menu again
+        }
+    }
+}
+
+void startCommandFile(Program& p) {
+    p.names.parsedPath = p.start.currentPath;
+    p.prompt.promptMsg = macroKind;
+    completeName(p);
+    startPlayback(p);
+}
+
+}  // namespace korv
