@@ -1,6 +1,7 @@
 #include "core/group_dispatch.h"
 
 #include "program/hooks.h"
+#include "print/printing.h"
 #include "tools/arrowheads.h"
 #include "tools/fills.h"
 #include "tools/group_entries.h"
@@ -65,7 +66,7 @@ Stage repeatEnterAction(Program& p) {
         case 5:
             return hooks::linkForRectangle(p);
         case 6:
-            return hooks::printRectangleAsText(p);
+            return printRectangleAsText(p);
         default:
             return Stage::screenRefresh;
     }

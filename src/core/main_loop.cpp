@@ -20,6 +20,7 @@
 #include "ui/menu.h"
 #include "ui/prompt.h"
 #include "ui/status_line.h"
+#include "setup/setup_screen.h"
 
 namespace korv {
 
@@ -476,7 +477,7 @@ Stage dispatchKey(Program& p) {
         return Stage::undo;
     }
     if (a == 19) {  // 43: Ctrl-S
-        hooks::setupScreen(p);
+        setupScreen(p);
         return Stage::undo;
     }
     if (p.screen.workMode == 1 &&

@@ -22,7 +22,6 @@ inline void timeDisplay(Program&) {}           // Alt-T
 inline void dateDisplay(Program&) {}           // Alt-D
 inline void macroCommands(Program&) {}         // Alt-K
 inline void functionKeyMacro(Program&) {}      // Shift-F1 .. Alt-F9
-inline void setupScreen(Program&) {}           // Ctrl-S
 inline void layerCommand(Program&) {}          // l, L, Ctrl-L, Alt-L, Alt-J
 inline void gridDots(Program&) {}              // g
 inline void gridLines(Program&, bool) {}       // Ctrl-G (XOR) and Alt-G (solid)
@@ -40,10 +39,12 @@ inline void overlayDisplay(Program&) {}        // grid and screen overlays
 inline std::optional<Stage> blockTransformKey(Program&) { return std::nullopt; }  // F1
 inline std::optional<Stage> shapeTextKey(Program&) { return std::nullopt; }       // F6
 inline std::optional<Stage> blockMenuKey(Program&) { return std::nullopt; }       // F7
-inline std::optional<Stage> fileMenuKey(Program&) { return std::nullopt; }        // F8
-// Enter repeats of tools not built yet: enterAction 5 and 6.
+// F8: until the file menu is built, only its print keys.
+inline std::optional<Stage> fileMenuKey(Program& p) {
+    return p.up.printMenuKey ? p.up.printMenuKey(p) : std::nullopt;
+}
+// Enter repeats of tools not built yet: enterAction 5.
 inline Stage linkForRectangle(Program&) { return Stage::screenRefresh; }
-inline Stage printRectangleAsText(Program&) { return Stage::screenRefresh; }
 
 // The F5 group's keys that are not fills; each returns the stage the group goes on at.
 inline Stage ditherReplacement(Program&) { return Stage::commandEnd; }  // m M Alt-M Enter; Enter with enterAction 7, 8

@@ -35,6 +35,8 @@ struct Program {
     ImageBuffers images;
     ErrorState error;
     FileNameState names;
+    PrintState print;
+    SetupState setup;
 
     // Routines of the folders above the services, filled in at start-up.
     UpCalls up;

@@ -245,3 +245,6 @@ struct ImageBuffers {
 };
 
 }  // namespace korv
+
+#include "program/print_state.h"
+#include "program/setup_state.h"

@@ -18,6 +18,11 @@ struct UpCalls {
     void (*abortCheck)(Program&) = nullptr;
     // The F8 menu's print keys p and P (print/): nullopt for any other key.
     std::optional<Stage> (*printMenuKey)(Program&) = nullptr;
+    // The caption step before a picture is saved or printed (files/): Esc in it ends the
+    // command (ContinueAt); null skips the step.
+    void (*captionStep)(Program&) = nullptr;
+    // The set-up screen (setup/), opened by the configuration read of a first run.
+    void (*setupScreen)(Program&) = nullptr;
 };
 
 }  // namespace korv
