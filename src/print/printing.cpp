@@ -254,9 +254,11 @@ std::optional<Stage> printMenuKey(Program& p) {
         case 'P':
             return characterPrintScreen(p);
         case ctrlP:
+            // The group closes: from now on Enter in the main loop prints the rectangle.
+            p.loop.commandGroup = 0;
             p.loop.enterAction = 6;
             setAnchorAtCursor(p);
-            return Stage::statusRefresh;
+            return Stage::screenRefresh;
         default:
             return std::nullopt;
     }
