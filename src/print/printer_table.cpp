@@ -1,6 +1,7 @@
 #include "print/printer_table.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/numeric.h"
 #include "format/number_format.h"
@@ -40,7 +41,9 @@ PrinterRecord parsePrinterRecord(std::span<const uint8_t, printerRecordLength> b
     const bool unwritten = std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
     std::span<const uint8_t, printerRecordLength> b = unwritten ? std::span<const uint8_t, printerRecordLength>(blank) : bytes;
     r.name = field(b, nameAt, nameWidth);
-    r.width = cint(val(field(b, widthAt, widthWidth)));
+    // A width that is no 16-bit number (garbage, "9E9") is no width, as a blank one.
+    const float width = val(field(b, widthAt, widthWidth));
+    r.width = std::fabs(width) < 32767.5f ? cint(width) : Int{0};
     for (int k = 0; k < 3; ++k) {
         std::string code = field(b, codeAt + k * codeWidth, codeWidth);
         code.erase(0, std::min(code.find_first_not_of(' '), code.size()));

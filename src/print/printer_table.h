@@ -22,7 +22,7 @@ struct PrinterRecord {
 };
 
 // The fields of one record.  A record never written (all bytes 0, as past the end of the
-// file) reads as blank fields.
+// file) reads as blank fields; a width field that holds no 16-bit number reads as 0.
 PrinterRecord parsePrinterRecord(std::span<const uint8_t, printerRecordLength> bytes);
 
 // Writes the record's fields into `bytes` (name cut or padded to 19, width as decimal

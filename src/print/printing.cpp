@@ -167,8 +167,10 @@ Stage characterPrint(Program& p, int left, int top, int right, int bottom) {
     const int mode = p.screen.screenMode;
     const Real usable = static_cast<Real>(perLine[pitch - 1]) * p.print.printerWidth / 80 -
                         static_cast<Real>(across);
-    // A blank record (width 0) would leave no row for a band: one row is the least.
-    const int rowsPerBand = std::max(1, static_cast<int>(intDiv(cint(usable), mode * across)));
+    const int rowsPerBand = intDiv(cint(usable), mode * across);
+    // A record without a usable width (a blank record, a table that lacks it) leaves no
+    // row for a band: refused before anything is printed.
+    if (rowsPerBand < 1) throw RuntimeError(err::illegalFunctionCall);
     p.print.printerSetup = p.print.printerCode[static_cast<size_t>(pitch)];
     if (top > bottom) std::swap(top, bottom);
     if (!openPrinter(p)) files.open(fileNumber, "O", "LPT1:");

@@ -145,6 +145,18 @@ TEST(Printing, CtrlPPrintsTheRectangleWithLayoutFourTwiceAcross) {
     EXPECT_EQ(printed(dir), want);
 }
 
+TEST(Printing, CharacterPrintWithoutATableRecordPrintsNothingAndDrawingGoesOn) {
+    fs::path dir = printHome("notable", 1);
+    // No table: the record is blank (width 0), which leaves no row for a band.
+    AppRun r = runScript(dir, drawBox + "F8 P Enter Enter F2 r Right*2 Enter y\n",
+                         "--printer printer.out");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(fs::exists(dir / "printer.out"));
+    std::vector<uint8_t> v = readBytes(dir / "video.bin");
+    ASSERT_EQ(v.size(), 16384u);
+    EXPECT_EQ(modeOnePixel(v, 147, 97), 1);
+}
+
 TEST(Printing, CharacterPrintWithPrinterTypeZeroDoesNothing) {
     fs::path dir = printHome("chars0", 0);
     AppRun r = runScript(dir, drawBox + "F8 P\n", "--printer printer.out");

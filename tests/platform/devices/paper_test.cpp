@@ -51,7 +51,7 @@ TEST(Paper, GraphicsDotsStandWhereTheirColumnAndBitSay) {
 TEST(Paper, TheFirstDotOfAPageKeepsTheHeadWhereItIs) {
     Paper paper;
     // Two empty graphics lines at 8/144 inch, then one dot: 16 pixels down, column 3.
-    paper.feed(std::string("\x1b%9\x08\x03\x80\x03\x0a\x80\x03\x0a\x80\x80\x80\x81", 14));
+    paper.feed(std::string("\x1b%9\x08\x03\x80\x03\x0a\x80\x03\x0a\x80\x80\x80\x81", 15));
     const PaperPage p = paper.pages().at(0);
     EXPECT_TRUE(inkNear(p, 36 + 7 + 1, 36 + 16 + 1));
     EXPECT_FALSE(inkNear(p, 37, 37));
