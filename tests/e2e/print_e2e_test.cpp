@@ -147,6 +147,7 @@ TEST(Printing, CtrlPPrintsTheRectangleWithLayoutFourTwiceAcross) {
 
 TEST(Printing, CharacterPrintWithoutATableRecordPrintsNothingAndDrawingGoesOn) {
     fs::path dir = printHome("notable", 1);
+    fs::remove(dir / "home" / "C" / "VANTORL.PRT");
     // No table: the record is blank (width 0), which leaves no row for a band.
     AppRun r = runScript(dir, drawBox + "F8 P Enter Enter F2 r Right*2 Enter y\n",
                          "--printer printer.out");
