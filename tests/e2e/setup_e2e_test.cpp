@@ -92,9 +92,9 @@ TEST(SetupScreen, EscLeavesWithoutWritingAndCtrlRReadsTheFileAgain) {
     EXPECT_EQ(config(dir), startLine + "\r\n\x1a");
 }
 
-// Record 2 of the table as the printer page writes it into a table that did not exist:
-// the name (19), the width (4), three codes right-aligned (10 each), then three bytes the
-// page leaves alone (0 past the old end).
+// Record 2 of the table as the printer page writes it past the end of the shipped table
+// (which holds record 1): the name (19), the width (4), three codes right-aligned (10
+// each), then three bytes the page leaves alone (0 past the old end).
 std::string record(const std::string& name, const std::string& width,
                    const std::array<std::string, 3>& codes) {
     std::string r = name + std::string(19 - name.size(), ' ') + width;
@@ -109,7 +109,8 @@ TEST(SetupScreen, ThePrinterPageWritesOneRecordOfTheTable) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string table = fileText(dir / "home" / "C" / "VANTORL.PRT");
     ASSERT_EQ(table.size(), 112u);
-    EXPECT_EQ(table.substr(0, 56), std::string(56, '\0'));
+    // Record 1 is the shipped one, as it was.
+    EXPECT_EQ(table.substr(0, 56), fileText(fs::path(KORV_DATA_DIR) / "VANTORL.PRT"));
     EXPECT_EQ(table.substr(56), record("My printer", " 96 ", {"\x1b@", "\x0f", "\x12"}));
     EXPECT_EQ(config(dir), "1,\"B:\",10,\"B:\",0,1,2,0,0,2,8,5,\"V\",5,0\r\n\x1a");
 }
@@ -140,7 +141,8 @@ TEST(SetupScreen, RecordZeroOpensNoPrinterPage) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     // After item 12 the entry wrapped to item 1 of the same page: menu box 4.
     EXPECT_EQ(config(dir), "1,\"B:\",10,\"B:\",0,1,0,4,0,2,8,5,\"V\",5,0\r\n\x1a");
-    EXPECT_FALSE(fs::exists(dir / "home" / "C" / "VANTORL.PRT"));
+    EXPECT_EQ(fileText(dir / "home" / "C" / "VANTORL.PRT"),
+              fileText(fs::path(KORV_DATA_DIR) / "VANTORL.PRT"));
 }
 
 }  // namespace
