@@ -56,6 +56,7 @@ void Paper::dot(double x, double y, double radius) {
 }
 
 void Paper::lineFeed(double inches) {
+    pageUsed_ = true;  // the paper moved: a sheet with blank lines is still a sheet
     x_ = 0;
     y_ += inches;
     if (margin_ + y_ + lineSpacing_ > pageHeightInches - margin_) newPage();
@@ -83,6 +84,7 @@ void Paper::character(uint8_t c) {
             if (g[row] & (0x80 >> col))
                 dot(x_ + (col + 0.5) * across, y_ + (row + 0.5) * dotPitch, radius);
     x_ += cell;
+    pageUsed_ = true;
 }
 
 void Paper::byte(uint8_t b) {

@@ -35,7 +35,8 @@ class Paper {
     // Feeds bytes; they may arrive in any number of pieces.
     void feed(std::string_view bytes);
 
-    // The pages printed on so far (a page with nothing on it yet is left out).
+    // The pages so far; a fresh sheet that nothing was printed on and that the paper has
+    // not moved on is left out.
     std::vector<PaperPage> pages() const;
 
   private:

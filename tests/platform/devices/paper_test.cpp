@@ -62,8 +62,12 @@ TEST(Paper, FormFeedsStartPagesAndEmptyPagesAreLeftOut) {
     paper.feed("A\fB\f\f");
     EXPECT_EQ(paper.pages().size(), 2u);
     Paper none;
-    none.feed("\f\r\n");
+    none.feed("\f\r\f");
     EXPECT_TRUE(none.pages().empty());
+    // Blank lines feed the paper: the sheet comes out, empty.
+    Paper blank;
+    blank.feed("   \n\f");
+    EXPECT_EQ(blank.pages().size(), 1u);
 }
 
 TEST(Paper, CharactersAdvanceByThePitchAndWrapAtEightInches) {
