@@ -87,14 +87,23 @@ TEST(Printing, OtherPrinterTypesUseThePrintScreenService) {
     EXPECT_EQ(got.substr(0, 2), "\n\r");
 }
 
-TEST(Printing, NoPrinterConnectedIsTheDeviceErrorAndDrawingGoesOn) {
-    fs::path dir = printHome("noprinter", 1);
-    // Without --printer the port never answers: the error screen, a key, then a box.
-    AppRun r = runScript(dir, drawBox + "F8 p y Space Space F2 r Right*2 Enter y\n");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    std::vector<uint8_t> v = readBytes(dir / "video.bin");
-    ASSERT_EQ(v.size(), 16384u);
-    EXPECT_EQ(modeOnePixel(v, 147, 97), 1);  // the box's row, the new rectangle's corner
+TEST(Printing, APrinterThatFailsIsTheDeviceErrorAndDrawingGoesOn) {
+    // Without --printer the port never answers (24); a printer file in a folder that is
+    // not there cannot be written (25).  Either way: the error screen, a key, a new box.
+    for (const std::string printer : {"", "--printer nowhere/printer.out"}) {
+        fs::path dir = printHome("failing", 1);
+        for (const std::string keys : {"F8 p y Space", "F8 P Enter Enter Space"}) {
+            // After the error the cursor is still at (146,97): a rectangle up to (148,92).
+            AppRun r = runScript(dir, drawBox + keys + " Space F2 r Up*5 Right*2 Enter y\n",
+                                 printer);
+            ASSERT_EQ(r.exitCode, 0) << printer << " " << keys << ": " << r.output;
+            std::vector<uint8_t> v = readBytes(dir / "video.bin");
+            ASSERT_EQ(v.size(), 16384u);
+            EXPECT_EQ(modeOnePixel(v, 147, 92), 1) << printer << " " << keys;  // top edge
+            EXPECT_EQ(modeOnePixel(v, 146, 94), 1) << printer << " " << keys;  // left edge
+        }
+        EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    }
 }
 
 // The printer table with record 1: width 80 and the pitch strings "A", "B", "C".
