@@ -154,6 +154,91 @@ void reload(Program& p) {
     u.unitScale = u.unitScale * p.screen.screenMode;
 }
 
+// Enter on the current item.  A value its setting cannot hold (a number beyond 16 bits,
+// a code above 255) is refused with a beep and the old value stays: the screen is not
+// left for the error screen over a typing slip.
+void acceptEntry(Program& p) {
+    SetupState& s = p.setup;
+    const int item = s.setupItem;
+    try {
+        if (s.setupPage == 0) {
+            accept(p, item);
+        } else {
+            acceptPrinterItem(p, item);
+        }
+    } catch (const RuntimeError& e) {
+        if (e.code != err::overflow && e.code != err::illegalFunctionCall) throw;
+        p.machine.sound.beep();
+        if (s.setupPage != 0) inputText(p).clear();
+    }
+    // Item 12 may have opened the printer page, which shows its own value.
+    if (s.setupPage == 0) show(p, item);
+}
+
+// A file that cannot be written or read (the configuration, the printer table) is shown
+// on the error screen; then the set-up screen comes back, so that a first run is not
+// ended by it.
+void afterFileError(Program& p, const RuntimeError& e) {
+    errorOutcome(p, e);
+    p.machine.files.close(fileNumber);
+    firstPage(p);
+}
+
+// One key of the key loop; false when the screen is left.
+bool dispatch(Program& p, bool& newEntry) {
+    SetupState& s = p.setup;
+    const KeyState& k = p.key;
+    if (k.keyText.size() == 2 && k.keyCode == 0) return true;  // extended keys: ignored
+    switch (k.keyCode) {
+        case ctrlR:
+            if (p.error.setupFirstRun != 0) return true;  // nothing to read on a first run
+            reload(p);
+            firstPage(p);
+            newEntry = true;
+            return true;
+        case ctrlS:
+            if (s.setupPage == 0) {
+                writeConfiguration(p);
+                leave(p);
+                return false;
+            }
+            savePrinterPage(p);
+            firstPage(p);
+            newEntry = true;
+            return true;
+        case keyEsc:
+            if (s.setupPage == 0) {
+                leave(p);
+                return false;
+            }
+            p.machine.files.close(fileNumber);
+            firstPage(p);
+            newEntry = true;
+            return true;
+        case keyEnter:
+            if (!inputText(p).empty()) {
+                acceptEntry(p);
+                showField(p);
+            }
+            ++s.setupItem;
+            newEntry = true;
+            return true;
+        case keyBackspace:
+            if (inputText(p).empty()) {
+                --s.setupItem;
+                newEntry = true;
+            } else {
+                inputText(p).pop_back();
+                showField(p);
+            }
+            return true;
+        default:
+            inputText(p) += k.keyText;
+            showField(p);
+            return true;
+    }
+}
+
 }  // namespace
 
 void setupScreen(Program& p) {
@@ -170,65 +255,14 @@ void setupScreen(Program& p) {
             console(p).locate(s.setupItem + 3,
                               std::min(80, s.setupCol + static_cast<int>(inputText(p).size())), true);
         readKey(p);
-        const KeyState& k = p.key;
-        if (k.keyText.size() == 2 && k.keyCode == 0) continue;
-        switch (k.keyCode) {
-            case ctrlR:
-                if (p.error.setupFirstRun != 0) break;
-                reload(p);
-                firstPage(p);
-                newEntry = true;
-                continue;
-            case ctrlS:
-                if (s.setupPage == 0) {
-                    writeConfiguration(p);
-                    leave(p);
-                    return;
-                }
-                savePrinterPage(p);
-                firstPage(p);
-                newEntry = true;
-                continue;
-            case keyEsc:
-                if (s.setupPage == 0) {
-                    leave(p);
-                    return;
-                }
-                p.machine.files.close(fileNumber);
-                firstPage(p);
-                newEntry = true;
-                continue;
-            case keyEnter:
-                if (!inputText(p).empty()) {
-                    const int item = s.setupItem;
-                    if (s.setupPage == 0) {
-                        accept(p, item);
-                        // Item 12 may have opened the printer page, which shows its own.
-                        if (s.setupPage == 0) show(p, item);
-                    } else {
-                        acceptPrinterItem(p, item);
-                    }
-                    showField(p);
-                }
-                ++s.setupItem;
-                newEntry = true;
-                continue;
-            case keyBackspace:
-                if (inputText(p).empty()) {
-                    --s.setupItem;
-                    newEntry = true;
-                } else {
-                    inputText(p).pop_back();
-                    showField(p);
-                }
-                continue;
-            default:
-                break;
+        try {
+            if (!dispatch(p, newEntry)) return;
+        } catch (const RuntimeError& e) {
+            afterFileError(p, e);
+            newEntry = true;
         }
-        if (k.keyCode == ctrlR) continue;  // Ctrl-R on a first run does nothing
-        inputText(p) += k.keyText;
-        showField(p);
     }
 }
 
 }  // namespace korv
+

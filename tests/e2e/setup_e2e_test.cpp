@@ -82,6 +82,19 @@ TEST(SetupScreen, BackspaceGoesUpAndEnterOnTheLastItemWrapsToTheFirst) {
     EXPECT_EQ(config(dir), "1,\"B:\",10,\"B:\",0,1,0,3,0,2,7,5,\"V\",5,0\r\n\x1a");
 }
 
+TEST(SetupScreen, AValueBeyondSixteenBitsIsRefusedAndTheScreenStays) {
+    fs::path dir = firstRunHome("overflow");
+    // Item 3 refuses 99999 (the interval stays 10); a code of 300 on the printer page is
+    // refused too; the first run goes on to the save and the opening question.
+    AppRun r = runScript(dir, "Enter Enter \"99999\" Enter Enter*8 \"3\" Enter Enter Enter "
+                              "\"300\" Enter Esc Ctrl-S n F2 r Right*3 Enter y\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(config(dir), "1,\"B:\",10,\"B:\",0,1,3,0,0,2,8,5,\"V\",5,0\r\n\x1a");
+    std::vector<uint8_t> v = readBytes(dir / "video.bin");
+    ASSERT_EQ(v.size(), 16384u);
+    EXPECT_EQ(modeOnePixel(v, 151, 100), 1);
+}
+
 TEST(SetupScreen, EscLeavesWithoutWritingAndCtrlRReadsTheFileAgain) {
     fs::path dir = programHome("setup-esc");
     const std::string before = config(dir);
