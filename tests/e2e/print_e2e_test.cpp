@@ -154,6 +154,27 @@ TEST(Printing, CtrlPPrintsTheRectangleWithLayoutFourTwiceAcross) {
     EXPECT_EQ(printed(dir), want);
 }
 
+TEST(Printing, InThe640PixelModeLayoutFourPrintsEveryPixelAsFourCharacters) {
+    fs::path dir = programHome("print-mode2");
+    writeText(dir / "home" / "C" / "VANTORL.CFG",
+              "2,\"B:\",10,\"B:\",0,1,1,0,0,2,8,5,\"V\",5,0\r\n");
+    writeTable(dir);
+    // The cursor starts at (300,100) and steps half a row: the box (296,97)-(300,100),
+    // then the rectangle (296,97)-(302,101); the string " #", layout 4: rows per band
+    // round(120 - 2) \ (2 x 2) = 29, so the five rows are one band.
+    AppRun r = runScript(dir, "n F2 Alt-R Left*4 Up*6 Enter y F8 Ctrl-P Right*6 Down*8 Enter "
+                              "Enter \"4\" Enter Space\n", "--printer printer.out");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::string want = "A";
+    for (int x = 302; x >= 296; --x) {
+        std::string line;
+        for (int y = 97; y <= 101; ++y)
+            line += std::string(4, x <= 300 && y <= 100 ? '#' : ' ');
+        want += line + "\n" + line + "\n";
+    }
+    EXPECT_EQ(printed(dir), want + "\f");
+}
+
 TEST(Printing, CharacterPrintWithoutATableRecordPrintsNothingAndDrawingGoesOn) {
     fs::path dir = printHome("notable", 1);
     fs::remove(dir / "home" / "C" / "VANTORL.PRT");
