@@ -24,7 +24,7 @@ void roundTrip(std::span<const uint8_t, korv::printerRecordLength> bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t at = 0; at + korv::printerRecordLength <= size; at += korv::printerRecordLength)
         roundTrip(std::span<const uint8_t, korv::printerRecordLength>(data + at,
-                                                                       korv::printerRecordLength));
+                                                                      korv::printerRecordLength));
     korv::fuzzing::ProgramWithFile f("VANTORL.PRT", data, size);
     f.p.msg.extraText[1] = "VANTORL";
     f.p.msg.fileExt[15] = "PRT";

@@ -12,8 +12,7 @@ namespace korv {
 namespace {
 
 constexpr int fileNumber = 1, tableKind = 15;
-constexpr int nameAt = 0, nameWidth = 19, widthAt = 19, widthWidth = 4, codeAt = 23,
-              codeWidth = 10;
+constexpr int nameAt = 0, nameWidth = 19, widthAt = 19, widthWidth = 4, codeAt = 23, codeWidth = 10;
 
 std::string field(std::span<const uint8_t, printerRecordLength> b, int at, int width) {
     return std::string(b.begin() + at, b.begin() + at + width);
@@ -38,8 +37,10 @@ PrinterRecord parsePrinterRecord(std::span<const uint8_t, printerRecordLength> b
     std::array<uint8_t, printerRecordLength> blank;
     blank.fill(' ');
     // A record the table never held: its fields are blank, not control strings of NULs.
-    const bool unwritten = std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
-    std::span<const uint8_t, printerRecordLength> b = unwritten ? std::span<const uint8_t, printerRecordLength>(blank) : bytes;
+    const bool unwritten =
+        std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0; });
+    std::span<const uint8_t, printerRecordLength> b =
+        unwritten ? std::span<const uint8_t, printerRecordLength>(blank) : bytes;
     r.name = field(b, nameAt, nameWidth);
     // A width that is no 16-bit number (garbage, "9E9") is no width, as a blank one.
     const float width = val(field(b, widthAt, widthWidth));
@@ -68,7 +69,8 @@ void readPrinterRecord(Program& p) {
     PrinterRecord r = printerRecordAt(p, p.config.printerType);
     p.print.printerName = r.name;
     p.print.printerWidth = r.width;
-    for (int k = 0; k < 3; ++k) p.print.printerCode[static_cast<size_t>(k + 1)] = r.codes[static_cast<size_t>(k)];
+    for (int k = 0; k < 3; ++k)
+        p.print.printerCode[static_cast<size_t>(k + 1)] = r.codes[static_cast<size_t>(k)];
 }
 
 PrinterRecord printerRecordAt(Program& p, int r) {
@@ -80,7 +82,8 @@ PrinterRecord printerRecordAt(Program& p, int r) {
 
 void savePrinterRecord(Program& p) {
     Files& f = p.machine.files;
-    PrinterRecord r{p.print.printerName, p.print.printerWidth,
+    PrinterRecord r{p.print.printerName,
+                    p.print.printerWidth,
                     {p.print.printerCode[1], p.print.printerCode[2], p.print.printerCode[3]}};
     // The three bytes after the fields keep what the record held.
     f.getRecord(fileNumber, p.config.printerType);

@@ -16,9 +16,9 @@ namespace korv {
 inline constexpr int printerRecordLength = 56;
 
 struct PrinterRecord {
-    std::string name;                   // 19 characters as stored
-    Int width = 0;                      // the rounded value of the width field
-    std::array<std::string, 3> codes;   // the pitch strings, leading blanks removed
+    std::string name;                  // 19 characters as stored
+    Int width = 0;                     // the rounded value of the width field
+    std::array<std::string, 3> codes;  // the pitch strings, leading blanks removed
 };
 
 // The fields of one record.  A record never written (all bytes 0, as past the end of the

@@ -19,9 +19,8 @@ namespace {
 
 constexpr int fileNumber = 1;
 constexpr int keyEsc = 27, ctrlP = 16;
-constexpr int printLayoutTopic = 18;   // the help page of the character print's layouts
-constexpr int readyPrompt = 11, dotPrintQuestion = 118, characterPrompt = 62,
-              layoutPrompt = 75;
+constexpr int printLayoutTopic = 18;  // the help page of the character print's layouts
+constexpr int readyPrompt = 11, dotPrintQuestion = 118, characterPrompt = 62, layoutPrompt = 75;
 constexpr int videoColumns = 80, oddRows = 8192;
 
 // The printer is closed whichever way a print ends: finished, stopped with Esc at the
@@ -117,8 +116,8 @@ bool hasHelpLetter(const Program& p, const std::string& text) {
 std::string askCharacters(Program& p) {
     const int colours = p.screen.screenMode == 1 ? 4 : 2;
     for (;;) {
-        p.msg.promptText[0] = numberText(static_cast<float>(colours)) +
-                              p.msg.promptText[characterPrompt];
+        p.msg.promptText[0] =
+            numberText(static_cast<float>(colours)) + p.msg.promptText[characterPrompt];
         p.prompt.promptMsg = 0;
         p.prompt.promptDefault = colours == 4 ? " +*#" : " #";
         p.prompt.spaceAllowed = 1;

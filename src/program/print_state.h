@@ -9,10 +9,10 @@
 namespace korv {
 
 struct PrintState {
-    std::string printerSetup;                 // sent right after opening; empty: not opened
-    std::string printerName;                  // 19 characters as stored
-    Int printerWidth = 0;                     // characters a line at the plain pitch
-    std::array<std::string, 4> printerCode;   // pitch strings 1..3 (0 unused)
+    std::string printerSetup;                // sent right after opening; empty: not opened
+    std::string printerName;                 // 19 characters as stored
+    Int printerWidth = 0;                    // characters a line at the plain pitch
+    std::array<std::string, 4> printerCode;  // pitch strings 1..3 (0 unused)
 };
 
 }  // namespace korv

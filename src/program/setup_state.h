@@ -7,9 +7,9 @@ namespace korv {
 
 struct SetupState {
     Int setupItem = 1;
-    Int setupPage = 0;   // 0 the first page, 12 the printer page
+    Int setupPage = 0;  // 0 the first page, 12 the printer page
     Int setupCount = 12;
-    Int setupCol = 1;    // 59 on the first page, 44 on the printer page, 1 while not drawn
+    Int setupCol = 1;  // 59 on the first page, 44 on the printer page, 1 while not drawn
 };
 
 }  // namespace korv

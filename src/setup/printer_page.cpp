@@ -9,8 +9,7 @@ namespace korv {
 
 namespace {
 
-constexpr int fileNumber = 1, listedRecords = 18, pageColumn = 44, pageItems = 6,
-              printerPage = 12;
+constexpr int fileNumber = 1, listedRecords = 18, pageColumn = 44, pageItems = 6, printerPage = 12;
 
 Console& console(Program& p) {
     return p.machine.console;
@@ -55,7 +54,8 @@ void openPrinterPage(Program& p) {
     readPrinterRecord(p);
     for (int r = 1; r <= listedRecords; ++r) {
         const PrinterRecord rec = printerRecordAt(p, r);
-        printAt(p, r % 10 + 12, (r / 10) * 40 + 3, numberText(static_cast<float>(r)) + "-" + rec.name);
+        printAt(p, r % 10 + 12, (r / 10) * 40 + 3,
+                numberText(static_cast<float>(r)) + "-" + rec.name);
     }
     printAt(p, 5, pageColumn, p.print.printerName);
     printAt(p, 6, pageColumn, numberText(p.print.printerWidth));

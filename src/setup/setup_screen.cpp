@@ -35,22 +35,45 @@ void accept(Program& p, int i) {
     const std::string t = inputText(p);
     const float v = val(t);
     switch (i) {
-        case 1: p.menu.menuLevel = intMod(cint(v), 13); break;
-        case 2: p.cursor.aspect = v; break;
-        case 3: p.loop.backupInterval = cint(v); break;
-        case 4: p.start.dataPath = normalisePath(p, t); break;
-        case 5: p.start.currentPath = normalisePath(p, t); break;
-        case 6: p.cursor.yStepDivisor = cint(v); break;
-        case 7: p.units.unitScale = v == 0 ? 1.0f : realDiv(p.screen.screenWidth, v); break;
-        case 8: p.menu.menuMode = cint(v); break;
-        case 9: p.cursor.cursorShape = cint(v); break;
-        case 10: p.config.printerRepeat = cint(v); break;
-        case 11: p.config.printerLineSpacing = cint(v); break;
+        case 1:
+            p.menu.menuLevel = intMod(cint(v), 13);
+            break;
+        case 2:
+            p.cursor.aspect = v;
+            break;
+        case 3:
+            p.loop.backupInterval = cint(v);
+            break;
+        case 4:
+            p.start.dataPath = normalisePath(p, t);
+            break;
+        case 5:
+            p.start.currentPath = normalisePath(p, t);
+            break;
+        case 6:
+            p.cursor.yStepDivisor = cint(v);
+            break;
+        case 7:
+            p.units.unitScale = v == 0 ? 1.0f : realDiv(p.screen.screenWidth, v);
+            break;
+        case 8:
+            p.menu.menuMode = cint(v);
+            break;
+        case 9:
+            p.cursor.cursorShape = cint(v);
+            break;
+        case 10:
+            p.config.printerRepeat = cint(v);
+            break;
+        case 11:
+            p.config.printerLineSpacing = cint(v);
+            break;
         case 12:
             p.config.printerType = cint(v);
             if (p.loop.playbackState <= 2 && p.config.printerType != 0) openPrinterPage(p);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -70,14 +93,22 @@ void show(Program& p, int i) {
             if (p.cursor.aspect == 0) p.cursor.aspect = p.screen.screenMode;
             text = number(p.cursor.aspect);
             break;
-        case 3: text = number(p.loop.backupInterval); break;
-        case 4: text = " " + p.start.dataPath; break;
-        case 5: text = " " + p.start.currentPath; break;
+        case 3:
+            text = number(p.loop.backupInterval);
+            break;
+        case 4:
+            text = " " + p.start.dataPath;
+            break;
+        case 5:
+            text = " " + p.start.currentPath;
+            break;
         case 6:
             if (p.cursor.yStepDivisor == 0) p.cursor.yStepDivisor = 1;
             text = number(p.cursor.yStepDivisor);
             break;
-        case 7: text = number(realDiv(p.screen.screenWidth, p.units.unitScale)); break;
+        case 7:
+            text = number(realDiv(p.screen.screenWidth, p.units.unitScale));
+            break;
         case 8:
             text = number(p.menu.menuMode);
             p.menu.savedMenuMode = p.menu.menuMode;
@@ -86,10 +117,17 @@ void show(Program& p, int i) {
             p.cursor.cursorShape = intMod(p.cursor.cursorShape, 3);
             text = number(p.cursor.cursorShape);
             break;
-        case 10: text = number(p.config.printerRepeat); break;
-        case 11: text = number(p.config.printerLineSpacing); break;
-        case 12: text = number(p.config.printerType); break;
-        default: break;
+        case 10:
+            text = number(p.config.printerRepeat);
+            break;
+        case 11:
+            text = number(p.config.printerLineSpacing);
+            break;
+        case 12:
+            text = number(p.config.printerType);
+            break;
+        default:
+            break;
     }
 }
 
@@ -253,7 +291,8 @@ void setupScreen(Program& p) {
         if (s.setupItem > s.setupCount) s.setupItem = 1;
         if (p.loop.playbackState < 3)
             console(p).locate(s.setupItem + 3,
-                              std::min(80, s.setupCol + static_cast<int>(inputText(p).size())), true);
+                              std::min(80, s.setupCol + static_cast<int>(inputText(p).size())),
+                              true);
         readKey(p);
         try {
             if (!dispatch(p, newEntry)) return;
@@ -265,4 +304,3 @@ void setupScreen(Program& p) {
 }
 
 }  // namespace korv
-

@@ -94,8 +94,8 @@ TEST(Printing, APrinterThatFailsIsTheDeviceErrorAndDrawingGoesOn) {
         fs::path dir = printHome("failing", 1);
         for (const std::string keys : {"F8 p y Space", "F8 P Enter Enter Space"}) {
             // After the error the cursor is still at (146,97): a rectangle up to (148,92).
-            AppRun r = runScript(dir, drawBox + keys + " Space F2 r Up*5 Right*2 Enter y\n",
-                                 printer);
+            AppRun r =
+                runScript(dir, drawBox + keys + " Space F2 r Up*5 Right*2 Enter y\n", printer);
             ASSERT_EQ(r.exitCode, 0) << printer << " " << keys << ": " << r.output;
             std::vector<uint8_t> v = readBytes(dir / "video.bin");
             ASSERT_EQ(v.size(), 16384u);
@@ -145,8 +145,9 @@ TEST(Printing, CtrlPPrintsTheRectangleWithLayoutFourTwiceAcross) {
     writeTable(dir);
     // The cursor ends at (146,97) after the box; the rectangle runs to (152,101).  A
     // three-character string is refused with a beep and asked again.
-    AppRun r = runScript(dir, drawBox + "F8 Ctrl-P Right*6 Down*4 Enter \"ab#\" Enter Enter \"4\" Enter Space\n",
-                         "--printer printer.out");
+    AppRun r = runScript(
+        dir, drawBox + "F8 Ctrl-P Right*6 Down*4 Enter \"ab#\" Enter Enter \"4\" Enter Space\n",
+        "--printer printer.out");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     // Layout 4: n = 3, across repeat 2, pitch 1; every pixel two characters, every
     // column two lines; the five rows are one band.
@@ -162,14 +163,15 @@ TEST(Printing, InThe640PixelModeLayoutFourPrintsEveryPixelAsFourCharacters) {
     // The cursor starts at (300,100) and steps half a row: the box (296,97)-(300,100),
     // then the rectangle (296,97)-(302,101); the string " #", layout 4: rows per band
     // round(120 - 2) \ (2 x 2) = 29, so the five rows are one band.
-    AppRun r = runScript(dir, "n F2 Alt-R Left*4 Up*6 Enter y F8 Ctrl-P Right*6 Down*8 Enter "
-                              "Enter \"4\" Enter Space\n", "--printer printer.out");
+    AppRun r = runScript(dir,
+                         "n F2 Alt-R Left*4 Up*6 Enter y F8 Ctrl-P Right*6 Down*8 Enter "
+                         "Enter \"4\" Enter Space\n",
+                         "--printer printer.out");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::string want = "A";
     for (int x = 302; x >= 296; --x) {
         std::string line;
-        for (int y = 97; y <= 101; ++y)
-            line += std::string(4, x <= 300 && y <= 100 ? '#' : ' ');
+        for (int y = 97; y <= 101; ++y) line += std::string(4, x <= 300 && y <= 100 ? '#' : ' ');
         want += line + "\n" + line + "\n";
     }
     EXPECT_EQ(printed(dir), want + "\f");

@@ -44,9 +44,9 @@ TEST(SetupScreen, AFirstRunShowsItWithTheFirstRunLine) {
     ASSERT_EQ(v.size(), 16384u);
     EXPECT_EQ(textAt(v, 1, 1, 26), "KORVANTELIX   Version 3.75");
     EXPECT_EQ(textAt(v, 2, 1, 31), "First run: check these settings");
-    EXPECT_EQ(textAt(v, 4, 59, 3), " 0 ");   // item 1, the menu box
-    EXPECT_EQ(textAt(v, 5, 59, 3), " 1 ");   // item 2, the aspect 0 shown as screenMode
-    EXPECT_EQ(textAt(v, 7, 59, 4), " B: ");  // item 4, the data path
+    EXPECT_EQ(textAt(v, 4, 59, 3), " 0 ");     // item 1, the menu box
+    EXPECT_EQ(textAt(v, 5, 59, 3), " 1 ");     // item 2, the aspect 0 shown as screenMode
+    EXPECT_EQ(textAt(v, 7, 59, 4), " B: ");    // item 4, the data path
     EXPECT_EQ(textAt(v, 10, 59, 5), " 320 ");  // item 7, the width in units
 }
 
@@ -66,8 +66,9 @@ TEST(SetupScreen, TypedValuesAreStoredByTheItemsRules) {
     fs::create_directories(dir / "home" / "C" / "PICS");
     // 1: 14 MOD 13; 4: a drive letter; 5: a directory upper-cased with its backslash;
     // 7: 0 is the pixel width (not stored); 9: 5 MOD 3.
-    AppRun r = runScript(dir, "\"14\" Enter Enter Enter \"b\" Enter \"c:\\\\pics\" Enter Enter "
-                              "\"0\" Enter Enter \"5\" Enter Ctrl-S n\n");
+    AppRun r = runScript(dir,
+                         "\"14\" Enter Enter Enter \"b\" Enter \"c:\\\\pics\" Enter Enter "
+                         "\"0\" Enter Enter \"5\" Enter Ctrl-S n\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(config(dir), "1,\"B:\",10,\"C:\\PICS\\\",2,1,0,1,0,2,8,5,\"V\",5,0\r\n\x1a");
 }
@@ -76,8 +77,9 @@ TEST(SetupScreen, BackspaceGoesUpAndEnterOnTheLastItemWrapsToTheFirst) {
     fs::path dir = firstRunHome("wrap");
     // Item 1 up to 12, up to 11 (7), Enter on 12 keeps it, item 1 gets 3; a typing slip
     // rubbed out on the way.
-    AppRun r = runScript(dir, "Backspace Backspace \"7\" Enter Enter \"34\" Backspace Enter "
-                              "Ctrl-S n\n");
+    AppRun r = runScript(dir,
+                         "Backspace Backspace \"7\" Enter Enter \"34\" Backspace Enter "
+                         "Ctrl-S n\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(config(dir), "1,\"B:\",10,\"B:\",0,1,0,3,0,2,7,5,\"V\",5,0\r\n\x1a");
 }
@@ -86,8 +88,9 @@ TEST(SetupScreen, AValueBeyondSixteenBitsIsRefusedAndTheScreenStays) {
     fs::path dir = firstRunHome("overflow");
     // Item 3 refuses 99999 (the interval stays 10); a code of 300 on the printer page is
     // refused too; the first run goes on to the save and the opening question.
-    AppRun r = runScript(dir, "Enter Enter \"99999\" Enter Enter*8 \"3\" Enter Enter Enter "
-                              "\"300\" Enter Esc Ctrl-S n F2 r Right*3 Enter y\n");
+    AppRun r = runScript(dir,
+                         "Enter Enter \"99999\" Enter Enter*8 \"3\" Enter Enter Enter "
+                         "\"300\" Enter Esc Ctrl-S n F2 r Right*3 Enter y\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(config(dir), "1,\"B:\",10,\"B:\",0,1,3,0,0,2,8,5,\"V\",5,0\r\n\x1a");
     std::vector<uint8_t> v = readBytes(dir / "video.bin");
@@ -117,8 +120,9 @@ std::string record(const std::string& name, const std::string& width,
 
 TEST(SetupScreen, ThePrinterPageWritesOneRecordOfTheTable) {
     fs::path dir = firstRunHome("printer");
-    AppRun r = runScript(dir, "Backspace \"2\" Enter \"My printer\" Enter \"96\" Enter "
-                              "\"27 64\" Enter \"15\" Enter \"18\" Enter Ctrl-S Ctrl-S n\n");
+    AppRun r = runScript(dir,
+                         "Backspace \"2\" Enter \"My printer\" Enter \"96\" Enter "
+                         "\"27 64\" Enter \"15\" Enter \"18\" Enter Ctrl-S Ctrl-S n\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string table = fileText(dir / "home" / "C" / "VANTORL.PRT");
     ASSERT_EQ(table.size(), 112u);
@@ -130,15 +134,15 @@ TEST(SetupScreen, ThePrinterPageWritesOneRecordOfTheTable) {
 
 TEST(SetupScreen, LongNamesAndCodesAreCutAndCodesShowAsNumbers) {
     fs::path dir = firstRunHome("cut");
-    AppRun r = runScript(dir, "Backspace \"2\" Enter \"ABCDEFGHIJKLMNOPQRSTUVWXYZ\" Enter \"80\" "
-                              "Enter \"1 2 3 4 5 6 7 8 9 10 11 12\" Enter Enter \"27 64\" Enter "
-                              "Ctrl-S Backspace \"2\" Enter\n");
+    AppRun r = runScript(dir,
+                         "Backspace \"2\" Enter \"ABCDEFGHIJKLMNOPQRSTUVWXYZ\" Enter \"80\" "
+                         "Enter \"1 2 3 4 5 6 7 8 9 10 11 12\" Enter Enter \"27 64\" Enter "
+                         "Ctrl-S Backspace \"2\" Enter\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string table = fileText(dir / "home" / "C" / "VANTORL.PRT");
     ASSERT_EQ(table.size(), 112u);
-    EXPECT_EQ(table.substr(56),
-              record("ABCDEFGHIJKLMNOPQRS", " 80 ",
-                     {"\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a", "", "\x1b@"}));
+    EXPECT_EQ(table.substr(56), record("ABCDEFGHIJKLMNOPQRS", " 80 ",
+                                       {"\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a", "", "\x1b@"}));
     // The page opened again for record 2 shows what was stored.
     std::vector<uint8_t> v = readBytes(dir / "video.bin");
     ASSERT_EQ(v.size(), 16384u);

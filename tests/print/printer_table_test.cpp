@@ -20,8 +20,13 @@ Bytes bytesOf(const std::string& s) {
 }
 
 TEST(PrinterTable, FieldsAreReadAsLaidOut) {
-    const Bytes b = bytesOf("Wide printer       " " 136" "       \x1b@\x0f" "        \x1bM"
-                            "         \x12" "xyz");
+    const Bytes b = bytesOf(
+        "Wide printer       "
+        " 136"
+        "       \x1b@\x0f"
+        "        \x1bM"
+        "         \x12"
+        "xyz");
     const PrinterRecord r = parsePrinterRecord(b);
     EXPECT_EQ(r.name, "Wide printer       ");
     EXPECT_EQ(r.width, 136);
@@ -41,7 +46,8 @@ TEST(PrinterTable, GarbageInTheWidthReadsAsNoWidth) {
     struct Case {
         std::string width;
         Int want;
-    } cases[] = {{" 80 ", 80}, {"-12 ", -12}, {"9E99", 0}, {"&HFF", 255}, {"abc ", 0}, {"99.6", 100}};
+    } cases[] = {{" 80 ", 80},  {"-12 ", -12}, {"9E99", 0},
+                 {"&HFF", 255}, {"abc ", 0},   {"99.6", 100}};
     for (const Case& c : cases) {
         const Bytes b = bytesOf(std::string(19, 'n') + c.width + std::string(33, ' '));
         EXPECT_EQ(parsePrinterRecord(b).width, c.want) << c.width;
@@ -54,7 +60,13 @@ TEST(PrinterTable, WrittenRecordsAreCutPaddedAndKeepTheirLastBytes) {
     PrinterRecord r{"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 96, {"0123456789AB", "", "\x1b"}};
     formatPrinterRecord(r, b);
     const std::string got(b.begin(), b.end());
-    EXPECT_EQ(got, "ABCDEFGHIJKLMNOPQRS" " 96 " "0123456789" "          " "         \x1b" "###");
+    EXPECT_EQ(got,
+              "ABCDEFGHIJKLMNOPQRS"
+              " 96 "
+              "0123456789"
+              "          "
+              "         \x1b"
+              "###");
     PrinterRecord negative{"N", -5, {"a", "b", "c"}};
     formatPrinterRecord(negative, b);
     EXPECT_EQ(std::string(b.begin() + 19, b.begin() + 23), "-5  ");

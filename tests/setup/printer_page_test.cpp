@@ -15,10 +15,10 @@ TEST(PrinterPage, TypedCodesBecomeCharacters) {
     } cases[] = {
         {"27 64", "\x1b@"},
         {"15", "\x0f"},
-        {" 27", std::string("\0\x1b", 2)},   // a leading blank is a character 0
+        {" 27", std::string("\0\x1b", 2)},  // a leading blank is a character 0
         {"27  64", std::string("\x1b\0@", 3)},
         {"", ""},
-        {"x", std::string("\0", 1)},          // no number: code 0
+        {"x", std::string("\0", 1)},  // no number: code 0
     };
     for (const Case& c : cases) EXPECT_EQ(codesFromText(c.typed), c.want) << c.typed;
 }

@@ -51,7 +51,8 @@ void Paper::dot(double x, double y, double radius) {
         for (int px = std::max(x0, 0); px <= std::min(x1, p.width - 1); ++px) {
             const double dx = px + 0.5 - cx, dy = py + 0.5 - cy;
             if (dx * dx + dy * dy <= r * r + 0.25)
-                p.ink[static_cast<size_t>(py) * static_cast<size_t>(p.width) + static_cast<size_t>(px)] = 1;
+                p.ink[static_cast<size_t>(py) * static_cast<size_t>(p.width) +
+                      static_cast<size_t>(px)] = 1;
         }
 }
 
@@ -65,7 +66,8 @@ void Paper::lineFeed(double inches) {
 void Paper::graphicsColumn(uint8_t b) {
     if (x_ < printableInches) {
         for (int bit = 0; bit < 7; ++bit)
-            if (b & (1 << bit)) dot(x_ + columnPitch / 2, y_ + bit * dotPitch + dotPitch / 2, dotPitch * 0.6);
+            if (b & (1 << bit))
+                dot(x_ + columnPitch / 2, y_ + bit * dotPitch + dotPitch / 2, dotPitch * 0.6);
     }
     x_ += columnPitch;
 }
@@ -140,13 +142,26 @@ void Paper::byte(uint8_t b) {
         return;
     }
     switch (b) {
-        case lf: lineFeed(lineSpacing_); return;
-        case cr: x_ = 0; return;
-        case ff: newPage(); return;
-        case pitch10: pitch_ = 10; return;
-        case pitch12: pitch_ = 12; return;
-        case pitch17: pitch_ = 17.1; return;
-        default: break;
+        case lf:
+            lineFeed(lineSpacing_);
+            return;
+        case cr:
+            x_ = 0;
+            return;
+        case ff:
+            newPage();
+            return;
+        case pitch10:
+            pitch_ = 10;
+            return;
+        case pitch12:
+            pitch_ = 12;
+            return;
+        case pitch17:
+            pitch_ = 17.1;
+            return;
+        default:
+            break;
     }
     if (b >= 32) character(b);
 }

@@ -52,10 +52,10 @@ class Paper {
 
     int dpi_;
     int width_, height_;
-    double margin_;        // left and top margin, inches
-    double x_ = 0, y_ = 0; // print head, inches from the margins
+    double margin_;         // left and top margin, inches
+    double x_ = 0, y_ = 0;  // print head, inches from the margins
     double lineSpacing_ = 24.0 / 144;
-    double pitch_ = 10;    // characters an inch
+    double pitch_ = 10;  // characters an inch
     bool graphics_ = false;
     State state_ = State::text;
     int positionDigits_ = 0;

@@ -40,10 +40,10 @@ TEST(Paper, GraphicsDotsStandWhereTheirColumnAndBitSay) {
     EXPECT_EQ(p.width, 1224);
     EXPECT_EQ(p.height, 1584);
     // Column k's centre: 36 + 2.4 k + 1.2; dot b's centre: 36 + 2 b + 1 (+ 8 a line).
-    EXPECT_TRUE(inkNear(p, 37, 37));      // column 0, bit 0
-    EXPECT_FALSE(inkNear(p, 39, 43));     // column 0 has no bit 3
-    EXPECT_TRUE(inkNear(p, 42, 43));      // column 2, bit 3
-    EXPECT_TRUE(inkNear(p, 37, 45));      // next line (8 pixels down), column 0, bit 0
+    EXPECT_TRUE(inkNear(p, 37, 37));   // column 0, bit 0
+    EXPECT_FALSE(inkNear(p, 39, 43));  // column 0 has no bit 3
+    EXPECT_TRUE(inkNear(p, 42, 43));   // column 2, bit 3
+    EXPECT_TRUE(inkNear(p, 37, 45));   // next line (8 pixels down), column 0, bit 0
     EXPECT_FALSE(inkNear(p, 200, 200));
     EXPECT_LT(inkCount(p), 60);  // three small dots
 }
@@ -72,7 +72,7 @@ TEST(Paper, FormFeedsStartPagesAndEmptyPagesAreLeftOut) {
 
 TEST(Paper, CharactersAdvanceByThePitchAndWrapAtEightInches) {
     Paper ten, seventeen;
-    ten.feed(std::string(81, '#'));          // 80 fit in 8 inches at pitch 10
+    ten.feed(std::string(81, '#'));                  // 80 fit in 8 inches at pitch 10
     seventeen.feed("\x1d" + std::string(120, '#'));  // 120 at 17.1 fit on one line
     const PaperPage a = ten.pages().at(0);
     const PaperPage b = seventeen.pages().at(0);
