@@ -193,6 +193,9 @@ Stage characterPrint(Program& p, int left, int top, int right, int bottom) {
         b = band(b.last + 1, bottom - b.last, bottom, rowsPerBand);
     }
     clearStrip(p);
+    // Closed here, not only on the way out: the last bytes reach the printer now, and a
+    // printer that fails on them is reported.
+    files.close(fileNumber);
     return Stage::screenRefresh;
 }
 

@@ -92,7 +92,9 @@ TEST(Printing, APrinterThatFailsIsTheDeviceErrorAndDrawingGoesOn) {
     // not there cannot be written (25).  Either way: the error screen, a key, a new box.
     for (const std::string printer : {"", "--printer nowhere/printer.out"}) {
         fs::path dir = printHome("failing", 1);
-        for (const std::string keys : {"F8 p y Space", "F8 P Enter Enter Space"}) {
+        // The last: a rectangle of one pixel, whose few bytes fail only as the print ends.
+        for (const std::string keys : {"F8 p y Space", "F8 P Enter Enter Space",
+                                       "F8 Ctrl-P Right Left Enter Enter Enter Space"}) {
             // After the error the cursor is still at (146,97): a rectangle up to (148,92).
             AppRun r =
                 runScript(dir, drawBox + keys + " Space F2 r Up*5 Right*2 Enter y\n", printer);
