@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "run_app.h"
@@ -68,6 +69,43 @@ TEST(Printing, DotGraphicsOfPrinterTypeOneSendsTheVideoColumns) {
     EXPECT_EQ(got, want);
     // Video column 79 is empty: the first two lines are 400 bytes of 128.
     EXPECT_EQ(got.substr(11, 400), std::string(400, static_cast<char>(128)));
+}
+
+// Width and height from a PNG's header chunk (bytes 16..23, big-endian).
+std::pair<int, int> pngSize(const fs::path& png) {
+    std::vector<uint8_t> b = readBytes(png);
+    if (b.size() < 24) return {0, 0};
+    auto word = [&](size_t at) {
+        return b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3];
+    };
+    return {word(16), word(20)};
+}
+
+int pageCount(const fs::path& pages) {
+    int n = 0;
+    for (char name[16];
+         std::snprintf(name, sizeof name, "page-%03d.png", n + 1), fs::exists(pages / name);)
+        ++n;
+    return n;
+}
+
+TEST(Printing, ThePrintoutIsLaidOutOnPagesOfPaper) {
+    // A dot print: one page of letter paper at 144 dots an inch; the bytes are kept as
+    // they were sent, beside the pages.
+    fs::path dots = printHome("pages-dots", 1);
+    AppRun r = runScript(dots, drawBox + "F8 p y Space\n", "--printer-pages pages");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(readBytes(dots / "pages" / "printer.bin").size(), 11u + 160u * 402u + 5u);
+    EXPECT_EQ(pngSize(dots / "pages" / "page-001.png"), std::make_pair(1224, 1584));
+    EXPECT_EQ(pageCount(dots / "pages"), 1);
+    // A character print of the screen with the shipped table's record 1 (pitch 17.1 for
+    // 120 characters a line), 61 lines of 1/6 inch a page: the box's columns 150..146 are
+    // lines 170..174 of the first band, on its third page; the sheets after it stay blank
+    // and do not come out.
+    fs::path chars = printHome("pages-chars", 1);
+    r = runScript(chars, drawBox + "F8 P Enter Enter Space\n", "--printer-pages pages");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(pageCount(chars / "pages"), 3);
 }
 
 TEST(Printing, AnswerNoAndEscAtTheReadyQuestionPrintNothing) {

@@ -171,9 +171,13 @@ void Paper::feed(std::string_view bytes) {
 }
 
 std::vector<PaperPage> Paper::pages() const {
-    std::vector<PaperPage> out = pages_;
-    if (!out.empty() && !pageUsed_) out.pop_back();
-    return out;
+    // Sheets at the end that nothing was printed on never come out of the printer.
+    size_t last = pages_.size();
+    auto inked = [](const PaperPage& p) {
+        return std::find(p.ink.begin(), p.ink.end(), 1) != p.ink.end();
+    };
+    while (last > 0 && !inked(pages_[last - 1])) --last;
+    return {pages_.begin(), pages_.begin() + static_cast<std::ptrdiff_t>(last)};
 }
 
 }  // namespace korv

@@ -35,8 +35,8 @@ class Paper {
     // Feeds bytes; they may arrive in any number of pieces.
     void feed(std::string_view bytes);
 
-    // The pages so far; a fresh sheet that nothing was printed on and that the paper has
-    // not moved on is left out.
+    // The pages so far, up to the last one printed on; a blank sheet between printed
+    // ones (blank lines fed past it, or form feeds) is one of them.
     std::vector<PaperPage> pages() const;
 
   private:

@@ -64,10 +64,10 @@ TEST(Paper, FormFeedsStartPagesAndEmptyPagesAreLeftOut) {
     Paper none;
     none.feed("\f\r\f");
     EXPECT_TRUE(none.pages().empty());
-    // Blank lines feed the paper: the sheet comes out, empty.
+    // Blank lines feed the paper: the sheet comes out, empty, before the printed one.
     Paper blank;
-    blank.feed("   \n\f");
-    EXPECT_EQ(blank.pages().size(), 1u);
+    blank.feed("   \n\fX\f\r\n");
+    EXPECT_EQ(blank.pages().size(), 2u);
 }
 
 TEST(Paper, CharactersAdvanceByThePitchAndWrapAtEightInches) {
