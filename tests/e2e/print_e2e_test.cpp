@@ -143,6 +143,14 @@ TEST(Printing, APrinterThatFailsIsTheDeviceErrorAndDrawingGoesOn) {
             EXPECT_EQ(modeOnePixel(v, 146, 94), 1) << printer << " " << keys;  // left edge
         }
         EXPECT_FALSE(fs::exists(dir / "nowhere"));
+        // Printer type 0: the print-screen service, whose failure is told all the same.
+        fs::path other = printHome("failing0", 0);
+        AppRun r = runScript(other, drawBox + "F8 p y Space Space F2 r Up*5 Right*2 Enter y\n",
+                             printer);
+        ASSERT_EQ(r.exitCode, 0) << printer << ": " << r.output;
+        std::vector<uint8_t> v = readBytes(other / "video.bin");
+        ASSERT_EQ(v.size(), 16384u);
+        EXPECT_EQ(modeOnePixel(v, 147, 92), 1) << printer << " print screen";
     }
 }
 

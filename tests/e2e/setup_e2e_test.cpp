@@ -50,6 +50,15 @@ TEST(SetupScreen, AFirstRunShowsItWithTheFirstRunLine) {
     EXPECT_EQ(textAt(v, 10, 59, 5), " 320 ");  // item 7, the width in units
 }
 
+TEST(SetupScreen, TheWidthInUnitsSetsTheUnitScale) {
+    fs::path dir = firstRunHome("units");
+    // Item 7: 160 units across the 320 pixels (unit scale 2) is shown again as 160.
+    ASSERT_EQ(runScript(dir, "Enter*6 \"160\" Enter").exitCode, 0);
+    std::vector<uint8_t> v = readBytes(dir / "video.bin");
+    ASSERT_EQ(v.size(), 16384u);
+    EXPECT_EQ(textAt(v, 10, 59, 5), " 160 ");
+}
+
 TEST(SetupScreen, CtrlSWritesTheFileAndTheNextStartIsNoFirstRun) {
     fs::path dir = firstRunHome("save");
     ASSERT_EQ(runScript(dir, "Ctrl-S n\n").exitCode, 0);
