@@ -1,4 +1,5 @@
 // korvantelix: the command line, the host, the home folders, and the run.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "data_dir.h"
 #include "key_test.h"
 #include "recovery.h"
+#include "devices/paper.h"
 #include "core/main_loop.h"
 #include "program/program.h"
 #include "core/startup.h"
@@ -196,6 +198,16 @@ std::filesystem::path setUpMachine(Machine& m, const Options& o) {
                           "drive " + std::string(1, letter) + ": cannot use " + dir.string()};
     if (o.seed) m.random.randomize(*o.seed);
     if (!o.printer.empty()) m.printer.setOutput(o.printer);
+    if (!o.printerPages.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.printerPages, ec);
+        if (ec) throw Failure{exitError, "cannot make " + o.printerPages + ": " + ec.message()};
+        if (o.printer.empty()) {
+            const std::filesystem::path bytes = std::filesystem::path(o.printerPages) / "printer.bin";
+            std::filesystem::remove(bytes, ec);
+            m.printer.setOutput(bytes);
+        }
+    }
     if (o.tail) m.commandTail = *o.tail;
     m.mouse.setInstalled(!o.headless);  // the window host has a mouse; a key script has none
     return drives['C'];
@@ -207,8 +219,31 @@ void writeFile(const std::string& path, const uint8_t* bytes, size_t count) {
     if (!out.flush()) throw Failure{exitError, "cannot write " + path};
 }
 
+// The printer's bytes of the whole run on paper: one PNG a page, white paper, dark ink.
+void writePrinterPages(const Machine& m, const Options& o) {
+    std::ifstream in(m.printer.output(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    Paper paper;
+    paper.feed(bytes);
+    int n = 0;
+    for (const PaperPage& page : paper.pages()) {
+        std::vector<uint32_t> rgb(page.ink.size());
+        std::transform(page.ink.begin(), page.ink.end(), rgb.begin(),
+                       [](uint8_t ink) { return ink ? 0x202030u : 0xFFFFFFu; });
+        char name[32];
+        std::snprintf(name, sizeof name, "page-%03d.png", ++n);
+        try {
+            writePng((std::filesystem::path(o.printerPages) / name).string(), page.width,
+                     page.height, rgb.data());
+        } catch (const std::runtime_error& e) {
+            throw Failure{exitError, e.what()};
+        }
+    }
+}
+
 // The snapshots the command line asked for, of the picture as the run left it.
 void writeSnapshots(Machine& m, const Options& o) {
+    if (!o.printerPages.empty()) writePrinterPages(m, o);
     if (!o.dumpVideo.empty()) writeFile(o.dumpVideo, m.video.bytes.data(), m.video.bytes.size());
     if (!o.screenshot.empty()) {
         Renderer renderer(false);

@@ -24,6 +24,9 @@ const char* const usageText =
     "  --screenshot FILE    at the end, write the picture as a PNG\n"
     "  --dump-video FILE    at the end, write the 16,384 bytes of video memory\n"
     "  --printer FILE       send the printer port's bytes to FILE\n"
+    "  --printer-pages DIR  at the end, lay the printer's bytes out on paper as the\n"
+    "                       dot-matrix printer would print them: DIR/page-001.png, ...\n"
+    "                       (without --printer the bytes are kept in DIR/printer.bin)\n"
     "  --seed N             start the random numbers as RANDOMIZE N (-32768..32767)\n"
     "  --clock \"MM-DD-YYYY HH:MM:SS\"\n"
     "                       with --headless: the time the clock starts at\n"
@@ -126,6 +129,8 @@ void takeOption(Options& o, Reader& in, const std::string& arg) {
         o.dumpVideo = in.value(name, glued);
     } else if (name == "--printer") {
         o.printer = in.value(name, glued);
+    } else if (name == "--printer-pages") {
+        o.printerPages = in.value(name, glued);
     } else if (name == "--seed") {
         o.seed = seedValue(in.value(name, glued));
     } else if (name == "--clock") {

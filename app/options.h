@@ -20,6 +20,7 @@ struct Options {
     std::string screenshot;
     std::string dumpVideo;
     std::string printer;
+    std::string printerPages;  // folder for the printout as pages of paper (PNG)
     std::optional<int16_t> seed;
     std::optional<int64_t> clock;  // local milliseconds since 1970
     std::string home;

@@ -3,7 +3,6 @@
 #include <limits>
 #include <vector>
 
-#include "program/hooks.h"
 #include "errors/error_handler.h"
 #include "errors/locations.h"
 
@@ -109,7 +108,7 @@ void startUpConfiguration(Program& p) {
         p.machine.files.close(fileNumber);
         // The usual first run: the set-up screen shows its first-run line, and saving
         // there creates the file.  Otherwise start-up goes on as if the read had worked.
-        if (resumeInside(p, e) == Resume::setupScreen) hooks::setupScreen(p);
+        if (resumeInside(p, e) == Resume::setupScreen && p.up.setupScreen) p.up.setupScreen(p);
     }
 }
 

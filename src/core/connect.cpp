@@ -5,6 +5,8 @@
 #include "files/picture_file.h"
 #include "macros/abort_check.h"
 #include "macros/macro_files.h"
+#include "print/printing.h"
+#include "setup/setup_screen.h"
 #include "tools/preview.h"
 #include "transforms/dither.h"
 #include "transforms/screen_transforms.h"
@@ -27,6 +29,8 @@ void connectProgram(Program& p) {
     p.up.readMacroItem = readMacroItem;
     p.up.recordItem = recordItem;
     p.up.pauseCommand = pauseCommand;
+    p.up.printMenuKey = printMenuKey;
+    p.up.setupScreen = setupScreen;
 }
 
 }  // namespace korv

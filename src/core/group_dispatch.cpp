@@ -4,6 +4,7 @@
 #include "files/file_menu.h"
 #include "program/hooks.h"
 #include "text/text_tool.h"
+#include "print/printing.h"
 #include "tools/arrowheads.h"
 #include "tools/fills.h"
 #include "tools/group_entries.h"
@@ -75,7 +76,7 @@ Stage repeatEnterAction(Program& p) {
         case 5:
             return hooks::linkForRectangle(p);
         case 6:
-            return hooks::printRectangleAsText(p);
+            return printRectangleAsText(p);
         default:
             return Stage::screenRefresh;
     }

@@ -24,6 +24,7 @@
 #include "ui/prompt.h"
 #include "ui/status_line.h"
 #include "transforms/renderer.h"
+#include "setup/setup_screen.h"
 
 namespace korv {
 
@@ -479,7 +480,7 @@ Stage dispatchKey(Program& p) {
         return Stage::undo;
     }
     if (a == 19) {  // 43: Ctrl-S
-        hooks::setupScreen(p);
+        setupScreen(p);
         return Stage::undo;
     }
     if (p.screen.workMode == 1 &&

@@ -25,7 +25,7 @@ namespace korv {
 namespace {
 
 constexpr int fileGroupNumber = 8;
-constexpr int keyCtrlE = 5, keyEnter = 13, keyCtrlO = 15, keyEsc = 27;
+constexpr int keyCtrlE = 5, keyEnter = 13, keyCtrlO = 15, keyCtrlP = 16, keyEsc = 27;
 constexpr int scanAltE = 18, scanAltO = 24, scanAltF = 33, scanShiftTab = 15, scanHome = 71,
               scanEnd = 79;
 constexpr int pictureKind = 2, blockKind = 3, anyKind = 0;
@@ -430,6 +430,8 @@ std::optional<Stage> fileMenuKey(Program& p) {
             return openWithBackupsOff(p);
         case 'p':
         case 'P':
+        case keyCtrlP:
+            // The printing family's keys (p dot graphics, P and Ctrl-P characters).
             if (p.up.printMenuKey) return p.up.printMenuKey(p);
             return std::nullopt;
         default:

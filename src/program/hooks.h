@@ -20,7 +20,6 @@ inline void recallPosition(Program&) {}        // Alt-1 .. Alt-0
 inline void bigPictureMap(Program&) {}         // Ctrl-Home
 inline void timeDisplay(Program&) {}           // Alt-T
 inline void dateDisplay(Program&) {}           // Alt-D
-inline void setupScreen(Program&) {}           // Ctrl-S
 inline void layerCommand(Program&) {}          // l, L, Ctrl-L, Alt-L, Alt-J
 inline void gridDots(Program&) {}              // g
 inline void gridLines(Program&, bool) {}       // Ctrl-G (XOR) and Alt-G (solid)
@@ -32,9 +31,8 @@ inline void overlayDisplay(Program&) {}        // grid and screen overlays
 // The keys of the groups whose commands are not built yet: nullopt means the key is not
 // in the group's table, so the menu comes again.
 inline std::optional<Stage> shapeTextKey(Program&) { return std::nullopt; }       // F6 shapes
-// Enter repeats of tools not built yet: enterAction 5 and 6.
+// Enter repeats of tools not built yet: enterAction 5.
 inline Stage linkForRectangle(Program&) { return Stage::screenRefresh; }
-inline Stage printRectangleAsText(Program&) { return Stage::screenRefresh; }
 
 // The way out.
 // Quitting: the layer data saved when it changed.

@@ -39,6 +39,8 @@ struct Program {
     TransformState transform;
     PictureState picture;
     MacroState macro;
+    PrintState print;
+    SetupState setup;
 
     // Routines of the folders above the services, filled in at start-up.
     UpCalls up;

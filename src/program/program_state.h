@@ -251,3 +251,5 @@ struct ImageBuffers {
 #include "program/transform_state.h"
 #include "program/picture_state.h"
 #include "program/macro_state.h"
+#include "program/print_state.h"
+#include "program/setup_state.h"

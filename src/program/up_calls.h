@@ -42,6 +42,8 @@ struct UpCalls {
     void (*readMacroItem)(Program&) = nullptr;
     void (*recordItem)(Program&, std::string&) = nullptr;
     void (*pauseCommand)(Program&) = nullptr;
+    // The set-up screen (setup/), opened by the configuration read of a first run.
+    void (*setupScreen)(Program&) = nullptr;
 };
 
 }  // namespace korv

@@ -119,7 +119,8 @@ TEST(ConfigFile, StartUpValuesGiveTheDefaultLine) {
     s.writeFile("VANTORL.TXT", MessageLines().text());
     s.writeFile("VANTORL.HLP", "");
     s.writeFile("VANTORL.E11", "an older, longer file that the save replaces\r\n\r\n");
-    s.typeKeys({"n"});
+    // The unreadable file makes it a first run: Ctrl-S on the set-up screen saves.
+    s.typeKeys({"\x13", "n"});
     startUp(s.program);
     writeConfiguration(s.program);
     std::ifstream in(s.drive / "VANTORL.E11", std::ios::binary);
@@ -275,7 +276,9 @@ TEST(ConfigFile, UnreadableAtStartUpWithoutHelpFileUsesTheFallbackValues) {
 TEST(ConfigFile, MissingInTheProgramsDirectoryIsTheFirstRun) {
     Config c("firstrun");
     const Settings start = settingsOf(c.program);
+    c.typeKeys({"\x1b"});  // the set-up screen opens; Esc leaves it unsaved
     startUpConfiguration(c.program);
+    EXPECT_FALSE(fs::exists(c.drive / "VANTORL.CFG"));
     EXPECT_EQ(c.program.error.setupFirstRun, 1);
     // The set-up screen starts from the values as they stand, not the fallback values.
     EXPECT_EQ(settingsOf(c.program), start);

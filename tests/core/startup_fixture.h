@@ -48,6 +48,9 @@ struct ProgramOnDisk {
         fs::create_directories(drive);
         machine.dos.mapDrive('C', drive);
         machine.dos.selectDrive('C');
+        // The configuration file (kind 11 is "E11" in MessageLines) with the start-up
+        // values, so that a start-up here is no first run with its set-up screen.
+        writeFile("VANTORL.E11", "1,\"B:\",10,\"B:\",0,1,0,0,0,2,8,5,\"V\",5,0\r\n");
     }
     ~ProgramOnDisk() { fs::remove_all(drive); }
 

@@ -199,6 +199,7 @@ TEST(ExitPath, ReturnsToTheStartDirectory) {
     std::filesystem::create_directories(s.drive / "WORK" / "SUB");
     s.writeFile("WORK/SUB/VANTORL.TXT", MessageLines().text());
     s.writeFile("WORK/SUB/VANTORL.HLP", "");
+    std::filesystem::copy_file(s.drive / "VANTORL.E11", s.drive / "WORK" / "SUB" / "VANTORL.E11");
     s.machine.dos.changeDirectory("\\WORK\\SUB");
     s.keys({"n"});
     startUp(s.program);

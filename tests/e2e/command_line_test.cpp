@@ -54,7 +54,8 @@ TEST(CommandLine, GluedValuesAndScriptOnStandardInput) {
     fs::create_directories(dir / "home/C");
     fs::copy(KORV_DATA_DIR, dir / "home/C", fs::copy_options::recursive);
     writeText(dir / "home/C/VANTORL.HLP", "");
-    writeText(dir / "in.keys", "n Right");
+    // A first run: the set-up screen comes first and Esc leaves it unsaved.
+    writeText(dir / "in.keys", "Esc n Right");
     AppRun r = runApp(dir, "--headless --keys=- --home=home --dump-video=v.bin < in.keys");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::vector<uint8_t> video = readBytes(dir / "v.bin");

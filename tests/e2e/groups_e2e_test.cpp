@@ -18,6 +18,7 @@ Pixels litAfter(const std::string& name, const std::string& keys) {
     fs::create_directories(c);
     fs::copy(KORV_DATA_DIR, c, fs::copy_options::recursive | fs::copy_options::skip_existing);
     if (!fs::exists(c / "VANTORL.HLP")) writeText(c / "VANTORL.HLP", "");
+    writeStartConfig(c);
     AppRun r = runScript(dir, "n " + keys + "\n");
     EXPECT_EQ(r.exitCode, 0) << keys << ": " << r.output;
     std::vector<uint8_t> v = readBytes(dir / "video.bin");

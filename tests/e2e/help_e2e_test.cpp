@@ -15,6 +15,7 @@ fs::path helpHome(const std::string& name) {
     fs::path c = dir / "home" / "C";
     fs::create_directories(c);
     fs::copy(KORV_DATA_DIR, c, fs::copy_options::recursive);
+    writeStartConfig(c);
     return dir;
 }
 

@@ -148,6 +148,7 @@ TEST(CommandFile, TheShippedDemoPlaysToItsEnd) {
     fs::path dir = freshDir("macros-demo");
     fs::create_directories(dir / "home" / "C");
     fs::copy(KORV_DATA_DIR, dir / "home" / "C", fs::copy_options::recursive);
+    writeStartConfig(dir / "home" / "C");
     AppRun r = runApp(dir, "--headless --home home --dump-video video.bin -- DEMO");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::vector<uint8_t> video = readBytes(dir / "video.bin");

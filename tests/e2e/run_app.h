@@ -35,6 +35,12 @@ inline void writeText(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
+// The configuration a first run's set-up screen saves with the start-up values, put in
+// the start directory `c` so that a run there is no first run.
+inline void writeStartConfig(const fs::path& c) {
+    writeText(c / "VANTORL.CFG", "1,\"B:\",10,\"B:\",0,1,0,0,0,2,8,5,\"V\",5,0\r\n");
+}
+
 // A fresh folder whose home has the shipped files on C:, as a first run leaves them (a
 // help file is there, so start-up takes its normal way and asks the opening question).
 inline fs::path programHome(const std::string& name) {
@@ -43,6 +49,7 @@ inline fs::path programHome(const std::string& name) {
     fs::create_directories(c);
     fs::copy(KORV_DATA_DIR, c, fs::copy_options::recursive | fs::copy_options::skip_existing);
     if (!fs::exists(c / "VANTORL.HLP")) writeText(c / "VANTORL.HLP", "");
+    writeStartConfig(c);
     return dir;
 }
 

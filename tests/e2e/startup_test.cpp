@@ -51,6 +51,7 @@ fs::path homeDir(const std::string& name, bool withHelp) {
     fs::copy(KORV_DATA_DIR, c, fs::copy_options::recursive);
     if (withHelp) {
         if (!fs::exists(c / "VANTORL.HLP")) writeText(c / "VANTORL.HLP", "");
+        writeStartConfig(c);
     } else {
         fs::remove(c / "VANTORL.HLP");
     }

@@ -18,6 +18,7 @@ fs::path transformsDir(const std::string& name) {
     fs::copy(KORV_DATA_DIR, c, fs::copy_options::recursive | fs::copy_options::skip_existing);
     fs::copy_file(fs::path(KORV_DATA_DIR) / "PATTERNS.IMG", b / "PATTERNS.IMG");
     if (!fs::exists(c / "VANTORL.HLP")) writeText(c / "VANTORL.HLP", "");
+    writeStartConfig(c);
     return dir;
 }
 

@@ -159,6 +159,7 @@ TEST_F(FileMenu, BlankWithRevealClearsThePictureAndItsLinks) {
 }
 
 TEST_F(FileMenu, PrintKeysGoToThePrintingFamilyWhenItIsThere) {
+    p.up.printMenuKey = nullptr;
     EXPECT_EQ(key("p"), std::nullopt);
     p.up.printMenuKey = [](Program&) -> std::optional<Stage> { return Stage::keep; };
     EXPECT_EQ(key("P"), Stage::keep);

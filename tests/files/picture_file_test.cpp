@@ -246,7 +246,9 @@ TEST_F(PictureFile, AFailedSaveKeepsTheOldFileWhole) {
     }
     EXPECT_EQ(file("KEEP.PIC"), old);
     for (const auto& e : fs::directory_iterator(disk.drive))
-        EXPECT_TRUE(e.is_directory() || e.path().filename() == "KEEP.PIC") << e.path();
+        EXPECT_TRUE(e.is_directory() || e.path().filename() == "KEEP.PIC" ||
+                    e.path().filename() == "VANTORL.E11")  // the fixture's configuration
+            << e.path();
 }
 
 TEST_F(PictureFile, BigPictureCarriesItsTilesAndUnpacksThem) {
