@@ -2,7 +2,7 @@
 
 #include "base/numeric.h"
 #include "graphics/graphics.h"
-#include "program/hooks.h"
+#include "ui/overlays.h"
 #include "tools/preview.h"
 
 namespace korv {
@@ -21,7 +21,7 @@ Stage blockPlacingState(Program& p) {
     }
     p.loop.commandGroup = 7;
     p.status.statusText = p.msg.promptText[21];
-    hooks::overlayDisplay(p);
+    overlayDisplay(p);
     holdBlockInScreen(p);
     p.machine.graphics.put({c.cursorX, cint(c.cursorY)}, p.images.blockImage,
                            PutAction::xorPixels);

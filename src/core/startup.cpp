@@ -10,6 +10,7 @@
 #include "devices/machine_services.h"
 #include "errors/error_handler.h"
 #include "ui/help.h"
+#include "ui/pointing_devices.h"
 #include "ui/prompt.h"
 
 namespace korv {
@@ -113,7 +114,7 @@ void prepare(Program& p) {
     p.msg.lastFileName[8] = p.start.baseName + p.msg.fileExt[8];
     startUpConfiguration(p);
     configurationCopies(p);
-    hooks::pointingDeviceSetup(p);
+    setUpPointer(p);
     hooks::layerStateStart(p);
     hooks::clearPictureState(p);
     placeCursor(p);

@@ -1,7 +1,6 @@
 #include "program/key_reader.h"
 
 #include "program/helpers.h"
-#include "program/hooks.h"
 
 namespace korv {
 
@@ -16,9 +15,9 @@ void decodeKey(Program& p) {
 }
 
 void readKey(Program& p) {
-    hooks::pointingDevicePoll(p);
     // Macro playback takes its keys elsewhere; until it exists every key is the keyboard's.
-    p.key.keyText = p.machine.waitKey();
+    // The pointing devices are polled before every wait (they may give the key).
+    p.key.keyText = p.machine.waitKey([&p] { return p.up.pollPointer ? p.up.pollPointer(p) : ""; });
     p.key.rawKey = p.key.keyText;
     decodeKey(p);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "program/interact_state.h"
+
 namespace korv {
 
 using Int = int16_t;
@@ -108,7 +110,6 @@ struct LoopState {
     Int enterAction = 0;
     Int boxMarkerShown = 0;
     Int redispatch = 0;        // the key in KeyState is dispatched at the loop head unread
-    Int gridShown = 0;
     Int textLinePlacing = 0;   // the text tool places a line
     Int shapePointCount = 0;
     Int pointerSpeed = 5;  // the pointing-device divisor, 1..5000

@@ -4,6 +4,7 @@
 // these pointers (core/connect.cpp) before the first command runs.  Until then each is
 // skipped, which is what a test of a single service wants.
 #include <optional>
+#include <string>
 
 #include "program/stages.h"
 
@@ -18,6 +19,10 @@ struct UpCalls {
     void (*abortCheck)(Program&) = nullptr;
     // The F8 menu's print keys p and P (print/): nullopt for any other key.
     std::optional<Stage> (*printMenuKey)(Program&) = nullptr;
+    // The marks of the other visible layers, drawn by the overlays stage (layers/).
+    void (*layerMarks)(Program&) = nullptr;
+    // The pointing devices' poll of every key read (ui/): the key text they give, "" none.
+    std::string (*pollPointer)(Program&) = nullptr;
 };
 
 }  // namespace korv

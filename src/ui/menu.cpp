@@ -10,6 +10,7 @@
 #include "program/helpers.h"
 #include "program/hooks.h"
 #include "program/key_reader.h"
+#include "ui/overlays.h"
 #include "program/stages.h"
 #include "store/reference_copy.h"
 #include "ui/cursor.h"
@@ -237,7 +238,7 @@ void leaveMenu(Program& p, int group) {
     k.lastKey = k.rawKey;
     if (delaysKey(p, group) && p.loop.playbackState < 1 && !p.loop.textLinePlacing) {
         restoreReferenceCopy(p);
-        hooks::overlayDisplay(p);
+        overlayDisplay(p);
         p.loop.lastGroup = static_cast<Int>(group);
         p.loop.commandGroup = 0;
         throw ContinueAt{Stage::statusRefresh};
