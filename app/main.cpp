@@ -140,6 +140,10 @@ int run(const Options& o) {
     std::unique_ptr<Host> host = o.headless ? headlessHost(o) : windowHost();
     Machine machine(*host);
     setUpMachine(machine, o);
+    if (auto* h = dynamic_cast<HeadlessHost*>(host.get())) {
+        machine.mouse.setInstalled(h->usesMouse());
+        h->plugDevices(machine);
+    }
     try {
         runProgram(machine);
     } catch (const ProgramExit&) {

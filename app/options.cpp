@@ -30,6 +30,10 @@ const char* const usageText =
     "Enter Esc Tab Backspace Space Ins Del Home End PgUp PgDn Up Down Left Right F1..F10,\n"
     "with Shift-, Ctrl-, Alt- prefixes (Alt-M, Ctrl-Enter, Shift-F3); single characters\n"
     "such as a or +; TOKEN*N repeats; [ ... ] keys arrive together; # comments.\n"
+    "Pointing devices: Mouse(DX,DY) moves the mouse (mickeys), Buttons(B) holds its\n"
+    "buttons (1 left, 2 right, 0 none), Click and RightClick press and then release;\n"
+    "Stick(AXIS,V) sets a joystick axis (0..3, V 1..254, 128 centre) and Trigger(N,D)\n"
+    "a joystick button (0..3, D 1 down, 0 up). A script with mouse tokens has a mouse.\n"
     "\n"
     "Exit status: 0 done, 1 error, 2 bad usage or key script.\n";
 
