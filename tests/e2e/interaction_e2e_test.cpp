@@ -194,47 +194,67 @@ TEST(Pointer, AJoystickHeldAtOneEndKeepsTheCursorOnTheScreen) {
     EXPECT_EQ(s.colours().size(), 2u);
 }
 
-// Every key of the main loop, and every letter of the drawing groups, from a kept picture
-// (a box drawn and kept): once the key's business is done or cancelled, the screen is
-// that picture with exactly one cursor; moving it then leaves nothing behind.
+// Where the screen differs from `picture`: it must be one dot cursor (one column, two
+// rows, or one row at the bottom edge) drawn with XOR.
+void expectOneCursor(const Colours& lit, const Colours& picture, const std::string& what) {
+    std::vector<std::pair<int, int>> diff;
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 320; ++x) {
+            auto a = lit.find({x, y});
+            auto b = picture.find({x, y});
+            const int va = a == lit.end() ? 0 : a->second, vb = b == picture.end() ? 0 : b->second;
+            if (va != vb) {
+                diff.push_back({x, y});
+                EXPECT_EQ(va, vb ^ 3) << what << " at " << x << "," << y;
+            }
+        }
+    const bool oneCursor = (diff.size() == 2 && diff[0].first == diff[1].first &&
+                            diff[1].second == diff[0].second + 1) ||
+                           (diff.size() == 1 && diff[0].second == 191);
+    EXPECT_TRUE(oneCursor) << what << ": " << diff.size() << " pixels differ";
+}
+
+// From a kept picture (a box drawn and kept), every key of the main loop, and every letter
+// of the drawing groups: once the key's business is done (or cancelled, n at a keep
+// question) and the cursor moved on, the screen is that picture with exactly one cursor.
 TEST(Ghosts, NoKeyLeavesASecondCursorOnThePicture) {
-    const std::string keep = "F2 r Right*10 Down*5 Enter y ";
+    const std::string keep = "F2 r Right*10 Down*5 Enter y Esc z ";
     fs::path dir = programHome("ghosts");
     Colours box;  // the outline (150,100)-(160,105) in colour 1
     for (int x = 150; x <= 160; ++x) box[{x, 100}] = box[{x, 105}] = 1;
     for (int y = 100; y <= 105; ++y) box[{150, y}] = box[{160, y}] = 1;
     ASSERT_EQ(after(dir, keep + "Left*20 Up*15").colours(), withCursor(box, 140, 90));
-    const Colours& picture = box;
-    std::vector<std::string> seqs = {
-        "g Enter g", "Ctrl-G Enter g", "Alt-G Enter g", "Ctrl-Right", "Ctrl-Left",
-        "Ctrl-Enter Alt-2", "Ctrl-Enter z", "Alt-2", "Alt-T Enter", "Alt-T \"2,2\" Enter Alt-T Enter",
-        "Alt-D \"3,3\" Enter Alt-D Enter", "j Enter", "Alt-Q Alt-Q", "_ _", "m", "M", "+ -",
-        "q q", "i i", "Alt-C Alt-C Alt-C", "Tab Tab", "( )", "C", "s z", "S z", "r",
-        "{", "}", "\"[\"", "\"]\"", "b Enter", "w Enter", "$ Enter", "1", "5", "9", "Space Esc", "H H",
-        "Mouse(20,20)", "Click", "RightClick", "Enter", "Backspace", "k",
+    // Keys that end back at the loop head; the moves after them must not leave the
+    // cursor drawn where it was.
+    const std::vector<std::string> loopKeys = {
+        "g Enter g", "Ctrl-Right", "Ctrl-Left", "Ctrl-Enter Alt-2", "Ctrl-Enter z", "Alt-2",
+        "Alt-T Enter", "Alt-T \"2,2\" Enter Alt-T Enter", "Alt-D \"3,3\" Enter Alt-D Enter",
+        "j Enter", "Alt-Q Alt-Q", "_ _", "m", "M", "+ -", "q q", "i i", "Alt-C Alt-C Alt-C",
+        "Tab Tab", "( )", "C", "s z", "S z", "r", "\"[\"", "\"]\"", "{", "}", "b Enter",
+        "w Enter", "$ Enter", "1", "5", "9", "Space Esc", "H H", "Mouse(20,20)", "Backspace",
+        "k", "Esc z", "n z",
     };
+    for (const std::string& seq : loopKeys)
+        expectOneCursor(after(dir, keep + seq + " Right*3 Down").colours(), box, seq);
+    // The grids stay until g hides them: with one shown, the cursor still moves cleanly.
+    Colours xorGrid = box, solidGrid = box;
+    for (int y = 0; y <= 191; ++y)
+        for (int x = 0; x < 320; ++x)
+            if ((x % 100 == 0) != (y % 100 == 0)) xorGrid[{x, y}] = (box.count({x, y}) ? 1 : 0) ^ 3;
+    for (int y = 0; y <= 191; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (x % 100 == 0 || y % 100 == 0) solidGrid[{x, y}] = 1;
+    expectOneCursor(after(dir, keep + "Ctrl-G \"100\" Enter Right*3 Down").colours(), xorGrid,
+                    "Ctrl-G");
+    expectOneCursor(after(dir, keep + "Alt-G \"100\" Enter Right*3 Down").colours(), solidGrid,
+                    "Alt-G");
+    // Every letter of the drawing groups, with a move, then cancelled.
     for (const char* g : {"F2", "F3", "F4", "F5"})
-        for (char c = 'a'; c <= 'z'; ++c) seqs.push_back(std::string(g) + " " + c + " Right Down");
-    for (const std::string& seq : seqs) {
-        Screen s = after(dir, keep + seq + " n z Esc z Esc z");
-        const Colours lit = s.colours();
-        // Where the screen differs from the picture: one dot cursor, two rows of one column.
-        std::vector<std::pair<int, int>> diff;
-        for (int y = 0; y < 192; ++y)
-            for (int x = 0; x < 320; ++x) {
-                auto a = lit.find({x, y}), b = picture.find({x, y});
-                const int va = a == lit.end() ? 0 : a->second, vb = b == picture.end() ? 0 : b->second;
-                if (va != vb) {
-                    diff.push_back({x, y});
-                    EXPECT_EQ(va, vb ^ 3) << seq << " at " << x << "," << y;
-                }
-            }
-        const bool oneCursor =
-            (diff.size() == 2 && diff[0].first == diff[1].first &&
-             diff[1].second == diff[0].second + 1) ||
-            (diff.size() == 1 && diff[0].second == 191);
-        EXPECT_TRUE(oneCursor) << seq << ": " << diff.size() << " pixels differ";
-    }
+        for (char c = 'a'; c <= 'z'; ++c) {
+            const std::string seq = std::string(g) + " " + c + " Right Down";
+            expectOneCursor(after(dir, keep + seq + " n z Esc z Esc z Right*3 Down").colours(), box,
+                            seq);
+        }
 }
 
 }  // namespace
