@@ -5,6 +5,7 @@
 #include "base/numeric.h"
 #include "format/number_format.h"
 #include "ui/prompt.h"
+#include "ui/shown_text.h"
 
 namespace korv {
 
@@ -20,11 +21,15 @@ const char* const hiddenAnswer = "OFF";
 // A position read from a picture or typed as row 0 or a negative number is held to the
 // screen too: the text is printed at every poll, and a position the screen cannot take
 // would otherwise fail at every key read.
-void printAt(Program& p, Int pos, int length, const std::string& text) {
+void printAt(Program& p, Int pos, int length, const std::string& text, ShownText* kept) {
     const int lastColumn = p.screen.textColumns - length;
     const int column = std::clamp(intDiv(pos, 128) * p.screen.screenMode, 1, lastColumn);
     const int row = std::clamp<int>(intMod(pos, 128), 1, 25);
     p.loop.overlayShown = 1;
+    if (kept) {
+        printKept(p, *kept, row, column, text);
+        return;
+    }
     Console& con = p.machine.console;
     con.locate(row, column);
     con.print(text);
@@ -54,11 +59,18 @@ void askClockPosition(Program& p) {
 }
 
 void showTime(Program& p) {
-    printAt(p, p.interact.timePos, timeLength, p.machine.timeText());
+    // The text changes once a second; it is formatted again only then.
+    InteractState& s = p.interact;
+    const int64_t second = p.machine.host().nowMillis() / 1000;
+    if (second != s.timeSecond || s.timeText.empty()) {
+        s.timeSecond = second;
+        s.timeText = p.machine.timeText();
+    }
+    printAt(p, s.timePos, timeLength, s.timeText, &s.shownTime);
 }
 
 void showDate(Program& p) {
-    printAt(p, p.interact.datePos, dateLength, p.machine.dateText());
+    printAt(p, p.interact.datePos, dateLength, p.machine.dateText(), nullptr);
 }
 
 }  // namespace korv

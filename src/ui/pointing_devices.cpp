@@ -1,11 +1,14 @@
 #include "ui/pointing_devices.h"
 
+#include <algorithm>
+
 #include "base/numeric.h"
 #include "format/number_format.h"
 #include "keyboard/key_flags.h"
 #include "ui/clock_display.h"
 #include "ui/coordinates.h"
 #include "ui/cursor.h"
+#include "ui/shown_text.h"
 
 namespace korv {
 
@@ -118,13 +121,11 @@ void showLockIndicators(Program& p) {
     s.lockText.clear();
     if (s.keyFlags & capsLockBit) s.lockText += "C";
     if (s.keyFlags & numLockBit) s.lockText += "N";
-    Console& con = p.machine.console;
     const int colour = p.cursor.colourUnderCursor;
-    con.locate(lockRow, lockColumn);
-    con.print(colour < 1 ? std::string("  ") : numberText(static_cast<float>(colour - 1)));
-    con.locate(lockRow, lockColumn);
-    con.print(s.lockText);
-    con.locate(lockRow, p.screen.promptColumn);
+    std::string shown = colour < 1 ? std::string("  ") : numberText(static_cast<float>(colour - 1));
+    shown.replace(0, std::min(s.lockText.size(), shown.size()), s.lockText);
+    printKept(p, s.shownLocks, lockRow, lockColumn, shown);
+    p.machine.console.locate(lockRow, p.screen.promptColumn);
 }
 
 }  // namespace
