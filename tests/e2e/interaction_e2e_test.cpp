@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "run_app.h"
+#include "video/font.h"
 
 namespace korv::e2e {
 namespace {
@@ -25,6 +26,26 @@ struct Screen {
             bytes[static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + x / (mode == 2 ? 8 : 4))];
         if (mode == 2) return (b >> (7 - x % 8)) & 1;
         return (b >> (6 - 2 * (x % 4))) & 3;
+    }
+    // Text row `row` (1..25) from column `col`, read back through the character
+    // generator ('?' for a cell that holds no character).
+    std::string text(int row, int col, int count) const {
+        std::string out;
+        for (int c = col; c < col + count; ++c) {
+            uint8_t cell[8];
+            for (int r = 0; r < 8; ++r) {
+                cell[r] = 0;
+                for (int i = 0; i < 8; ++i)
+                    if (pixel((c - 1) * 8 + i, (row - 1) * 8 + r))
+                        cell[r] |= static_cast<uint8_t>(0x80 >> i);
+            }
+            char found = '?';
+            for (int ch = 32; ch < 127 && found == '?'; ++ch)
+                if (std::equal(cell, cell + 8, glyph(static_cast<uint8_t>(ch))))
+                    found = static_cast<char>(ch);
+            out += found;
+        }
+        return out;
     }
     Colours colours() const {
         Colours c;
@@ -192,6 +213,31 @@ TEST(Pointer, AJoystickHeldAtOneEndKeepsTheCursorOnTheScreen) {
     fs::path dir = programHome("stick");
     Screen s = after(dir, "j Enter Stick(0,254) Stick(1,1) z*40 Stick(0,128) Stick(1,128)");
     EXPECT_EQ(s.colours().size(), 2u);
+}
+
+TEST(Clock, TheTimeRunsAndTheDateStandsAtTheirPositions) {
+    fs::path dir = programHome("clock");
+    // The headless clock starts at 12:00:00 and moves 250 ms a typed key: 8 keys in all.
+    Screen s = after(dir, "Alt-T \"2,2\" Enter z z");
+    EXPECT_EQ(s.text(2, 2, 8), "12:00:02");
+    // Beyond the screen it is pulled in: column 40 - 8 = 32.  The date at row 4.
+    s = after(dir, "Alt-T \"2,39\" Enter Alt-D \"4,1\" Enter");
+    EXPECT_EQ(s.text(2, 32, 8).substr(0, 6), "12:00:");
+    EXPECT_EQ(s.text(4, 1, 10), "01-01-1990");
+    // OFF hides it again.
+    s = after(dir, "Alt-T \"2,2\" Enter Alt-T \"OFF\" Enter");
+    EXPECT_EQ(s.text(2, 2, 8), "        ");
+    // Mode 2: column 7 is shown at column 6.
+    s = after(dir, "Shift-Tab Alt-T \"3,7\" Enter", 2);
+    EXPECT_EQ(s.text(3, 6, 8).substr(0, 6), "12:00:");
+}
+
+TEST(Pointer, LockLettersStandOverTheColourUnderTheCursor) {
+    fs::path dir = programHome("locks");
+    // Row 25, columns 29 and 30: the colour under the cursor (0) with the lock letters over it.
+    EXPECT_EQ(after(dir, "Right").text(25, 29, 2), " 0");
+    EXPECT_EQ(after(dir, "CapsLock Right").text(25, 29, 2), "C0");
+    EXPECT_EQ(after(dir, "CapsLock NumLock Right").text(25, 29, 2), "CN");
 }
 
 // Where the screen differs from `picture`: it must be one dot cursor (one column, two
