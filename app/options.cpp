@@ -33,7 +33,8 @@ const char* const usageText =
     "Pointing devices: Mouse(DX,DY) moves the mouse (mickeys), Buttons(B) holds its\n"
     "buttons (1 left, 2 right, 0 none), Click and RightClick press and then release;\n"
     "Stick(AXIS,V) sets a joystick axis (0..3, V 1..254, 128 centre) and Trigger(N,D)\n"
-    "a joystick button (0..3, D 1 down, 0 up). A script with mouse tokens has a mouse.\n"
+    "a joystick button (0..3, D 1 down, 0 up); Shift- before one holds Shift with it.\n"
+    "A script with mouse tokens has a mouse.\n"
     "\n"
     "Exit status: 0 done, 1 error, 2 bad usage or key script.\n";
 

@@ -21,6 +21,12 @@ bool HeadlessHost::pump(InputSink& sink, bool wait) {
 // as if the user let go just before pressing the next one.
 void HeadlessHost::type(const ScriptKey& key, InputSink& sink) {
     using D = ScriptKey::Device;
+    if (key.device != D::none && key.shift) {
+        // Shift shows in the flag byte until the next key, as with a shifted key.
+        keyboard_.modifier(ModifierKey::LeftShift, true);
+        sink.keyFlagsChanged(keyboard_.flags());
+        keyboard_.modifier(ModifierKey::LeftShift, false);
+    }
     switch (key.device) {
         case D::mouseMove: return sink.mouseMoved(key.a, key.b);
         case D::mouseButtons: return sink.mouseButtons(key.a);

@@ -263,13 +263,20 @@ class Parser {
     }
 
     // The pointing-device tokens; false when the word is none of them.
-    bool deviceWord(const std::string& word, int times, int line, int column) {
+    bool deviceWord(std::string word, int times, int line, int column) {
         using D = ScriptKey::Device;
-        auto event = [](D d, int a, int b) {
+        // Shift-Mouse(...) and the like: Shift is held while the device event arrives.
+        bool shift = false;
+        if (word.size() > 6 && sameName(word.substr(0, 6), "Shift-")) {
+            shift = true;
+            word.erase(0, 6);
+        }
+        auto event = [shift](D d, int a, int b) {
             ScriptKey k;
             k.device = d;
             k.a = a;
             k.b = b;
+            k.shift = shift;
             return k;
         };
         if (sameName(word, "Click") || sameName(word, "RightClick")) {

@@ -16,6 +16,7 @@
 //   Stick(AXIS,V)  a game-port axis (0 A-x, 1 A-y, 2 B-x, 3 B-y) at 1..254, 128 the
 //                  centre; the sticks the script names rest at the centre from the start
 //   Trigger(N,D)   a joystick button (0 A1, 1 A2, 2 B1, 3 B2) down (D 1) or up (0)
+//   Shift-Mouse(DX,DY) ...  a device token with Shift held, as a modifier of a key is
 //   TOKEN*N        the token N times (1..10000)
 //   [ ... ]        the keys inside arrive together, at one wait
 //   # comment      to the end of the line

@@ -209,6 +209,17 @@ TEST(Pointer, MouseMotionMovesTheCursorAndAClickIsEnterInAPrompt) {
     EXPECT_GT(cellLit(32), 0);
 }
 
+TEST(Pointer, ShiftWithTheMouseMovesTheAnchorOfAPendingBox) {
+    fs::path dir = programHome("mouse-shift");
+    // The box's anchor at (150,100) moved 10 \ 5 = 2 rows up: the box (150,98)-(160,105)
+    // in colour 1, the cursor drawn over its corner (160,105) and the row below.
+    Colours box;
+    for (int x = 150; x <= 160; ++x) box[{x, 98}] = box[{x, 105}] = 1;
+    for (int y = 98; y <= 105; ++y) box[{150, y}] = box[{160, y}] = 1;
+    EXPECT_EQ(after(dir, "F2 r Right*10 Down*5 Shift-Mouse(0,-10) Enter y").colours(),
+              withCursor(box, 160, 105));
+}
+
 TEST(Pointer, AJoystickHeldAtOneEndKeepsTheCursorOnTheScreen) {
     fs::path dir = programHome("stick");
     Screen s = after(dir, "j Enter Stick(0,254) Stick(1,1) z*40 Stick(0,128) Stick(1,128)");
