@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "support/connected_program.h"
 #include "core/main_loop.h"
 #include "store/reference_copy.h"
+#include "support/connected_program.h"
 #include "ui/pointing_devices.h"
 
 namespace korv {

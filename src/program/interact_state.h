@@ -30,11 +30,11 @@ struct InteractState {
     // Pointing devices: -1 mouse, 0 none, 1 joystick A, 2 joystick B.
     Int pointerKind = 0;
     Int stickRestX = 0, stickRestY = 0;
-    std::string pointerKey;        // key text the last poll produced
+    std::string pointerKey;  // key text the last poll produced
     Int buttonHeld = 0;
     std::string pendingButtonKey;  // what the buttons held give on release
     Int motionAccX = 0, motionAccY = 0;
-    Int keyFlags = 0;              // the BIOS keyboard flag byte at the last poll
+    Int keyFlags = 0;  // the BIOS keyboard flag byte at the last poll
     std::string lockText;
     ShownText shownTime, shownLocks;
 };

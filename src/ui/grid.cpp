@@ -27,15 +27,16 @@ void setOffsets(Program& p) {
     const int g = wholeSpacing(p);
     const UnitState& u = p.units;
     const int rowUnits = cint(96.0f * p.screen.viewRow * p.cursor.aspect / u.unitScale);
-    const int columnUnits =
-        cint(p.screen.viewColumn * 160.0f * p.screen.screenMode / u.unitScale);
+    const int columnUnits = cint(p.screen.viewColumn * 160.0f * p.screen.screenMode / u.unitScale);
     p.interact.gridOffsetY = static_cast<Real>(intMod(g - intMod(rowUnits, g), g));
     p.interact.gridOffsetX = static_cast<Real>(intMod(g - intMod(columnUnits, g), g));
 }
 
 // The pixel steps between grid columns and between grid rows.  A row step that rounds
 // to 0 (an aspect above four times the spacing) is one row, so the drawing ends.
-int columnStep(const Program& p) { return cint(p.units.unitScale * p.units.gridSize); }
+int columnStep(const Program& p) {
+    return cint(p.units.unitScale * p.units.gridSize);
+}
 int rowStep(const Program& p) {
     const int step = cint(p.units.unitScale * p.units.gridSize / p.cursor.aspect);
     return step == 0 ? 1 : step;
@@ -125,8 +126,7 @@ void gridLineJump(Program& p) {
     const int k = p.key.scanCode == scanCtrlLeft ? 2 : 0;
     const UnitState& u = p.units;
     const int column = intDiv(cint(p.cursor.cursorX / u.unitScale), wholeSpacing(p));
-    p.cursor.targetX =
-        cint((column - k + 1) * u.gridSize * u.unitScale + p.interact.gridOffsetX);
+    p.cursor.targetX = cint((column - k + 1) * u.gridSize * u.unitScale + p.interact.gridOffsetX);
     cursorMove(p);
 }
 

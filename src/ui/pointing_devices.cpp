@@ -20,11 +20,15 @@ constexpr int mainLoopContext = 1;
 constexpr uint8_t shiftKeys = 0x03, numLockBit = 0x20, capsLockBit = 0x40;
 constexpr int lockRow = 25, lockColumn = 29;
 
-int sgn(int v) { return (v > 0) - (v < 0); }
+int sgn(int v) {
+    return (v > 0) - (v < 0);
+}
 
 // A position or sum moved by device motion: a driver reporting absurd counts must not
 // overflow it; the cursor move's edge rules then bring the cursor back to the screen.
-Int saturated(long v) { return static_cast<Int>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+Int saturated(long v) {
+    return static_cast<Int>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+}
 
 struct Reading {
     int buttons = 0;

@@ -54,9 +54,8 @@ void takeCells(const VideoMemory& video, ShownText& shown, const Span& s) {
 void printKept(Program& p, ShownText& shown, int row, int column, const std::string& text) {
     const VideoMemory& video = p.machine.video;
     const Span span = cellSpan(video, column, text.size());
-    if (video.graphics() && span.count > 0 && shown.screen == video.screen() &&
-        shown.row == row && shown.column == column && shown.text == text &&
-        stillShown(video, shown, span))
+    if (video.graphics() && span.count > 0 && shown.screen == video.screen() && shown.row == row &&
+        shown.column == column && shown.text == text && stillShown(video, shown, span))
         return;
     Console& con = p.machine.console;
     con.locate(row, column);

@@ -80,7 +80,8 @@ Colours withCursor(Colours c, int x, int y, int mode = 1) {
 
 void writeBytes(const fs::path& p, const std::vector<uint8_t>& bytes) {
     std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 // A position file whose record `record` holds the two four-byte reals given as bytes.
@@ -190,8 +191,7 @@ TEST(Grid, CtrlArrowsJumpFromLineToLine) {
 TEST(Pointer, MouseMotionMovesTheCursorAndAClickIsEnterInAPrompt) {
     fs::path dir = programHome("mouse");
     // 12 mickeys \ 5 = 2 right; 10 \ 5 = 2 down; 4 moves nothing.
-    EXPECT_EQ(after(dir, "Mouse(12,0) Mouse(4,4) Mouse(0,10)").colours(),
-              withCursor({}, 152, 102));
+    EXPECT_EQ(after(dir, "Mouse(12,0) Mouse(4,4) Mouse(0,10)").colours(), withCursor({}, 152, 102));
     // w asks for the line width; the click gives Enter on its release.  Holding both
     // buttons gives Esc, which leaves the width as it was.
     AppRun r = runScript(dir, "n w \"5\" Click Space w \"7\" Buttons(1) Buttons(3) Buttons(0)\n");
@@ -284,12 +284,47 @@ TEST(Ghosts, NoKeyLeavesASecondCursorOnThePicture) {
     // Keys that end back at the loop head; the moves after them must not leave the
     // cursor drawn where it was.
     const std::vector<std::string> loopKeys = {
-        "g Enter g", "Ctrl-Right", "Ctrl-Left", "Ctrl-Enter Alt-2", "Ctrl-Enter z", "Alt-2",
-        "Alt-T Enter", "Alt-T \"2,2\" Enter Alt-T Enter", "Alt-D \"3,3\" Enter Alt-D Enter",
-        "j Enter", "Alt-Q Alt-Q", "_ _", "m", "M", "+ -", "q q", "i i", "Alt-C Alt-C Alt-C",
-        "Tab Tab", "( )", "C", "s z", "S z", "r", "\"[\"", "\"]\"", "{", "}", "b Enter",
-        "w Enter", "$ Enter", "1", "5", "9", "Space Esc", "H H", "Mouse(20,20)", "Backspace",
-        "k", "Esc z", "n z",
+        "g Enter g",
+        "Ctrl-Right",
+        "Ctrl-Left",
+        "Ctrl-Enter Alt-2",
+        "Ctrl-Enter z",
+        "Alt-2",
+        "Alt-T Enter",
+        "Alt-T \"2,2\" Enter Alt-T Enter",
+        "Alt-D \"3,3\" Enter Alt-D Enter",
+        "j Enter",
+        "Alt-Q Alt-Q",
+        "_ _",
+        "m",
+        "M",
+        "+ -",
+        "q q",
+        "i i",
+        "Alt-C Alt-C Alt-C",
+        "Tab Tab",
+        "( )",
+        "C",
+        "s z",
+        "S z",
+        "r",
+        "\"[\"",
+        "\"]\"",
+        "{",
+        "}",
+        "b Enter",
+        "w Enter",
+        "$ Enter",
+        "1",
+        "5",
+        "9",
+        "Space Esc",
+        "H H",
+        "Mouse(20,20)",
+        "Backspace",
+        "k",
+        "Esc z",
+        "n z",
     };
     for (const std::string& seq : loopKeys)
         expectOneCursor(after(dir, keep + seq + " Right*3 Down").colours(), box, seq);

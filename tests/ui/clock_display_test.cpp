@@ -1,3 +1,5 @@
+#include "ui/clock_display.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "console/clock_text.h"
 #include "cursor_fixture.h"
-#include "ui/clock_display.h"
 #include "ui/pointing_devices.h"
 #include "ui/status_line.h"
 
@@ -48,7 +49,7 @@ TEST_F(Clock, ARowAndColumnAreStoredInFortyColumnUnits) {
         {2, "3,7\r", 128 * 3 + 3},   // a mode-2 column is halved
         {1, "27,2\r", 128 * 2 + 1},  // the row is taken MOD 26
         {1, "OFF\r", 0},
-        {1, "\r", 0},                // the default is OFF
+        {1, "\r", 0},                   // the default is OFF
         {1, "12\r4,4\r", 128 * 4 + 4},  // without a comma it asks again
     };
     for (const Case& c : cases) {

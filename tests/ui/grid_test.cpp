@@ -1,10 +1,11 @@
+#include "ui/grid.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 
 #include "cursor_fixture.h"
-#include "ui/grid.h"
 #include "ui/overlays.h"
 
 namespace korv {

@@ -1,9 +1,10 @@
+#include "ui/pointing_devices.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "cursor_fixture.h"
-#include "ui/pointing_devices.h"
 
 namespace korv {
 namespace {
@@ -43,13 +44,11 @@ TEST_F(Pointer, SetUpFindsTheDeviceAndAJoystickAtRestWinsOverTheMouse) {
         int ax, bx;  // host values of the x axes (y at the centre where a stick is)
         int kind;
     } cases[] = {
-        {false, 0, 0, 0},
-        {true, 0, 0, -1},
-        {true, 128, 0, 1},    // reads 96: joystick A
-        {false, 0, 128, 2},   // only B
-        {true, 200, 0, 0},    // A reads 150 at rest: no device, the mouse included
-        {true, 0, 200, 0},    // B reads 150
-        {true, 12, 0, -1},    // A reads 9: taken for no stick; B reads 0
+        {false, 0, 0, 0},   {true, 0, 0, -1}, {true, 128, 0, 1},  // reads 96: joystick A
+        {false, 0, 128, 2},                                       // only B
+        {true, 200, 0, 0},  // A reads 150 at rest: no device, the mouse included
+        {true, 0, 200, 0},  // B reads 150
+        {true, 12, 0, -1},  // A reads 9: taken for no stick; B reads 0
     };
     for (const Case& c : cases) {
         m.mouse.setInstalled(c.mouse);
@@ -68,7 +67,7 @@ TEST_F(Pointer, MouseMotionIsDividedBeforeItMovesTheCursorInTheMainLoop) {
     poll();
     EXPECT_EQ(p.cursor.cursorX, 152);
     EXPECT_FLOAT_EQ(p.cursor.cursorY, 99);
-    EXPECT_EQ(b.px(152, 99), 3);  // the cursor is drawn at its new place
+    EXPECT_EQ(b.px(152, 99), 3);   // the cursor is drawn at its new place
     EXPECT_EQ(b.px(150, 100), 0);  // and gone from the old one
 }
 
