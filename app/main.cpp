@@ -283,6 +283,10 @@ int run(const Options& o) {
     std::unique_ptr<Host> host = o.headless ? headlessHost(o) : windowHost(o);
     Machine machine(*host);
     const std::filesystem::path startDir = setUpMachine(machine, o);
+    if (auto* h = dynamic_cast<HeadlessHost*>(host.get())) {
+        machine.mouse.setInstalled(h->usesMouse());
+        h->plugDevices(machine);
+    }
     if (!o.headless) reportRecoveryPicture(recoveryPicturePath(startDir), std::cerr);
     Program program(machine);
     int code = exitDone;

@@ -20,6 +20,20 @@ bool HeadlessHost::pump(InputSink& sink, bool wait) {
 // byte the program sees shows the modifiers from the press until the next key is typed,
 // as if the user let go just before pressing the next one.
 void HeadlessHost::type(const ScriptKey& key, InputSink& sink) {
+    using D = ScriptKey::Device;
+    if (key.device != D::none && key.shift) {
+        // Shift shows in the flag byte until the next key, as with a shifted key.
+        keyboard_.modifier(ModifierKey::LeftShift, true);
+        sink.keyFlagsChanged(keyboard_.flags());
+        keyboard_.modifier(ModifierKey::LeftShift, false);
+    }
+    switch (key.device) {
+        case D::mouseMove: return sink.mouseMoved(key.a, key.b);
+        case D::mouseButtons: return sink.mouseButtons(key.a);
+        case D::stick: return sink.stickMoved(key.a, key.b);
+        case D::trigger: return sink.triggerChanged(key.a, key.b != 0);
+        case D::none: break;
+    }
     if (key.toggleLocks) {
         uint8_t locks =
             (keyboard_.flags() & (keyflag::numLock | keyflag::capsLock)) ^ key.toggleLocks;
@@ -41,6 +55,25 @@ void HeadlessHost::type(const ScriptKey& key, InputSink& sink) {
         std::string composed = keyboard_.modifier(m, false);  // Alt + keypad digits
         if (!composed.empty()) sink.keyPressed(composed);
     }
+}
+
+bool HeadlessHost::usesMouse() const {
+    for (const KeyGroup& g : script_)
+        for (const ScriptKey& k : g)
+            if (k.device == ScriptKey::Device::mouseMove ||
+                k.device == ScriptKey::Device::mouseButtons)
+                return true;
+    return false;
+}
+
+void HeadlessHost::plugDevices(InputSink& sink) const {
+    bool stick[2] = {false, false};
+    for (const KeyGroup& g : script_)
+        for (const ScriptKey& k : g)
+            if (k.device == ScriptKey::Device::stick || k.device == ScriptKey::Device::trigger)
+                stick[k.a / 2] = true;
+    for (int axis = 0; axis < 4; ++axis)
+        if (stick[axis / 2]) sink.stickMoved(axis, 128);
 }
 
 void HeadlessHost::playAudio(const int16_t* samples, size_t count, int rate) {

@@ -30,6 +30,10 @@ class HeadlessHost : public Host {
     size_t groupsLeft() const { return script_.size() - next_; }
     uint64_t samplesDropped() const { return samplesDropped_; }
     uint64_t framesPresented() const { return framesPresented_; }
+    // Whether the script moves or clicks a mouse (the run then has a mouse driver).
+    bool usesMouse() const;
+    // The joysticks the script names, at rest in their centre before the program starts.
+    void plugDevices(InputSink& sink) const;
 
   private:
     std::vector<KeyGroup> script_;

@@ -236,7 +236,81 @@ class Parser {
             word.erase(star);
         }
         int times = repeatCount(suffix, line, column);
+        if (deviceWord(word, times, line, column)) return;
         emit({namedKey(word, line, column)}, times);
+    }
+
+    // NAME(N) or NAME(N,M) with whole numbers; nullopt when the word is not of that form.
+    static std::optional<std::vector<int>> arguments(const std::string& word, const char* name) {
+        const std::string open = std::string(name) + "(";
+        if (word.size() <= open.size() + 1 || !sameName(word.substr(0, open.size()), open.c_str()) ||
+            word.back() != ')')
+            return std::nullopt;
+        std::vector<int> values;
+        std::string inner = word.substr(open.size(), word.size() - open.size() - 1);
+        size_t start = 0;
+        for (;;) {
+            const size_t comma = inner.find(',', start);
+            std::string item = inner.substr(start, comma == std::string::npos ? std::string::npos
+                                                                              : comma - start);
+            size_t digits = !item.empty() && item[0] == '-' ? 1 : 0;
+            if (item.size() == digits || item.size() > digits + 6 ||
+                !std::all_of(item.begin() + static_cast<long>(digits), item.end(),
+                             [](char c) { return c >= '0' && c <= '9'; }))
+                return std::vector<int>{};  // malformed: the caller reports it
+            values.push_back(std::stoi(item));
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        return values;
+    }
+
+    // The pointing-device tokens; false when the word is none of them.
+    bool deviceWord(std::string word, int times, int line, int column) {
+        using D = ScriptKey::Device;
+        // Shift-Mouse(...) and the like: Shift is held while the device event arrives.
+        bool shift = false;
+        if (word.size() > 6 && sameName(word.substr(0, 6), "Shift-")) {
+            shift = true;
+            word.erase(0, 6);
+        }
+        auto event = [shift](D d, int a, int b) {
+            ScriptKey k;
+            k.device = d;
+            k.a = a;
+            k.b = b;
+            k.shift = shift;
+            return k;
+        };
+        if (sameName(word, "Click") || sameName(word, "RightClick")) {
+            const int bit = sameName(word, "Click") ? 1 : 2;
+            for (int n = 0; n < times; ++n) {
+                emit({event(D::mouseButtons, bit, 0)}, 1);
+                emit({event(D::mouseButtons, 0, 0)}, 1);
+            }
+            return true;
+        }
+        struct Form {
+            const char* name;
+            D device;
+            size_t count;
+            int lowA, highA, lowB, highB;
+        };
+        const Form forms[] = {{"Mouse", D::mouseMove, 2, -32768, 32767, -32768, 32767},
+                              {"Buttons", D::mouseButtons, 1, 0, 7, 0, 0},
+                              {"Stick", D::stick, 2, 0, 3, 1, 254},
+                              {"Trigger", D::trigger, 2, 0, 3, 0, 1}};
+        for (const Form& f : forms) {
+            std::optional<std::vector<int>> v = arguments(word, f.name);
+            if (!v) continue;
+            if (v->size() != f.count || (*v)[0] < f.lowA || (*v)[0] > f.highA ||
+                (f.count == 2 && ((*v)[1] < f.lowB || (*v)[1] > f.highB)))
+                throw ScriptError(line, column,
+                                  std::string("bad arguments to ") + f.name + "( )");
+            emit({event(f.device, (*v)[0], f.count == 2 ? (*v)[1] : 0)}, times);
+            return true;
+        }
+        return false;
     }
 
     ScriptKey namedKey(std::string word, int line, int column) {

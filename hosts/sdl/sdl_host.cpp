@@ -25,6 +25,10 @@ const char* const windowTitle = "KORVANTELIX";
 constexpr uint64_t blinkHalfPeriodMillis = 267;
 constexpr int longestWaitMillis = 500;
 constexpr uint64_t titleMessageMillis = 3000;
+// While a joystick is off its centre the program is woken this often, so the cursor keeps
+// moving as it does while a PC's program polls the game port.
+constexpr int stickWakeMillis = 20;
+constexpr int stickDeadZone = 2000;  // of -32768..32767: about one reading step
 
 [[noreturn]] void sdlFailure(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
@@ -290,6 +294,9 @@ void SdlHost::toggleFullscreen() {
 bool SdlHost::pump(InputSink& sink, bool wait) {
     if (quit_) return false;
     bool delivered = false;
+    // A waiting program is woken when the clock's second changes (a shown time runs on)
+    // and, while a joystick is held off its centre, every few milliseconds.
+    const int64_t second = nowMillis() / 1000;
     if (flagsSent_ < 0) {
         SDL_Keymod m = SDL_GetModState();
         keyboard_.setLocks(m & KMOD_NUM, m & KMOD_CAPS, m & KMOD_SCROLL);
@@ -311,9 +318,20 @@ bool SdlHost::pump(InputSink& sink, bool wait) {
             renderFrame(!blinkShown_);
             draw();
         }
+        if (delivered) return true;
         auto now = static_cast<int64_t>(SDL_GetTicks64());
-        if (delivered || (!wait && !typematic_.repeatWorthWaiting(now))) return true;
-        int64_t timeout = longestWaitMillis;
+        if (!wait && !typematic_.repeatWorthWaiting(now)) return true;
+        const int64_t wall = nowMillis();
+        if (wall / 1000 != second) return true;
+        int64_t timeout = std::min<int64_t>(longestWaitMillis, 1000 - wall % 1000);
+        if (stickOffCentre()) {
+            if (stickWaited_) {
+                stickWaited_ = false;
+                return true;
+            }
+            stickWaited_ = true;
+            timeout = std::min<int64_t>(timeout, stickWakeMillis);
+        }
         if (typematic_.nextDue() >= 0) timeout = std::min(timeout, typematic_.nextDue() - now);
         if (titleResetAt_)
             timeout = std::min<int64_t>(timeout, static_cast<int64_t>(titleResetAt_) - now);
@@ -494,6 +512,16 @@ void SdlHost::handleMouseMotion(const SDL_MouseMotionEvent& m, InputSink& sink) 
     mouseRestX_ -= dx;
     mouseRestY_ -= dy;
     if (dx || dy) sink.mouseMoved(dx, dy);
+}
+
+bool SdlHost::stickOffCentre() const {
+    if (!pad_) return false;
+    for (auto axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY,
+                      SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY}) {
+        const int v = SDL_GameControllerGetAxis(pad_, axis);
+        if (v > stickDeadZone || v < -stickDeadZone) return true;
+    }
+    return false;
 }
 
 void SdlHost::openPad(int index) {

@@ -86,6 +86,7 @@ class SdlHost : public Host {
     double mouseRestX_ = 0, mouseRestY_ = 0;  // motion below one mickey, kept for later
     int mouseButtons_ = 0;
     bool mouseCaptured_ = false;
+    bool stickWaited_ = false;  // one short wait done for a joystick off its centre
     bool quit_ = false;
 
     bool closed() {
@@ -106,6 +107,7 @@ class SdlHost : public Host {
     void handleMouseMotion(const SDL_MouseMotionEvent& m, InputSink& sink);
     void handlePad(const SDL_Event& e, InputSink& sink);
     void openPad(int index);
+    bool stickOffCentre() const;
     void toggleFullscreen();
     void setMouseCaptured(bool on);
 };

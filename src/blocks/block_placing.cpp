@@ -4,6 +4,7 @@
 #include "graphics/graphics.h"
 #include "program/hooks.h"
 #include "store/block_image.h"
+#include "ui/overlays.h"
 #include "tools/preview.h"
 
 namespace korv {
@@ -22,7 +23,7 @@ Stage blockPlacingState(Program& p) {
     }
     p.loop.commandGroup = 7;
     p.status.statusText = p.msg.promptText[21];
-    hooks::overlayDisplay(p);
+    overlayDisplay(p);
     holdBlockInScreen(p);
     p.machine.graphics.put({c.cursorX, cint(c.cursorY)}, blockArray(p), PutAction::xorPixels);
     // The screen refresh, not the status refresh: that one would draw the plain cursor

@@ -10,6 +10,7 @@
 #include "tools/preview.h"
 #include "transforms/dither.h"
 #include "transforms/screen_transforms.h"
+#include "ui/pointing_devices.h"
 
 namespace korv {
 
@@ -31,6 +32,7 @@ void connectProgram(Program& p) {
     p.up.pauseCommand = pauseCommand;
     p.up.printMenuKey = printMenuKey;
     p.up.setupScreen = setupScreen;
+    p.up.pollPointer = pollPointer;
 }
 
 }  // namespace korv

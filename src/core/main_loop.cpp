@@ -25,6 +25,11 @@
 #include "ui/status_line.h"
 #include "transforms/renderer.h"
 #include "setup/setup_screen.h"
+#include "ui/clock_display.h"
+#include "ui/grid.h"
+#include "ui/overlays.h"
+#include "ui/pointing_devices.h"
+#include "ui/position_memory.h"
 
 namespace korv {
 
@@ -87,7 +92,7 @@ Stage groupResetStage(Program& p) {
 
 Stage overlaysStage(Program& p) {
     clearStrip(p);
-    hooks::overlayDisplay(p);
+    overlayDisplay(p);
     if (p.menu.menuLevel != 0) overviewBox(p);
     return Stage::statusRefresh;
 }
@@ -167,13 +172,13 @@ Stage promptKey(Program& p, int a) {
 Stage idleLetter(Program& p, int a) {
     switch (a) {
         case 'g':
-            if (p.loop.gridShown) {
-                clearStrip(p);
+            if (p.interact.gridMode != 0) {
+                hideGrid(p);
                 return Stage::undo;
             }
-            hooks::gridDots(p);
+            askForGrid(p, 1);
             return Stage::overlays;
-        case 7: hooks::gridLines(p, true); return Stage::overlays;
+        case 7: askForGrid(p, 3); return Stage::overlays;
         case 'C':
             p.cursor.targetX = p.cursor.lastAnchorX;
             p.cursor.targetY = p.cursor.lastAnchorY;
@@ -181,9 +186,9 @@ Stage idleLetter(Program& p, int a) {
             return Stage::loopHead;
         case 's':
         case 'S':
-            if (a == 'S') hooks::overlayDisplay(p);
+            if (a == 'S') overlayDisplay(p);
             restoreReferenceCopy(p);
-            if (a == 'S') hooks::overlayDisplay(p);
+            if (a == 'S') overlayDisplay(p);
             p.machine.waitKey();
             return Stage::undo;
         default: {  // U, u
@@ -291,7 +296,7 @@ Stage dispatchKey(Program& p) {
         return Stage::loopHead;
     }
     if (s == 115 || s == 116) {  // 2
-        hooks::gridLineJump(p);
+        gridLineJump(p);
         return Stage::loopHead;
     }
     if (s == 16) {  // 3: Alt-Q
@@ -333,7 +338,8 @@ Stage dispatchKey(Program& p) {
         p.prompt.inputMin = 1;
         p.prompt.inputMax = 5000;
         p.loop.pointerSpeed = cint(askNumber(p, 113, p.loop.pointerSpeed));
-        hooks::pointingDeviceSetup(p);
+        p.interact.pointerKind = 0;
+        setUpPointer(p);
         return Stage::screenRefresh;
     }
     if (a == 'J') {  // 10
@@ -346,11 +352,11 @@ Stage dispatchKey(Program& p) {
     }
     if (s == 67 || s == 68) return functionKeyDispatch(p);  // 12
     if (a == keyCtrlEnter) {  // 13
-        hooks::savePosition(p);
+        savePosition(p);
         return Stage::overlays;
     }
     if (s >= 120 && s <= 129) {  // 14
-        hooks::recallPosition(p);
+        recallPosition(p);
         return Stage::lineRefresh;
     }
     if (a == '+' || a == '-') {  // 15, 16
@@ -441,8 +447,7 @@ Stage dispatchKey(Program& p) {
         return Stage::undo;
     }
     if (s == 20 || s == 32) {  // 34
-        if (s == 20) hooks::timeDisplay(p);
-        else hooks::dateDisplay(p);
+        askClockPosition(p);
         return Stage::undo;
     }
     if (s == 37) {  // 35: Alt-K
@@ -501,7 +506,7 @@ Stage dispatchKey(Program& p) {
         (a == 'g' || a == 7 || s == 34 || a == 'C' || a == 's' || a == 'S' || a == 'U' ||
          a == 'u')) {  // 48
         if (s == 34) {
-            hooks::gridLines(p, false);
+            askForGrid(p, 2);
             return Stage::overlays;
         }
         return idleLetter(p, a);
@@ -560,8 +565,9 @@ Stage runStage(Program& p, Stage stage) {
                 p.loop.redispatch = 0;
                 return dispatchKey(p);
             }
-            p.tools.keyContext = 1;
+            p.tools.keyContext = 1;  // the devices move the cursor; the time runs
             readKey(p);
+            p.tools.keyContext = 0;
             return dispatchKey(p);
     }
     return Stage::loopHead;

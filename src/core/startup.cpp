@@ -12,6 +12,7 @@
 #include "files/file_menu.h"
 #include "files/work_drive.h"
 #include "ui/help.h"
+#include "ui/pointing_devices.h"
 #include "ui/prompt.h"
 
 namespace korv {
@@ -115,7 +116,7 @@ void prepare(Program& p) {
     p.msg.lastFileName[8] = p.start.baseName + p.msg.fileExt[8];
     startUpConfiguration(p);
     configurationCopies(p);
-    hooks::pointingDeviceSetup(p);
+    setUpPointer(p);
     freshLayerStates(p);
     clearPictureState(p);
     placeCursor(p);

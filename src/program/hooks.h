@@ -9,24 +9,14 @@
 
 namespace korv::hooks {
 
-inline void gridLineJump(Program&) {}          // Ctrl-Left / Ctrl-Right
-inline void pointingDeviceSetup(Program&) {}   // j: re-initialise the devices
-inline void pointingDevicePoll(Program&) {}    // every key read
 inline void pictureLinks(Program&) {}          // J
 inline void followLinkAtCursor(Program&) {}    // Enter
 inline void linkTrailBack(Program&) {}         // Backspace with a link trail
-inline void savePosition(Program&) {}          // Ctrl-Enter
-inline void recallPosition(Program&) {}        // Alt-1 .. Alt-0
 inline void bigPictureMap(Program&) {}         // Ctrl-Home
-inline void timeDisplay(Program&) {}           // Alt-T
-inline void dateDisplay(Program&) {}           // Alt-D
 inline void layerCommand(Program&) {}          // l, L, Ctrl-L, Alt-L, Alt-J
-inline void gridDots(Program&) {}              // g
-inline void gridLines(Program&, bool) {}       // Ctrl-G (XOR) and Alt-G (solid)
 inline void pointListBackspace(Program&) {}    // Backspace while a point list is entered
 inline void shapeLinesPenUp(Program&) {}       // Space or / in the shapes' lines mode
 inline void addShapePoint(Program&) {}         // Enter while a shape records points
-inline void overlayDisplay(Program&) {}        // grid and screen overlays
 
 // The keys of the groups whose commands are not built yet: nullopt means the key is not
 // in the group's table, so the menu comes again.

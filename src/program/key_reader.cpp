@@ -1,7 +1,6 @@
 #include "program/key_reader.h"
 
 #include "program/helpers.h"
-#include "program/hooks.h"
 #include "program/macro_calls.h"
 
 namespace korv {
@@ -17,9 +16,11 @@ void decodeKey(Program& p) {
 }
 
 void readPromptKey(Program& p) {
-    hooks::pointingDevicePoll(p);
     if (p.loop.playbackState >= 1) macro::readMacroItem(p);
-    if (p.loop.playbackState < 1) p.key.keyText = p.machine.waitKey();
+    // The pointing devices are polled before every wait (they may give the key).
+    if (p.loop.playbackState < 1)
+        p.key.keyText =
+            p.machine.waitKey([&p] { return p.up.pollPointer ? p.up.pollPointer(p) : ""; });
     p.key.rawKey = p.key.keyText;
     decodeKey(p);
 }

@@ -41,6 +41,7 @@ struct Program {
     MacroState macro;
     PrintState print;
     SetupState setup;
+    InteractState interact;
 
     // Routines of the folders above the services, filled in at start-up.
     UpCalls up;

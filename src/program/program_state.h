@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "program/text_state.h"
+#include "program/interact_state.h"
 
 namespace korv {
 
@@ -110,7 +111,6 @@ struct LoopState {
     Int enterAction = 0;
     Int boxMarkerShown = 0;
     Int redispatch = 0;        // the key in KeyState is dispatched at the loop head unread
-    Int gridShown = 0;
     Int textLinePlacing = 0;   // the text tool places a line
     Int shapePointCount = 0;
     Int pointerSpeed = 5;  // the pointing-device divisor, 1..5000

@@ -44,6 +44,10 @@ struct UpCalls {
     void (*pauseCommand)(Program&) = nullptr;
     // The set-up screen (setup/), opened by the configuration read of a first run.
     void (*setupScreen)(Program&) = nullptr;
+    // The marks of the other visible layers, drawn by the overlays stage (layers/).
+    void (*layerMarks)(Program&) = nullptr;
+    // The pointing devices' poll of every key read (ui/): the key text they give, "" none.
+    std::string (*pollPointer)(Program&) = nullptr;
 };
 
 }  // namespace korv

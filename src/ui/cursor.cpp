@@ -180,6 +180,13 @@ void cursorMove(Program& p) {
     commitAndShow(p);
 }
 
+void pointerMove(Program& p) {
+    holdTargetInScreen(p);
+    measureFromMark(p);
+    if (p.up.runPreview) p.up.runPreview(p);
+    commitAndShow(p);
+}
+
 void commitAndShow(Program& p) {
     commitMove(p);
     if (p.loop.playbackState <= 1 && !p.units.coordinatesOff) showCoordinates(p);

@@ -10,6 +10,9 @@ void buildCursorImages(Program& p);
 void putCursorImages(Program& p);
 void drawCursor(Program& p);  // draws or erases
 void cursorMove(Program& p);  // validate target, accelerate, measure, preview, commit, show
+// A move made by a pointing device: as cursorMove, but no key repeats are looked for,
+// so a key typed while the device moves is kept for the next read.
+void pointerMove(Program& p);
 void measureFromMark(Program& p);
 // The last two steps of a move: the target and the pending anchor become the cursor and
 // the anchor, then the coordinates are shown.

@@ -11,6 +11,7 @@
 #include "program/hooks.h"
 #include "program/key_reader.h"
 #include "program/macro_calls.h"
+#include "ui/overlays.h"
 #include "program/stages.h"
 #include "store/reference_copy.h"
 #include "ui/cursor.h"
@@ -248,7 +249,7 @@ void leaveMenu(Program& p, int group) {
     k.lastKey = k.rawKey;
     if (delaysKey(p, group) && p.loop.playbackState < 1 && !p.loop.textLinePlacing) {
         restoreReferenceCopy(p);
-        hooks::overlayDisplay(p);
+        overlayDisplay(p);
         p.loop.lastGroup = static_cast<Int>(group);
         p.loop.commandGroup = 0;
         throw ContinueAt{Stage::statusRefresh};

@@ -8,6 +8,7 @@
 #include "program/helpers.h"
 #include "format/number_format.h"
 #include "store/strip.h"
+#include "ui/clock_display.h"
 
 namespace korv {
 
@@ -112,6 +113,7 @@ void showBottomLine(Program& p) {
     const Int t = p.loop.toolMode;
     if (p.loop.playbackState > 3 && (t < 4 || t == 8 || t == 9)) p.loop.toolMode = 0;
     p.prompt.promptDefault.clear();
+    if (p.interact.datePos != 0) showDate(p);
     if (!pinned && p.loop.playbackState < 1) showIndicators(p);
 }
 

@@ -2,7 +2,9 @@
 #include "core/main_loop.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,11 @@ TEST_F(Loop, PlusAndMinusChangeTheStepWithoutALowerBound) {
 TEST_F(Loop, AltOneIsThePositionRecallBeforeAnyOtherTest) {
     // Test 28 would take the reference copy for any key after a silent keep; Alt-1 is
     // caught before it and ends at the bottom line, so no copy is taken.
+    const std::filesystem::path drive =
+        std::filesystem::temp_directory_path() / ("korv-loop-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(drive);
+    machine.dos.mapDrive('C', drive);
+    p.start.startDrive = "C:";
     p.loop.keepQuestionSkip = 1;
     machine.video.setPixel(10, 10, 2);
     keys({altOne});
@@ -118,6 +125,7 @@ TEST_F(Loop, AltOneIsThePositionRecallBeforeAnyOtherTest) {
     p.loop.keepQuestionSkip = 0;
     keys({"r"});  // the copy is still the empty picture
     EXPECT_EQ(px(10, 10), 0);
+    std::filesystem::remove_all(drive);
 }
 
 TEST_F(Loop, AnyOtherKeyAfterASilentKeepTakesTheCopyFirst) {

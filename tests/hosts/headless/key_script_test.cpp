@@ -86,6 +86,8 @@ TEST(KeyScript, FaultsNameTheirLineAndColumn) {
         {"Enter*x", 1, 1},     {"Enter*99999", 1, 1},   {"a ]", 1, 3},      {"a\n[ b", 2, 1},
         {"[ [ a ] ]", 1, 3},   {"x \"abc", 1, 3},       {"\"a\tb\"", 1, 3}, {"Alt-CapsLock", 1, 1},
         {"\"ab\"c", 1, 1},
+        {"Mouse(1)", 1, 1},    {"Stick(4,128)", 1, 1},  {"Stick(0,255)", 1, 1}, {"Buttons(x)", 1, 1},
+        {"Trigger(0,2)", 1, 1}, {"a Mouse(,3)", 1, 3},
     };
     for (const ErrorCase& c : cases) {
         try {
@@ -96,6 +98,27 @@ TEST(KeyScript, FaultsNameTheirLineAndColumn) {
             EXPECT_EQ(e.column, c.column) << c.script;
         }
     }
+}
+
+TEST(KeyScript, DeviceTokensBecomeEvents) {
+    using D = ScriptKey::Device;
+    std::vector<KeyGroup> g =
+        parseKeyScript("Mouse(-3,12)*2 [Buttons(3) Enter] Click Stick(2,254) trigger(1,1)");
+    ASSERT_EQ(g.size(), 7u);
+    EXPECT_EQ(g[0][0].device, D::mouseMove);
+    EXPECT_EQ(g[0][0].a, -3);
+    EXPECT_EQ(g[0][0].b, 12);
+    EXPECT_EQ(g[1][0].device, D::mouseMove);
+    ASSERT_EQ(g[2].size(), 2u);  // a button state and a key at the same wait
+    EXPECT_EQ(g[2][0].device, D::mouseButtons);
+    EXPECT_EQ(g[2][0].a, 3);
+    EXPECT_EQ(g[2][1].key, PcKey::Enter);
+    EXPECT_EQ(g[3][0].a, 1);  // Click: press, then release at the next wait
+    EXPECT_EQ(g[4][0].a, 0);
+    EXPECT_EQ(g[5][0].device, D::stick);
+    EXPECT_EQ(g[5][0].b, 254);
+    EXPECT_EQ(g[6][0].device, D::trigger);
+    EXPECT_EQ(g[6][0].b, 1);
 }
 
 TEST(KeyScript, MessageCarriesThePosition) {
