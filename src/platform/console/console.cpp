@@ -110,6 +110,8 @@ void Console::newLine() {
 }
 
 void Console::printUsing(const std::string& pattern, const std::vector<float>& values) {
+    // A pattern without a field writes its text before the error.
+    if (std::string text = usingTextWithoutField(pattern); !text.empty()) print(text);
     try {
         print(korv::printUsing(pattern, values));
     } catch (const RuntimeError& e) {

@@ -194,7 +194,10 @@ void Files::printLineEnd(int n) {
 
 void Files::printUsing(int n, std::string_view pattern, float value) {
     OpenFile& f = getMode(n, "OA");
-    emit(f, korv::printUsing(std::string(pattern), value));
+    std::string p(pattern);
+    // A pattern without a field writes its text before the error.
+    if (std::string text = usingTextWithoutField(p); !text.empty()) emit(f, text);
+    emit(f, korv::printUsing(p, value));
 }
 
 void Files::write(int n, std::span<const FileItem> items) {
