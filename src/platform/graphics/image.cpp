@@ -2,7 +2,16 @@
 // words as BASIC's integer arrays hold them: word 0 the width in bits, word 1 the height,
 // then the rows as bytes (little-endian within the words), each row starting on a byte,
 // the leftmost pixel in the high bits as in video memory.
+//
+// Both work a byte at a time: an image row is a run of bits that starts at the
+// rectangle's first pixel, so it is the screen row's bits shifted by that pixel's offset
+// within its byte.  Partly covered bytes at the edges are combined through a mask, so
+// pixels outside the rectangle (and the pad bits of an image row) never change.  The five
+// PUT actions are bitwise on each pixel's bits and therefore on whole bytes.
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
 
 #include "graphics/graphics.h"
 
@@ -21,6 +30,94 @@ void setImageByte(std::span<int16_t> image, int i, uint8_t b) {
     image[i / 2] = static_cast<int16_t>(w);
 }
 
+constexpr bool littleEndian = std::endian::native == std::endian::little;
+
+// The image's bytes from byte `first` on, copied out (or in) in one go on a
+// little-endian host, where the words' bytes lie in memory in the array's order.
+void readImageBytes(std::span<const int16_t> image, int first, uint8_t* out, int n) {
+    if constexpr (littleEndian) {
+        std::memcpy(out, reinterpret_cast<const uint8_t*>(image.data()) + first, n);
+    } else {
+        for (int i = 0; i < n; ++i) out[i] = imageByte(image, first + i);
+    }
+}
+
+void writeImageBytes(std::span<int16_t> image, int first, const uint8_t* in, int n) {
+    if constexpr (littleEndian) {
+        std::memcpy(reinterpret_cast<uint8_t*>(image.data()) + first, in, n);
+    } else {
+        for (int i = 0; i < n; ++i) setImageByte(image, first + i, in[i]);
+    }
+}
+
+template <PutAction A>
+inline uint8_t combine(uint8_t screen, uint8_t v) {
+    if constexpr (A == PutAction::pset) return v;
+    if constexpr (A == PutAction::preset) return static_cast<uint8_t>(~v);
+    if constexpr (A == PutAction::orPixels) return screen | v;
+    if constexpr (A == PutAction::andPixels) return screen & v;
+    return screen ^ v;
+}
+
+// One image row (`bits` long, bytes `src`) onto screen row `dst` from bit `start`.
+template <PutAction A>
+void putRow(uint8_t* dst, const uint8_t* src, int start, int bits) {
+    const int shift = start % 8;
+    const int first = start / 8, last = (start + bits - 1) / 8;
+    const uint8_t headMask = static_cast<uint8_t>(0xFF >> shift);
+    const int endBits = (start + bits) % 8;
+    const uint8_t tailMask = endBits ? static_cast<uint8_t>(0xFF << (8 - endBits)) : 0xFF;
+    if (shift == 0) {
+        // Byte-aligned: image byte j is screen byte first + j.
+        const int n = last - first + 1;
+        uint8_t* d = dst + first;
+        if (n == 1) {
+            uint8_t m = headMask & tailMask;
+            d[0] = static_cast<uint8_t>((d[0] & ~m) | (combine<A>(d[0], src[0]) & m));
+            return;
+        }
+        int full = tailMask == 0xFF ? n : n - 1;
+        if constexpr (A == PutAction::pset) {
+            std::memcpy(d, src, full);
+        } else {
+            for (int j = 0; j < full; ++j) d[j] = combine<A>(d[j], src[j]);
+        }
+        if (full < n) {
+            uint8_t& b = d[n - 1];
+            b = static_cast<uint8_t>((b & ~tailMask) | (combine<A>(b, src[n - 1]) & tailMask));
+        }
+        return;
+    }
+    // Shifted: screen byte first + j holds the low bits of image byte j - 1 and the
+    // high bits of image byte j.
+    const int n = last - first + 1;
+    const int srcBytes = (bits + 7) / 8;
+    uint8_t* d = dst + first;
+    auto shifted = [&](int j) {
+        unsigned hi = j >= 1 && j - 1 < srcBytes ? src[j - 1] : 0;
+        unsigned lo = j < srcBytes ? src[j] : 0;
+        return static_cast<uint8_t>((hi << (8 - shift)) | (lo >> shift));
+    };
+    for (int j = 0; j < n; ++j) {
+        uint8_t m = 0xFF;
+        if (j == 0) m &= headMask;
+        if (j == n - 1) m &= tailMask;
+        uint8_t v = shifted(j);
+        if (m == 0xFF)
+            d[j] = combine<A>(d[j], v);
+        else
+            d[j] = static_cast<uint8_t>((d[j] & ~m) | (combine<A>(d[j], v) & m));
+    }
+}
+
+template <PutAction A>
+void putRows(VideoMemory& video, const uint8_t* rows, int rowBytes, Point p, int h, int bits,
+             int bpp) {
+    for (int y = 0; y < h; ++y)
+        putRow<A>(&video.bytes[VideoMemory::rowOffset(p.y + y)], rows + y * rowBytes, p.x * bpp,
+                  bits);
+}
+
 }  // namespace
 
 void Graphics::get(Coord first, Coord second, std::span<int16_t> image) {
@@ -37,17 +134,25 @@ void Graphics::get(Coord first, Coord second, std::span<int16_t> image) {
     const int bpp = video_.bitsPerPixel();
     image[0] = static_cast<int16_t>(w * bpp);
     image[1] = static_cast<int16_t>(h);
-    const int rowBytes = (w * bpp + 7) / 8;
+    const int bits = w * bpp;
+    const int rowBytes = (bits + 7) / 8;
+    const int start = x0 * bpp, shift = start % 8, firstByte = start / 8;
+    // The pad bits after the last pixel of a row are 0.
+    const uint8_t tailMask = bits % 8 ? static_cast<uint8_t>(0xFF << (8 - bits % 8)) : 0xFF;
+    uint8_t row[VideoMemory::rowBytes + 1];
     for (int y = 0; y < h; ++y) {
-        for (int i = 0; i < rowBytes; ++i) {
-            uint8_t byte = 0;
-            for (int bit = 0; bit < 8; bit += bpp) {
-                int x = i * (8 / bpp) + bit / bpp;
-                if (x < w)
-                    byte |= static_cast<uint8_t>(video_.pixel(x0 + x, y0 + y) << (8 - bpp - bit));
+        const uint8_t* s = &video_.bytes[VideoMemory::rowOffset(y0 + y)] + firstByte;
+        const int avail = VideoMemory::rowBytes - firstByte;  // screen bytes from s on
+        if (shift == 0) {
+            std::memcpy(row, s, rowBytes);
+        } else {
+            for (int i = 0; i < rowBytes; ++i) {
+                unsigned hi = s[i], lo = i + 1 < avail ? s[i + 1] : 0;
+                row[i] = static_cast<uint8_t>((hi << shift) | (lo >> (8 - shift)));
             }
-            setImageByte(image, 4 + y * rowBytes + i, byte);
         }
+        row[rowBytes - 1] &= tailMask;
+        writeImageBytes(image, 4 + y * rowBytes, row, rowBytes);
     }
 }
 
@@ -63,30 +168,33 @@ void Graphics::put(Coord at, std::span<const int16_t> image, PutAction action) {
     // The whole image must fit: PUT does not clip.
     if (!video_.inside(p.x, p.y) || !video_.inside(p.x + w - 1, p.y + h - 1))
         errors_.raise(err::illegalFunctionCall);
-    const int mask = (1 << bpp) - 1;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            int bit = x * bpp;
-            int v = (imageByte(image, 4 + y * rowBytes + bit / 8) >> (8 - bpp - bit % 8)) & mask;
-            int sx = p.x + x, sy = p.y + y, s = video_.pixel(sx, sy);
-            switch (action) {
-                case PutAction::pset:
-                    break;
-                case PutAction::preset:
-                    v ^= mask;
-                    break;
-                case PutAction::orPixels:
-                    v |= s;
-                    break;
-                case PutAction::andPixels:
-                    v &= s;
-                    break;
-                case PutAction::xorPixels:
-                    v ^= s;
-                    break;
-            }
-            video_.setPixel(sx, sy, v);
-        }
+    if (w <= 0 || h <= 0) return;
+    const int bits = w * bpp;
+    std::vector<uint8_t> copy;
+    const uint8_t* rows;
+    if constexpr (littleEndian) {
+        rows = reinterpret_cast<const uint8_t*>(image.data()) + 4;
+    } else {
+        copy.resize(static_cast<size_t>(rowBytes) * h);
+        readImageBytes(image, 4, copy.data(), static_cast<int>(copy.size()));
+        rows = copy.data();
+    }
+    switch (action) {
+        case PutAction::pset:
+            putRows<PutAction::pset>(video_, rows, rowBytes, p, h, bits, bpp);
+            break;
+        case PutAction::preset:
+            putRows<PutAction::preset>(video_, rows, rowBytes, p, h, bits, bpp);
+            break;
+        case PutAction::orPixels:
+            putRows<PutAction::orPixels>(video_, rows, rowBytes, p, h, bits, bpp);
+            break;
+        case PutAction::andPixels:
+            putRows<PutAction::andPixels>(video_, rows, rowBytes, p, h, bits, bpp);
+            break;
+        case PutAction::xorPixels:
+            putRows<PutAction::xorPixels>(video_, rows, rowBytes, p, h, bits, bpp);
+            break;
     }
 }
 
