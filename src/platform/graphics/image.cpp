@@ -50,72 +50,108 @@ void writeImageBytes(std::span<int16_t> image, int first, const uint8_t* in, int
     }
 }
 
+// Eight bytes as one big-endian word, so that shifting it moves bits between
+// neighbouring bytes as the pixels lie on the screen.
+inline uint64_t load(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (littleEndian) v = __builtin_bswap64(v);
+    return v;
+}
+inline void store(uint8_t* p, uint64_t v) {
+    if constexpr (littleEndian) v = __builtin_bswap64(v);
+    std::memcpy(p, &v, 8);
+}
+
+// A row buffer with eight zero bytes either side, so that whole words can be read
+// across its ends.
+struct PaddedRow {
+    static constexpr int pad = 8;
+    uint8_t bytes[pad + VideoMemory::rowBytes + 2 * pad]{};
+    uint8_t* data() { return bytes + pad; }
+    void fill(const uint8_t* src, int n) {
+        std::memset(bytes, 0, sizeof bytes);
+        std::memcpy(data(), src, n);
+    }
+};
+
+// out[j] = in[j - 1] << (8 - shift) | in[j] >> shift for j in 0..n-1 (shift 1..7), with
+// in[-1] and everything past the row 0: the row moved right by `shift` bits.
+void shiftedRight(uint8_t* out, PaddedRow& in, int n, int shift) {
+    const uint8_t* s = in.data();
+    for (int j = 0; j < n; j += 8)
+        store(out + j, (load(s + j - 1) << (8 - shift)) | (load(s + j) >> shift));
+}
+
+// out[i] = in[i] << shift | in[i + 1] >> (8 - shift): the row moved left.
+void shiftedLeft(uint8_t* out, PaddedRow& in, int n, int shift) {
+    const uint8_t* s = in.data();
+    for (int i = 0; i < n; i += 8)
+        store(out + i, (load(s + i) << shift) | (load(s + i + 1) >> (8 - shift)));
+}
+
 template <PutAction A>
-inline uint8_t combine(uint8_t screen, uint8_t v) {
+inline uint64_t combine(uint64_t screen, uint64_t v) {
     if constexpr (A == PutAction::pset) return v;
-    if constexpr (A == PutAction::preset) return static_cast<uint8_t>(~v);
+    if constexpr (A == PutAction::preset) return ~v;
     if constexpr (A == PutAction::orPixels) return screen | v;
     if constexpr (A == PutAction::andPixels) return screen & v;
     return screen ^ v;
 }
 
-// One image row (`bits` long, bytes `src`) onto screen row `dst` from bit `start`.
+// n screen bytes d combined with n bytes v (v readable 8 bytes past n).
 template <PutAction A>
-void putRow(uint8_t* dst, const uint8_t* src, int start, int bits) {
+void combineBytes(uint8_t* d, const uint8_t* v, int n) {
+    if constexpr (A == PutAction::pset) {
+        std::memcpy(d, v, n);
+    } else {
+        int j = 0;
+        for (; j + 8 <= n; j += 8) {
+            uint64_t a, b;
+            std::memcpy(&a, d + j, 8);
+            std::memcpy(&b, v + j, 8);
+            a = combine<A>(a, b);
+            std::memcpy(d + j, &a, 8);
+        }
+        for (; j < n; ++j) d[j] = static_cast<uint8_t>(combine<A>(d[j], v[j]));
+    }
+}
+
+// One image row (`bits` long, `srcBytes` bytes at `src`) onto screen row `dst` from
+// bit `start`.
+template <PutAction A>
+void putRow(uint8_t* dst, const uint8_t* src, int srcBytes, int start, int bits) {
     const int shift = start % 8;
-    const int first = start / 8, last = (start + bits - 1) / 8;
+    const int first = start / 8, last = (start + bits - 1) / 8, n = last - first + 1;
     const uint8_t headMask = static_cast<uint8_t>(0xFF >> shift);
     const int endBits = (start + bits) % 8;
     const uint8_t tailMask = endBits ? static_cast<uint8_t>(0xFF << (8 - endBits)) : 0xFF;
-    if (shift == 0) {
-        // Byte-aligned: image byte j is screen byte first + j.
-        const int n = last - first + 1;
-        uint8_t* d = dst + first;
-        if (n == 1) {
-            uint8_t m = headMask & tailMask;
-            d[0] = static_cast<uint8_t>((d[0] & ~m) | (combine<A>(d[0], src[0]) & m));
-            return;
-        }
-        int full = tailMask == 0xFF ? n : n - 1;
-        if constexpr (A == PutAction::pset) {
-            std::memcpy(d, src, full);
-        } else {
-            for (int j = 0; j < full; ++j) d[j] = combine<A>(d[j], src[j]);
-        }
-        if (full < n) {
-            uint8_t& b = d[n - 1];
-            b = static_cast<uint8_t>((b & ~tailMask) | (combine<A>(b, src[n - 1]) & tailMask));
-        }
-        return;
-    }
-    // Shifted: screen byte first + j holds the low bits of image byte j - 1 and the
-    // high bits of image byte j.
-    const int n = last - first + 1;
-    const int srcBytes = (bits + 7) / 8;
     uint8_t* d = dst + first;
-    auto shifted = [&](int j) {
-        unsigned hi = j >= 1 && j - 1 < srcBytes ? src[j - 1] : 0;
-        unsigned lo = j < srcBytes ? src[j] : 0;
-        return static_cast<uint8_t>((hi << (8 - shift)) | (lo >> shift));
-    };
-    for (int j = 0; j < n; ++j) {
-        uint8_t m = 0xFF;
-        if (j == 0) m &= headMask;
-        if (j == n - 1) m &= tailMask;
-        uint8_t v = shifted(j);
-        if (m == 0xFF)
-            d[j] = combine<A>(d[j], v);
-        else
-            d[j] = static_cast<uint8_t>((d[j] & ~m) | (combine<A>(d[j], v) & m));
+    const uint8_t head = d[0], tail = d[n - 1];
+    PaddedRow in;
+    uint8_t moved[VideoMemory::rowBytes + 16];
+    const uint8_t* v = src;
+    if (shift != 0 || headMask != 0xFF || tailMask != 0xFF) {
+        in.fill(src, srcBytes);
+        if (shift != 0) {
+            shiftedRight(moved, in, n, shift);
+            v = moved;
+        } else {
+            v = in.data();
+        }
     }
+    combineBytes<A>(d, v, n);
+    // The bytes at the edges keep their pixels outside the rectangle.
+    d[n - 1] = static_cast<uint8_t>((tail & ~tailMask) | (d[n - 1] & tailMask));
+    d[0] = static_cast<uint8_t>((head & ~headMask) | (d[0] & headMask));
 }
 
 template <PutAction A>
 void putRows(VideoMemory& video, const uint8_t* rows, int rowBytes, Point p, int h, int bits,
              int bpp) {
     for (int y = 0; y < h; ++y)
-        putRow<A>(&video.bytes[VideoMemory::rowOffset(p.y + y)], rows + y * rowBytes, p.x * bpp,
-                  bits);
+        putRow<A>(&video.bytes[VideoMemory::rowOffset(p.y + y)], rows + y * rowBytes, rowBytes,
+                  p.x * bpp, bits);
 }
 
 }  // namespace
@@ -139,17 +175,15 @@ void Graphics::get(Coord first, Coord second, std::span<int16_t> image) {
     const int start = x0 * bpp, shift = start % 8, firstByte = start / 8;
     // The pad bits after the last pixel of a row are 0.
     const uint8_t tailMask = bits % 8 ? static_cast<uint8_t>(0xFF << (8 - bits % 8)) : 0xFF;
-    uint8_t row[VideoMemory::rowBytes + 1];
+    uint8_t row[VideoMemory::rowBytes + 16];
+    PaddedRow in;
     for (int y = 0; y < h; ++y) {
         const uint8_t* s = &video_.bytes[VideoMemory::rowOffset(y0 + y)] + firstByte;
-        const int avail = VideoMemory::rowBytes - firstByte;  // screen bytes from s on
         if (shift == 0) {
             std::memcpy(row, s, rowBytes);
         } else {
-            for (int i = 0; i < rowBytes; ++i) {
-                unsigned hi = s[i], lo = i + 1 < avail ? s[i + 1] : 0;
-                row[i] = static_cast<uint8_t>((hi << shift) | (lo >> (8 - shift)));
-            }
+            in.fill(s, VideoMemory::rowBytes - firstByte);
+            shiftedLeft(row, in, rowBytes, shift);
         }
         row[rowBytes - 1] &= tailMask;
         writeImageBytes(image, 4 + y * rowBytes, row, rowBytes);
