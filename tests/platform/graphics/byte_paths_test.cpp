@@ -108,5 +108,49 @@ TEST(BytePaths, PutOfAnEmptyOrShortImage) {
     EXPECT_EQ(codeOf([&] { s.g.put({0, 0}, tooShort); }), 5);
 }
 
+// A screen of random boxes and lines in random colours, so fills meet borders of every
+// shape, at every offset within a byte.
+void randomDrawing(Side& s, std::mt19937& rng, int colours) {
+    s.g.clear();
+    const int W = s.video.width();
+    int n = 5 + rng() % 60;
+    for (int i = 0; i < n; ++i) {
+        int c = rng() % colours;
+        Coord a{static_cast<int>(rng() % W), static_cast<int>(rng() % 200)};
+        Coord b{static_cast<int>(rng() % W), static_cast<int>(rng() % 200)};
+        s.g.line(a, b, c, i % 3 == 0 ? LineKind::box : LineKind::none);
+    }
+}
+
+TEST(BytePaths, PaintMatchesThePixelVersion) {
+    std::mt19937 rng(7);
+    for (int mode : {1, 2}) {
+        Side ours;
+        ours.video.setMode(mode);
+        const int colours = ours.video.colours(), W = ours.video.width();
+        for (int n = 0; n < 1500; ++n) {
+            randomDrawing(ours, rng, colours);
+            VideoMemory expected = ours.video;
+            int x = rng() % W, y = rng() % 200;
+            int border = rng() % colours;
+            if (n % 3 == 0) {
+                std::string tile;
+                for (int k = 1 + rng() % 4; k > 0; --k)
+                    tile += static_cast<char>(n % 6 == 0 && k == 1 ? 0 : rng() & 0xFF);
+                // (A fill that never ends is not compared: it would not end here either.)
+                if (!oracle::paint(expected, x, y, {colours - 1, tile}, border)) continue;
+                ours.g.paintTile({x, y}, tile, border);
+            } else {
+                int fill = rng() % colours;
+                bool ownBorder = n % 4 == 1;
+                if (ownBorder) ours.g.paint({x, y}, fill);
+                else ours.g.paint({x, y}, fill, border);
+                oracle::paint(expected, x, y, {fill, {}}, ownBorder ? fill : border);
+            }
+            ASSERT_EQ(ours.video.bytes, expected.bytes) << "mode " << mode << " case " << n;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace korv
