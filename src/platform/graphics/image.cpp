@@ -76,16 +76,16 @@ struct PaddedRow {
 };
 
 // out[j] = in[j - 1] << (8 - shift) | in[j] >> shift for j in 0..n-1 (shift 1..7), with
-// in[-1] and everything past the row 0: the row moved right by `shift` bits.
-void shiftedRight(uint8_t* out, PaddedRow& in, int n, int shift) {
-    const uint8_t* s = in.data();
+// in[-1] .. in[n + 14] readable: the row moved right by `shift` bits.  The bits taken from
+// in[-1] and from past the row land outside the row's masks.
+void shiftedRight(uint8_t* out, const uint8_t* s, int n, int shift) {
     for (int j = 0; j < n; j += 8)
         store(out + j, (load(s + j - 1) << (8 - shift)) | (load(s + j) >> shift));
 }
 
-// out[i] = in[i] << shift | in[i + 1] >> (8 - shift): the row moved left.
-void shiftedLeft(uint8_t* out, PaddedRow& in, int n, int shift) {
-    const uint8_t* s = in.data();
+// out[i] = in[i] << shift | in[i + 1] >> (8 - shift), in[0] .. in[n + 15] readable: the
+// row moved left.
+void shiftedLeft(uint8_t* out, const uint8_t* s, int n, int shift) {
     for (int i = 0; i < n; i += 8)
         store(out + i, (load(s + i) << shift) | (load(s + i + 1) >> (8 - shift)));
 }
@@ -117,10 +117,11 @@ void combineBytes(uint8_t* d, const uint8_t* v, int n) {
     }
 }
 
-// One image row (`bits` long, `srcBytes` bytes at `src`) onto screen row `dst` from
-// bit `start`.
+// One image row (`bits` long, `srcBytes` bytes at `src`, the image ending at `srcEnd`)
+// onto screen row `dst` from bit `start`.
 template <PutAction A>
-void putRow(uint8_t* dst, const uint8_t* src, int srcBytes, int start, int bits) {
+void putRow(uint8_t* dst, const uint8_t* src, int srcBytes, const uint8_t* srcEnd, int start,
+            int bits) {
     const int shift = start % 8;
     const int first = start / 8, last = (start + bits - 1) / 8, n = last - first + 1;
     const uint8_t headMask = static_cast<uint8_t>(0xFF >> shift);
@@ -128,17 +129,18 @@ void putRow(uint8_t* dst, const uint8_t* src, int srcBytes, int start, int bits)
     const uint8_t tailMask = endBits ? static_cast<uint8_t>(0xFF << (8 - endBits)) : 0xFF;
     uint8_t* d = dst + first;
     const uint8_t head = d[0], tail = d[n - 1];
-    PaddedRow in;
     uint8_t moved[VideoMemory::rowBytes + 16];
-    const uint8_t* v = src;
-    if (shift != 0 || headMask != 0xFF || tailMask != 0xFF) {
-        in.fill(src, srcBytes);
-        if (shift != 0) {
-            shiftedRight(moved, in, n, shift);
-            v = moved;
+    const uint8_t* v = src;  // aligned: the image bytes themselves
+    if (shift != 0) {
+        if (srcEnd - src >= n + 15) {
+            shiftedRight(moved, src, n, shift);  // src[-1] is still the image's header
         } else {
-            v = in.data();
+            // The last rows: whole words would read past the image.
+            PaddedRow in;
+            in.fill(src, srcBytes);
+            shiftedRight(moved, in.data(), n, shift);
         }
+        v = moved;
     }
     combineBytes<A>(d, v, n);
     // The bytes at the edges keep their pixels outside the rectangle.
@@ -147,11 +149,11 @@ void putRow(uint8_t* dst, const uint8_t* src, int srcBytes, int start, int bits)
 }
 
 template <PutAction A>
-void putRows(VideoMemory& video, const uint8_t* rows, int rowBytes, Point p, int h, int bits,
-             int bpp) {
+void putRows(VideoMemory& video, const uint8_t* rows, const uint8_t* end, int rowBytes, Point p,
+             int h, int bits, int bpp) {
     for (int y = 0; y < h; ++y)
         putRow<A>(&video.bytes[VideoMemory::rowOffset(p.y + y)], rows + y * rowBytes, rowBytes,
-                  p.x * bpp, bits);
+                  end, p.x * bpp, bits);
 }
 
 }  // namespace
@@ -176,17 +178,23 @@ void Graphics::get(Coord first, Coord second, std::span<int16_t> image) {
     // The pad bits after the last pixel of a row are 0.
     const uint8_t tailMask = bits % 8 ? static_cast<uint8_t>(0xFF << (8 - bits % 8)) : 0xFF;
     uint8_t row[VideoMemory::rowBytes + 16];
-    PaddedRow in;
     for (int y = 0; y < h; ++y) {
+        // Whole words may read up to 16 bytes past a row's end; the last row of either
+        // bank ends more than that before its bank does (8000 of 8192 bytes used).
         const uint8_t* s = &video_.bytes[VideoMemory::rowOffset(y0 + y)] + firstByte;
-        if (shift == 0) {
-            std::memcpy(row, s, rowBytes);
-        } else {
-            in.fill(s, VideoMemory::rowBytes - firstByte);
-            shiftedLeft(row, in, rowBytes, shift);
+        const int at = 4 + y * rowBytes;
+        if (shift == 0 && littleEndian) {
+            uint8_t* out = reinterpret_cast<uint8_t*>(image.data()) + at;
+            std::memcpy(out, s, rowBytes);
+            out[rowBytes - 1] &= tailMask;
+            continue;
         }
+        if (shift == 0)
+            std::memcpy(row, s, rowBytes);
+        else
+            shiftedLeft(row, s, rowBytes, shift);
         row[rowBytes - 1] &= tailMask;
-        writeImageBytes(image, 4 + y * rowBytes, row, rowBytes);
+        writeImageBytes(image, at, row, rowBytes);
     }
 }
 
@@ -205,29 +213,31 @@ void Graphics::put(Coord at, std::span<const int16_t> image, PutAction action) {
     if (w <= 0 || h <= 0) return;
     const int bits = w * bpp;
     std::vector<uint8_t> copy;
-    const uint8_t* rows;
+    const uint8_t *rows, *end;
     if constexpr (littleEndian) {
         rows = reinterpret_cast<const uint8_t*>(image.data()) + 4;
+        end = reinterpret_cast<const uint8_t*>(image.data() + image.size());
     } else {
-        copy.resize(static_cast<size_t>(rowBytes) * h);
-        readImageBytes(image, 4, copy.data(), static_cast<int>(copy.size()));
-        rows = copy.data();
+        copy.resize(static_cast<size_t>(2 * image.size()));
+        readImageBytes(image, 0, copy.data(), static_cast<int>(copy.size()));
+        rows = copy.data() + 4;
+        end = copy.data() + copy.size();
     }
     switch (action) {
         case PutAction::pset:
-            putRows<PutAction::pset>(video_, rows, rowBytes, p, h, bits, bpp);
+            putRows<PutAction::pset>(video_, rows, end, rowBytes, p, h, bits, bpp);
             break;
         case PutAction::preset:
-            putRows<PutAction::preset>(video_, rows, rowBytes, p, h, bits, bpp);
+            putRows<PutAction::preset>(video_, rows, end, rowBytes, p, h, bits, bpp);
             break;
         case PutAction::orPixels:
-            putRows<PutAction::orPixels>(video_, rows, rowBytes, p, h, bits, bpp);
+            putRows<PutAction::orPixels>(video_, rows, end, rowBytes, p, h, bits, bpp);
             break;
         case PutAction::andPixels:
-            putRows<PutAction::andPixels>(video_, rows, rowBytes, p, h, bits, bpp);
+            putRows<PutAction::andPixels>(video_, rows, end, rowBytes, p, h, bits, bpp);
             break;
         case PutAction::xorPixels:
-            putRows<PutAction::xorPixels>(video_, rows, rowBytes, p, h, bits, bpp);
+            putRows<PutAction::xorPixels>(video_, rows, end, rowBytes, p, h, bits, bpp);
             break;
     }
 }
