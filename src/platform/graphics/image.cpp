@@ -133,7 +133,19 @@ void putRow(uint8_t* dst, const uint8_t* src, int srcBytes, const uint8_t* srcEn
     const uint8_t* v = src;  // aligned: the image bytes themselves
     if (shift != 0) {
         if (srcEnd - src >= n + 15) {
-            shiftedRight(moved, src, n, shift);  // src[-1] is still the image's header
+            // Shifted and combined a word at a time (src[-1] is still the image's header).
+            int j = 0;
+            for (; j + 8 <= n; j += 8) {
+                uint64_t w = (load(src + j - 1) << (8 - shift)) | (load(src + j) >> shift);
+                store(d + j, combine<A>(load(d + j), w));
+            }
+            for (; j < n; ++j) {
+                unsigned w = (unsigned{src[j - 1]} << (8 - shift) | src[j] >> shift) & 0xFF;
+                d[j] = static_cast<uint8_t>(combine<A>(d[j], w));
+            }
+            d[n - 1] = static_cast<uint8_t>((tail & ~tailMask) | (d[n - 1] & tailMask));
+            d[0] = static_cast<uint8_t>((head & ~headMask) | (d[0] & headMask));
+            return;
         } else {
             // The last rows: whole words would read past the image.
             PaddedRow in;
@@ -185,7 +197,20 @@ void Graphics::get(Coord first, Coord second, std::span<int16_t> image) {
         const int at = 4 + y * rowBytes;
         if (shift == 0 && littleEndian) {
             uint8_t* out = reinterpret_cast<uint8_t*>(image.data()) + at;
-            std::memcpy(out, s, rowBytes);
+            if ((h - 1 - y) * rowBytes >= 8) {
+                // Whole words; those past this row's end fall on rows written after it.
+                for (int i = 0; i < rowBytes; i += 8) std::memcpy(out + i, s + i, 8);
+            } else {
+                std::memcpy(out, s, rowBytes);
+            }
+            out[rowBytes - 1] &= tailMask;
+            continue;
+        }
+        if (shift != 0 && littleEndian && (h - 1 - y) * rowBytes >= 8) {
+            // Straight into the image: the words stored past this row's end fall on
+            // rows that are written after it.
+            uint8_t* out = reinterpret_cast<uint8_t*>(image.data()) + at;
+            shiftedLeft(out, s, rowBytes, shift);
             out[rowBytes - 1] &= tailMask;
             continue;
         }
