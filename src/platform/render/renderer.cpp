@@ -70,6 +70,11 @@ const std::vector<uint32_t>& Renderer::render(const VideoMemory& v, bool blinkVi
     int top = withBorder_ ? borderHeight : 0;
     int from = std::max(0, -left), to = std::min(activeWidth, width_ - left);
     const bool graphics = v.modeControl & graphicsMode;
+    static constexpr auto colours = [] {
+        std::array<uint32_t, 16> c{};
+        for (int i = 0; i < 16; ++i) c[i] = rgbiColour(i);
+        return c;
+    }();
     // In a graphics mode a whole unshifted row is drawn a byte at a time: each video
     // byte is eight hdots, looked up in a table made for this frame's colours.
     const bool byteRows = graphics && from == 0 && to == activeWidth;
@@ -97,7 +102,7 @@ const std::vector<uint32_t>& Renderer::render(const VideoMemory& v, bool blinkVi
             graphicsLine(v, y);
         else
             textLine(v, y, blinkVisible);
-        for (int x = from; x < to; ++x) row[left + x] = rgbiColour(line_[x]);
+        for (int x = from; x < to; ++x) row[left + x] = colours[line_[x] & 15];
     }
     return frame_;
 }
@@ -143,9 +148,11 @@ void Renderer::textLine(const VideoMemory& v, int y, bool blinkVisible) {
         uint8_t bg = blink ? (attr >> 4) & 7 : attr >> 4;
         if (blink && (attr & 0x80) && !blinkVisible) fg = bg;
         uint8_t bits = glyph(v.bytes[cell])[y & 7];
-        for (int x = 0; x < cellWidth; ++x) {
-            int bit = 7 - x * 8 / cellWidth;
-            line_[col * cellWidth + x] = ((bits >> bit) & 1) ? fg : bg;
+        uint8_t* out = &line_[col * cellWidth];
+        if (hires) {
+            for (int x = 0; x < 8; ++x) out[x] = (bits >> (7 - x)) & 1 ? fg : bg;
+        } else {
+            for (int x = 0; x < 16; ++x) out[x] = (bits >> (7 - x / 2)) & 1 ? fg : bg;
         }
     }
 }
