@@ -224,14 +224,24 @@ std::string Files::entry(int n, bool isString) {
     return *word;
 }
 
+// VAL of an input entry; its overflow carries the current operation like every error.
+float Files::entryValue(int n) {
+    std::string text = entry(n, false);
+    try {
+        return val(text);
+    } catch (const RuntimeError& e) {
+        errors_.raise(e.code);
+    }
+}
+
 int16_t Files::inputInteger(int n) {
-    float v = val(entry(n, false));
+    float v = entryValue(n);
     if (!(v >= -32768.5f && v < 32767.5f)) errors_.raise(err::overflow);
     return cint(v);
 }
 
 float Files::inputReal(int n) {
-    return val(entry(n, false));
+    return entryValue(n);
 }
 
 std::string Files::inputString(int n) {
