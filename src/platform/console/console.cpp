@@ -1,6 +1,8 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "format/number_format.h"
 #include "video/font.h"
@@ -110,6 +112,8 @@ void Console::newLine() {
 }
 
 void Console::printUsing(const std::string& pattern, const std::vector<float>& values) {
+    // A pattern without a field writes its text before the error.
+    if (std::string text = usingTextWithoutField(pattern); !text.empty()) print(text);
     try {
         print(korv::printUsing(pattern, values));
     } catch (const RuntimeError& e) {
@@ -180,7 +184,8 @@ void Console::scroll() {
             std::copy_n(&video_.bytes[VideoMemory::rowOffset(y + 8)], VideoMemory::rowBytes,
                         &video_.bytes[VideoMemory::rowOffset(y)]);
         for (int y = lastPixelRow - 8; y < lastPixelRow; ++y)
-            for (int x = 0; x < video_.width(); ++x) video_.setPixel(x, y, background_);
+            std::memset(&video_.bytes[VideoMemory::rowOffset(y)], repeatedColour(background_),
+                        VideoMemory::rowBytes);
         return;
     }
     for (int r = 0; r + 1 < scrollBottom; ++r)
@@ -200,11 +205,44 @@ void Console::drawCell(int row, int col, uint8_t c) {
         video_.textAttr(row - 1, col - 1) = attribute();
         return;
     }
+    // A cell is whole bytes: one a glyph row in mode 2, two in mode 1 (each glyph bit
+    // widened to a two-bit pixel).
     const uint8_t* g = glyph(c);
-    int x0 = (col - 1) * 8, y0 = (row - 1) * 8;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            video_.setPixel(x0 + x, y0 + y, (g[y] >> (7 - x)) & 1 ? foreground_ : background_);
+    const int y0 = (row - 1) * 8;
+    if (video_.screen() == 2) {
+        const uint8_t fg = repeatedColour(foreground_), bg = repeatedColour(background_);
+        for (int y = 0; y < 8; ++y)
+            video_.bytes[VideoMemory::rowOffset(y0 + y) + col - 1] =
+                static_cast<uint8_t>((g[y] & fg) | (~g[y] & bg));
+        return;
+    }
+    const uint16_t fg = static_cast<uint16_t>(repeatedColour(foreground_) * 0x101);
+    const uint16_t bg = static_cast<uint16_t>(repeatedColour(background_) * 0x101);
+    for (int y = 0; y < 8; ++y) {
+        uint16_t ink = widened(g[y]);
+        uint16_t cell = static_cast<uint16_t>((ink & fg) | (~ink & bg));
+        uint8_t* at = &video_.bytes[VideoMemory::rowOffset(y0 + y) + 2 * (col - 1)];
+        at[0] = static_cast<uint8_t>(cell >> 8);
+        at[1] = static_cast<uint8_t>(cell & 0xFF);
+    }
+}
+
+// A colour in every pixel of a byte of the current graphics mode.
+uint8_t Console::repeatedColour(int colour) const {
+    if (video_.screen() == 2) return colour & 1 ? 0xFF : 0x00;
+    return static_cast<uint8_t>((colour & 3) * 0x55);
+}
+
+// Each bit of a glyph row as two bits (bit 7 to bits 15 and 14, ...).
+uint16_t Console::widened(uint8_t bits) {
+    static const auto table = [] {
+        std::array<uint16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            for (int i = 0; i < 8; ++i)
+                if (b >> i & 1) t[b] |= static_cast<uint16_t>(3 << (2 * i));
+        return t;
+    }();
+    return table[bits];
 }
 
 uint8_t Console::attribute() const {
@@ -228,7 +266,8 @@ void Console::cls() {
     follow();
     if (video_.graphics()) {
         for (int y = 0; y < video_.height(); ++y)
-            for (int x = 0; x < video_.width(); ++x) video_.setPixel(x, y, background_);
+            std::memset(&video_.bytes[VideoMemory::rowOffset(y)], repeatedColour(background_),
+                        VideoMemory::rowBytes);
     } else {
         // The scroll area is cleared in the background colour with a light grey
         // foreground, as BASIC does on IBM adapters; the (empty) key line in the colours.

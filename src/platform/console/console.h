@@ -87,6 +87,8 @@ class Console {
     void lineFeed();
     void scroll();
     void drawCell(int row, int col, uint8_t c);
+    uint8_t repeatedColour(int colour) const;
+    static uint16_t widened(uint8_t bits);
     uint8_t attribute() const;
     void showCursor(bool visible);
     struct LineEdit;

@@ -206,6 +206,15 @@ std::vector<DirEntry> Dos::search(const ResolvedName& pattern, int attribute) co
             if (wildcardMatch(p, DosName{dot, ""}))
                 hits.push_back(entryFor(dot, pattern.hostDir, st));
     }
+    if (!p.hasWildcards()) {
+        // One name: the entry resolving it found (the name as given, or its one host
+        // spelling), without reading the whole directory.
+        if (!pattern.exists || ::stat(pattern.hostPath.c_str(), &st) != 0) return hits;
+        bool isDir = S_ISDIR(st.st_mode);
+        if ((S_ISREG(st.st_mode) || isDir) && !(isDir && !dirs))
+            hits.push_back(entryFor(p.text(), pattern.hostPath, st));
+        return hits;
+    }
     const Drive& d = drive(pattern.drive);
     std::error_code ec;
     std::vector<DirEntry> found;

@@ -194,7 +194,10 @@ void Files::printLineEnd(int n) {
 
 void Files::printUsing(int n, std::string_view pattern, float value) {
     OpenFile& f = getMode(n, "OA");
-    emit(f, korv::printUsing(std::string(pattern), value));
+    std::string p(pattern);
+    // A pattern without a field writes its text before the error.
+    if (std::string text = usingTextWithoutField(p); !text.empty()) emit(f, text);
+    emit(f, korv::printUsing(p, value));
 }
 
 void Files::write(int n, std::span<const FileItem> items) {
@@ -221,14 +224,24 @@ std::string Files::entry(int n, bool isString) {
     return *word;
 }
 
+// VAL of an input entry; its overflow carries the current operation like every error.
+float Files::entryValue(int n) {
+    std::string text = entry(n, false);
+    try {
+        return val(text);
+    } catch (const RuntimeError& e) {
+        errors_.raise(e.code);
+    }
+}
+
 int16_t Files::inputInteger(int n) {
-    float v = val(entry(n, false));
+    float v = entryValue(n);
     if (!(v >= -32768.5f && v < 32767.5f)) errors_.raise(err::overflow);
     return cint(v);
 }
 
 float Files::inputReal(int n) {
-    return val(entry(n, false));
+    return entryValue(n);
 }
 
 std::string Files::inputString(int n) {

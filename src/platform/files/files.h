@@ -107,6 +107,7 @@ class Files {
     std::string entry(int n, bool isString);
 
     Dos& dos_;
+    float entryValue(int n);
     ErrorContext& errors_;
     std::array<std::unique_ptr<OpenFile>, maxFiles> files_;
 };

@@ -13,8 +13,10 @@ namespace korv {
 namespace {
 
 constexpr int singleDigits = 7;
-// The largest single of the run time's number format; overflow continues with it.
-constexpr float largestSingle = 1.701412e38f;
+// The run time's singles: 2^-128 <= |x| < 2^127 (the IEEE exponent byte plus 2 is its
+// exponent byte, which ends at 255 and starts at 1).
+constexpr float singleBeyond = 0x1p127f;
+constexpr float singleSmallest = 0x1p-128f;
 constexpr uint64_t topBit = 0x80000000u;
 
 // A real as the run time converts it to decimal: a 32-bit mantissa with its top bit
@@ -332,6 +334,12 @@ std::string printUsing(const std::string& pattern, const std::vector<float>& val
     return out;
 }
 
+std::string usingTextWithoutField(const std::string& pattern) {
+    std::string out;
+    if (!hasField(pattern)) copyLiterals(pattern, 0, out);
+    return out;
+}
+
 float val(const std::string& text) {
     std::string s;
     for (char c : text)
@@ -340,10 +348,12 @@ float val(const std::string& text) {
     if (s.rfind("&H", 0) == 0) return radixValue(s.substr(2), 16);
     if (s.rfind("&O", 0) == 0) return radixValue(s.substr(2), 8);
     if (s.rfind("&", 0) == 0) return radixValue(s.substr(1), 8);
+    // The text is read in double precision and rounded once, when stored as a single.
     std::string num = decimalPrefix(s);
-    double v = std::strtod(num.c_str(), nullptr);
-    if (std::fabs(v) > largestSingle) return v < 0 ? -largestSingle : largestSingle;
-    return static_cast<float>(v);
+    float v = static_cast<float>(std::strtod(num.c_str(), nullptr));
+    if (!(std::fabs(v) < singleBeyond)) throw RuntimeError(err::overflow);
+    if (std::fabs(v) < singleSmallest) return 0.0f;  // below the run time's range
+    return v;
 }
 
 }  // namespace korv

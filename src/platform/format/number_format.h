@@ -23,7 +23,13 @@ std::string printUsing(const std::string& pattern, float value);
 // "+" (sign shown always) or a trailing "+" / "-" (sign after the number).
 std::string printUsing(const std::string& pattern, const std::vector<float>& values);
 
-// VAL: leading and inner blanks ignored, &H/&O prefixes, E/D exponents; 0 when nothing parses.
+// What a PRINT USING statement writes before its error 5 when the pattern holds no
+// field: the literal text ("_" quoting the next character); "" when it has a field.
+std::string usingTextWithoutField(const std::string& pattern);
+
+// VAL: leading and inner blanks ignored, &H/&O prefixes, E/D exponents; 0 when nothing
+// parses.  Read in double precision and rounded once to a single; error 6 beyond the
+// single range, 0 below its smallest value (2^-128).
 float val(const std::string& text);
 
 }  // namespace korv

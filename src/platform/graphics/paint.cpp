@@ -2,6 +2,8 @@
 // or a tile.  Like the interpreter, it does not queue a neighbouring run that already
 // holds what the fill would put there, so such runs stop the fill (and a fill can never
 // loop on its own pixels).  A tile row of colour 0 never counts as already filled.
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,24 +32,78 @@ struct Run {
     int x0, x1, y, direction;  // direction 0 for the seed run, else the row step it came by
 };
 
+// Reads and writes rows a byte at a time: the mode is fixed for the whole fill, and the
+// fill's pixels in any byte are one byte pattern (the colour repeated, or the tile row).
 class Filler {
   public:
     Filler(VideoMemory& video, const PaintFill& fill, int border)
-        : v_(video), fill_(fill), border_(border) {}
+        : v_(video), fill_(fill), bpp_(video.bitsPerPixel()), perByte_(8 / bpp_),
+          byteShift_(bpp_ == 1 ? 3 : 2), lowMask_(perByte_ - 1), borderByte_(repeated(border)) {
+        for (int b = 0; b < 256; ++b) {
+            unsigned d = b ^ borderByte_;  // 0 bits where a pixel matches
+            hasBorder_[b] = bpp_ == 1 ? d != 0xFF : ((d | d >> 1) & 0x55) != 0x55;
+        }
+    }
 
     // Pixels from x towards `stop` (exclusive) before the first border pixel.
     int clearRun(int y, int x, int stop) const {
-        int n = 0;
-        int dx = stop > x ? 1 : -1;
-        for (; x != stop && v_.pixel(x, y) != border_; x += dx) ++n;
-        return n;
+        const uint8_t* row = &v_.bytes[VideoMemory::rowOffset(y)];
+        const int from = x;
+        if (stop > x) {
+            while (x < stop) {
+                if ((x & lowMask_) == 0) {
+                    // Whole bytes before `stop` without a border pixel at once.
+                    int b = x >> byteShift_, end = stop >> byteShift_;
+                    while (b + 8 <= end && !wordHasBorder(row + b)) b += 8;
+                    while (b < end && !hasBorder_[row[b]]) ++b;
+                    x = std::max(x, b << byteShift_);
+                    if (x >= stop) break;
+                }
+                if (isBorder(row, x)) break;
+                ++x;
+            }
+            return x - from;
+        }
+        while (x > stop) {
+            if ((x & lowMask_) == lowMask_) {
+                // Whole bytes after `stop` without a border pixel at once.
+                int b = x >> byteShift_, end = (stop >> byteShift_) + 1;
+                while (b - 7 >= end && !wordHasBorder(row + b - 7)) b -= 8;
+                while (b >= end && !hasBorder_[row[b]]) --b;
+                x = std::min(x, ((b + 1) << byteShift_) - 1);
+                if (x <= stop) break;
+            }
+            if (isBorder(row, x)) break;
+            --x;
+        }
+        return from - x;
     }
 
     bool alreadyFilled(int y, int x0, int x1) const {
         if (fill_.zeroRow(y)) return false;
-        for (int x = x0; x <= x1; ++x)
-            if (v_.pixel(x, y) != fill_.at(v_, x, y)) return false;
+        const uint8_t* row = &v_.bytes[VideoMemory::rowOffset(y)];
+        const uint8_t want = fillByte(y);
+        const int b0 = x0 >> byteShift_, b1 = x1 >> byteShift_;
+        if (b0 == b1) return ((row[b0] ^ want) & headMask(x0) & tailMask(x1)) == 0;
+        if ((row[b0] ^ want) & headMask(x0)) return false;
+        if ((row[b1] ^ want) & tailMask(x1)) return false;
+        for (int b = b0 + 1; b < b1; ++b)
+            if (row[b] != want) return false;
         return true;
+    }
+
+    // Pixels x0..x1 of row y to the fill.
+    void fillRow(int y, int x0, int x1) {
+        uint8_t* row = &v_.bytes[VideoMemory::rowOffset(y)];
+        const uint8_t want = fillByte(y);
+        const int b0 = x0 >> byteShift_, b1 = x1 >> byteShift_;
+        auto put = [&](int b, uint8_t m) {
+            row[b] = static_cast<uint8_t>((row[b] & ~m) | (want & m));
+        };
+        if (b0 == b1) return put(b0, headMask(x0) & tailMask(x1));
+        put(b0, headMask(x0));
+        put(b1, tailMask(x1));
+        if (b1 > b0 + 1) std::memset(row + b0 + 1, want, b1 - b0 - 1);
     }
 
     // Queue every border-free stretch of row y between x0 and x1.
@@ -65,7 +121,36 @@ class Filler {
   private:
     VideoMemory& v_;
     const PaintFill& fill_;
-    int border_;
+    int bpp_, perByte_, byteShift_, lowMask_;  // pixel x is in byte x >> byteShift_
+    uint8_t borderByte_;
+    bool hasBorder_[256];  // some pixel of the byte has the border colour
+
+    uint8_t repeated(int colour) const {
+        return bpp_ == 1 ? (colour & 1 ? 0xFF : 0x00) : static_cast<uint8_t>((colour & 3) * 0x55);
+    }
+    uint8_t fillByte(int y) const {
+        if (fill_.tile.empty()) return repeated(fill_.colour);
+        return static_cast<uint8_t>(fill_.tile[y % fill_.tile.size()]);
+    }
+    // Whether some pixel of the eight bytes at p has the border colour.
+    bool wordHasBorder(const uint8_t* p) const {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        uint64_t d = w ^ (borderByte_ * 0x0101010101010101ull);
+        if (bpp_ == 1) return d != ~0ull;
+        constexpr uint64_t lows = 0x5555555555555555ull;
+        return ((d | d >> 1) & lows) != lows;
+    }
+    bool isBorder(const uint8_t* row, int x) const {
+        int shift = 8 - bpp_ * ((x & lowMask_) + 1);
+        int m = (1 << bpp_) - 1;
+        return ((row[x >> byteShift_] ^ borderByte_) >> shift & m) == 0;
+    }
+    // The bits of pixel x's byte from x on, and up to x.
+    uint8_t headMask(int x) const { return static_cast<uint8_t>(0xFFu >> ((x & lowMask_) * bpp_)); }
+    uint8_t tailMask(int x) const {
+        return static_cast<uint8_t>(0xFFu << (8 - ((x & lowMask_) + 1) * bpp_));
+    }
 };
 
 }  // namespace
@@ -114,11 +199,7 @@ void Graphics::spanFill(Point seed, const PaintFill& fill, int border) {
                 f.queueRow(r.x1 + 1, right, back, -r.direction);
             }
         }
-        if (fill.tile.empty()) {
-            fillSpan(r.y, left, right, fill.colour);
-        } else {
-            for (int x = left; x <= right; ++x) video_.setPixel(x, r.y, fill.at(video_, x, r.y));
-        }
+        f.fillRow(r.y, left, right);
     }
     drawColour_ = fill.colour;
 }

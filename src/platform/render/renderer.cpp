@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "render/rgbi.h"
 #include "video/font.h"
@@ -65,19 +66,60 @@ const std::vector<uint32_t>& Renderer::render(const VideoMemory& v, bool blinkVi
     }
     // The border is the colour-select colour, except in 640 mode where it stays black.
     uint32_t border = rgbiColour(mode640(v) ? 0 : v.colourSelect & 0x0F);
-    std::fill(frame_.begin(), frame_.end(), border);
     int left = (withBorder_ ? borderWidth : 0) + horizontalShift(v);
     int top = withBorder_ ? borderHeight : 0;
     int from = std::max(0, -left), to = std::min(activeWidth, width_ - left);
+    const bool graphics = v.modeControl & graphicsMode;
+    static constexpr auto colours = [] {
+        std::array<uint32_t, 16> c{};
+        for (int i = 0; i < 16; ++i) c[i] = rgbiColour(i);
+        return c;
+    }();
+    // In a graphics mode a whole unshifted row is drawn a byte at a time: each video
+    // byte is eight hdots, looked up in a table made for this frame's colours.
+    const bool byteRows = graphics && from == 0 && to == activeWidth;
+    if (byteRows) byteTable(v);
+    // The border: whole rows above and below, and beside the picture on its rows.
+    std::fill(frame_.begin(), frame_.begin() + static_cast<ptrdiff_t>(top) * width_, border);
+    std::fill(frame_.begin() + static_cast<ptrdiff_t>(top + activeHeight) * width_, frame_.end(),
+              border);
     for (int y = 0; y < activeHeight; ++y) {
-        if (v.modeControl & graphicsMode)
+        uint32_t* row = &frame_[static_cast<size_t>(top + y) * width_];
+        if (byteRows) {
+            std::fill(row, row + left, border);
+            std::fill(row + left + activeWidth, row + width_, border);
+        } else {
+            std::fill(row, row + width_, border);
+        }
+        if (byteRows) {
+            const uint8_t* bytes = &v.bytes[VideoMemory::rowOffset(y)];
+            uint32_t* out = row + left;
+            for (int i = 0; i < VideoMemory::rowBytes; ++i, out += 8)
+                std::memcpy(out, byteHdots_[bytes[i]].data(), 8 * sizeof(uint32_t));
+            continue;
+        }
+        if (graphics)
             graphicsLine(v, y);
         else
             textLine(v, y, blinkVisible);
-        size_t row = static_cast<size_t>(top + y) * width_;
-        for (int x = from; x < to; ++x) frame_[row + left + x] = rgbiColour(line_[x]);
+        for (int x = from; x < to; ++x) row[left + x] = colours[line_[x] & 15];
     }
     return frame_;
+}
+
+// The eight hdots of each video byte value in the current graphics mode and colours.
+void Renderer::byteTable(const VideoMemory& v) {
+    if (mode640(v)) {
+        uint32_t on = rgbiColour(v.colourSelect & 0x0F), off = rgbiColour(0);
+        for (int b = 0; b < 256; ++b)
+            for (int x = 0; x < 8; ++x) byteHdots_[b][x] = (b >> (7 - x)) & 1 ? on : off;
+        return;
+    }
+    std::array<uint8_t, 4> p = palette320(v);
+    for (int b = 0; b < 256; ++b)
+        for (int px = 0; px < 4; ++px)
+            byteHdots_[b][2 * px] = byteHdots_[b][2 * px + 1] =
+                rgbiColour(p[(b >> (6 - 2 * px)) & 3]);
 }
 
 void Renderer::graphicsLine(const VideoMemory& v, int y) {
@@ -106,9 +148,11 @@ void Renderer::textLine(const VideoMemory& v, int y, bool blinkVisible) {
         uint8_t bg = blink ? (attr >> 4) & 7 : attr >> 4;
         if (blink && (attr & 0x80) && !blinkVisible) fg = bg;
         uint8_t bits = glyph(v.bytes[cell])[y & 7];
-        for (int x = 0; x < cellWidth; ++x) {
-            int bit = 7 - x * 8 / cellWidth;
-            line_[col * cellWidth + x] = ((bits >> bit) & 1) ? fg : bg;
+        uint8_t* out = &line_[col * cellWidth];
+        if (hires) {
+            for (int x = 0; x < 8; ++x) out[x] = (bits >> (7 - x)) & 1 ? fg : bg;
+        } else {
+            for (int x = 0; x < 16; ++x) out[x] = (bits >> (7 - x / 2)) & 1 ? fg : bg;
         }
     }
 }

@@ -2,6 +2,7 @@
 // Turns video memory and the display registers into the picture an RGBI monitor shows:
 // the 640 x 200 active area (a 320-mode pixel is two hdots wide) inside a border, moved
 // sideways by CRTC register 2 as the monitor's horizontal sync moves it.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -34,6 +35,9 @@ class Renderer {
     int width_, height_;
     std::vector<uint32_t> frame_;
     std::vector<uint8_t> line_;  // one active row as colour indices, one per hdot
+    std::array<std::array<uint32_t, 8>, 256> byteHdots_{};  // see byteTable
+
+    void byteTable(const VideoMemory& video);
 
     void graphicsLine(const VideoMemory& video, int y);
     void textLine(const VideoMemory& video, int y, bool blinkVisible);

@@ -160,6 +160,18 @@ const Scenario scenarios[] = {
          c.newLine();
          c.printUsing("x##", {5.0f});
      }},
+    {"print using without a field writes its text before the error", 1,
+     "ON ERROR GOTO 26: LOCATE 5,3: PRINT USING \"ab_#c\";5\n26 RESUME 27\n27 PRINT \"Z\";",
+     [](Console& c) {
+         c.locate(5, 3);
+         try {
+             c.printUsing("ab_#c", {5.0f});
+             ADD_FAILURE() << "no error";
+         } catch (const RuntimeError& e) {
+             EXPECT_EQ(e.code, err::illegalFunctionCall);
+         }
+         c.print("Z");
+     }},
     {"tab and carriage return characters", 1, "PRINT \"A\"+CHR$(9)+\"B\"+CHR$(13)+\"C\";",
      [](Console& c) { c.print("A\tB\rC"); }},
     {"text colours", 0,

@@ -190,6 +190,38 @@ TEST_F(DosTest, FindFirstAndNext) {
     EXPECT_EQ(dos.findFirst("pics\\*.*", attr::volumeLabel), 2);
 }
 
+TEST_F(DosTest, FindFirstOfOneNameAsTheDirectoryListingHasIt) {
+    tree.file("c/one/lower.pic", "12");
+    tree.file("c/one/UPPER.TXT", "1234");
+    tree.file("c/one/sub/x.txt", "");
+    struct Case {
+        const char* pattern;
+        int attribute;
+        int result;
+        const char* name;
+    } cases[] = {
+        {"one\\lower.pic", 0, 0, "LOWER.PIC"},  // a lower-case host spelling
+        {"one\\upper.txt", 0, 0, "UPPER.TXT"},
+        {"one\\sub", 0, 2, ""},                   // a directory only when asked for
+        {"one\\sub", attr::directory, 0, "SUB"},
+        {"one\\none.pic", 0, 2, ""},
+        {"one\\none.pic", attr::volumeLabel, 2, ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(dos.findFirst(c.pattern, c.attribute), c.result) << c.pattern;
+        if (c.result == 0) {
+            EXPECT_EQ(dos.found().name, c.name) << c.pattern;
+            EXPECT_EQ(dos.findNext(), 18) << c.pattern;
+            // The same entry as the listing of the directory reports.
+            ASSERT_EQ(dos.findFirst(std::string("one\\*.*"), c.attribute), 0);
+            while (dos.found().name != c.name) ASSERT_EQ(dos.findNext(), 0) << c.name;
+        }
+    }
+    ASSERT_EQ(dos.findFirst("one\\lower.pic", 0), 0);
+    EXPECT_EQ(dos.found().size, 2u);
+    EXPECT_EQ(dos.found().attribute, attr::archive);
+}
+
 TEST(DosErrors, ErrnoMapping) {
     struct Case {
         int e;

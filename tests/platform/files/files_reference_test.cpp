@@ -96,6 +96,38 @@ TEST_F(FilesReference, PrintWriteAndMbfBytes) {
     EXPECT_EQ(tree.read("M.BIN"), str(ref["M.BIN"]));
 }
 
+TEST_F(FilesReference, PrintUsingWithoutFieldWritesItsTextFirst) {
+    auto ref = testing::runPcbasic(
+        "10 ON ERROR GOTO 100: OPEN \"O\",#1,\"U.TXT\"\n"
+        "20 PRINT #1, USING \"abc\"; 5\n"
+        "30 PRINT #1, \"|\": PRINT #1, USING \"x_\"; 5: PRINT #1, USING \"\"; 1\n"
+        "40 PRINT #1, \"|\": PRINT #1, USING \"#a\"; 5\n"
+        "50 CLOSE: GOTO 65000\n"
+        "100 PRINT #1, \"E\"; ERR;: RESUME NEXT\n");
+    ASSERT_EQ(ref.size(), 1u);
+    files.open(1, "O", "U.TXT");
+    auto attempt = [&](const char* pattern, float v) {
+        try {
+            files.printUsing(1, pattern, v);
+        } catch (const RuntimeError& e) {
+            files.print(1, std::string("E"));
+            files.print(1, static_cast<int16_t>(e.code));
+            return;
+        }
+        files.printLineEnd(1);
+    };
+    attempt("abc", 5);
+    files.print(1, std::string("|"));
+    files.printLineEnd(1);
+    attempt("x_", 5);
+    attempt("", 1);
+    files.print(1, std::string("|"));
+    files.printLineEnd(1);
+    attempt("#a", 5);
+    files.close(1);
+    EXPECT_EQ(tree.read("U.TXT"), str(ref["U.TXT"]));
+}
+
 TEST_F(FilesReference, RandomRecordBytes) {
     auto ref = testing::runPcbasic(
         "10 OPEN \"R\",#1,\"R.DAT\",10: FIELD #1, 4 AS A$, 6 AS B$\n"

@@ -59,6 +59,24 @@ TEST_F(FilesTest, IntegerInputOverflows) {
     EXPECT_EQ(files.inputInteger(1), 32767);
 }
 
+TEST_F(FilesTest, RealInputBeyondTheSingleOverflows) {
+    // As the reference reads "1e39,5" with INPUT #: error 6, then the next entry.
+    tree.file("R.TXT", "1e39,-1D40,2E-39,5\r\n");
+    files.open(1, "I", "R.TXT");
+    errors.location = 17;
+    for (int k = 0; k < 2; ++k) {
+        try {
+            files.inputReal(1);
+            ADD_FAILURE() << "no overflow";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.code, 6);
+            EXPECT_EQ(e.location, 17);
+        }
+    }
+    EXPECT_EQ(files.inputReal(1), 0.0f);  // below the smallest single
+    EXPECT_EQ(files.inputReal(1), 5.0f);
+}
+
 TEST_F(FilesTest, FileNumbersAndModes) {
     tree.file("A.TXT", "x");
     struct Case {

@@ -95,6 +95,55 @@ TEST(PrintUsing, PatternWithoutFieldIsIllegal) {
     }
 }
 
+TEST(PrintUsing, TextOfAPatternWithoutField) {
+    // Written before the error 5 (the reference writes "abc" then fails).
+    struct Case {
+        const char* pattern;
+        const char* text;
+    } cases[] = {{"abc", "abc"}, {"a_#b", "a#b"}, {"x_", "x_"}, {"", ""}, {"x.y", "x.y"},
+                 {"##", ""},     {"a#", ""}};
+    for (const auto& c : cases) EXPECT_EQ(usingTextWithoutField(c.pattern), c.text) << c.pattern;
+}
+
+TEST(Val, RangeOfTheSingle) {
+    struct Case {
+        const char* text;
+        float value;  // ignored when the text overflows
+        bool overflows;
+    } cases[] = {
+        // Read in double precision, rounded once when stored (the nearest singles).
+        {"99999999999", 99999997952.0f, false},
+        {"123456789", 123456792.0f, false},
+        {"16777219", 16777220.0f, false},
+        {"1.7014117E38", 0x1.fffffep126f, false},
+        {"1.70141178E38", 0x1.fffffep126f, false},  // rounds down to the largest
+        {"-1.70141178E38", -0x1.fffffep126f, false},
+        {"1.7014118E38", 0, true},  // rounds up to 2^127, beyond
+        {"2E38", 0, true},
+        {"1e39", 0, true},
+        {"-1e39", 0, true},
+        {"1D39", 0, true},
+        {"1e400", 0, true},
+        {"1E-38", 1e-38f, false},
+        {"2.9388E-39", 2.9388e-39f, false},
+        {"2.93873E-39", 0.0f, false},  // below 2^-128, the smallest value
+        {"1E-39", 0.0f, false},
+        {"1E-400", 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        if (c.overflows) {
+            try {
+                val(c.text);
+                ADD_FAILURE() << c.text;
+            } catch (const RuntimeError& e) {
+                EXPECT_EQ(e.code, err::overflow) << c.text;
+            }
+        } else {
+            EXPECT_EQ(val(c.text), c.value) << c.text;
+        }
+    }
+}
+
 TEST(Val, WorkedExamples) {
     EXPECT_EQ(val(" 1 0"), 10.0f);
     EXPECT_EQ(val("&HFFFF"), -1.0f);
@@ -209,16 +258,29 @@ TEST(ValReference, MatchesInterpreter) {
     const char* texts[] = {" 1 0",   "&HFFFF", "&H7FFF",     "&h10", "&17",   "1E3",
                            "-2.5D2", "  -  3", ".5E",        "12AB", "+7",    "abc",
                            "",       "1.5E-3", "  12  .  5", "1E40", "-1E40", "3.14159",
-                           "1e+2x",  "--5",    "0.0000001",  "7E"};
+                           "1e+2x",  "--5",    "0.0000001",  "7E",    "99999999999",
+                           "123456789", "1.7014118E38", "1.70141178E38", "2E-39"};
+    // With an error trap, as the program always runs: an overflow is error 6.
     std::ostringstream prog;
-    prog << openLine();
+    prog << "5 ON ERROR GOTO 60000\n" << openLine();
     int line = 20;
-    for (const char* t : texts) prog << line++ << " PRINT #1, VAL(\"" << t << "\")\n";
-    prog << line << " CLOSE\n";
+    for (const char* t : texts) prog << line++ << " X! = VAL(\"" << t << "\"): PRINT #1, X!\n";
+    prog << line << " CLOSE: GOTO 65000\n60000 PRINT #1, \"ERR\"; ERR: RESUME NEXT\n";
     auto lines = outputLines(prog.str());
-    ASSERT_EQ(lines.size(), std::size(texts));
-    for (size_t i = 0; i < std::size(texts); ++i)
-        EXPECT_EQ(printedNumber(val(texts[i])), lines[i]) << texts[i];
+    ASSERT_GE(lines.size(), std::size(texts));
+    size_t k = 0;
+    for (size_t i = 0; i < std::size(texts) && k < lines.size(); ++i) {
+        std::string ours;
+        try {
+            ours = printedNumber(val(texts[i]));
+        } catch (const RuntimeError& e) {
+            ours = "ERR" + printedNumber(static_cast<float>(e.code));
+        }
+        ASSERT_LT(k, lines.size()) << texts[i];
+        EXPECT_EQ(ours, lines[k++]) << texts[i];
+        if (ours.starts_with("ERR")) ++k;  // the PRINT after it shows the previous X!
+    }
+    EXPECT_EQ(k, lines.size());
 }
 
 }  // namespace
