@@ -43,7 +43,12 @@ PrinterRecord parsePrinterRecord(std::span<const uint8_t, printerRecordLength> b
         unwritten ? std::span<const uint8_t, printerRecordLength>(blank) : bytes;
     r.name = field(b, nameAt, nameWidth);
     // A width that is no 16-bit number (garbage, "9E9") is no width, as a blank one.
-    const float width = val(field(b, widthAt, widthWidth));
+    float width = 0;
+    try {
+        width = val(field(b, widthAt, widthWidth));
+    } catch (const RuntimeError& e) {
+        if (e.code != err::overflow) throw;  // beyond the real range: no width either
+    }
     r.width = std::fabs(width) < 32767.5f ? cint(width) : Int{0};
     for (int k = 0; k < 3; ++k) {
         std::string code = field(b, codeAt + k * codeWidth, codeWidth);
