@@ -134,8 +134,10 @@ void openingDialogue(Program& p) {
     if (answer != 2) return;
     const float width = p.screen.screenWidth;
     float across = askNumber(p, 18, width / u.unitScale);
-    if (across == 0) across = width;
-    u.unitScale = width / across;
+    if (!numberCancelled(p)) {  // Space or / keeps the saved scale
+        if (across == 0) across = width;
+        u.unitScale = width / across;
+    }
     p.prompt.promptMsg = 19;
     p.prompt.promptDefault = u.unitLabel;
     numberPrompt(p);

@@ -19,6 +19,7 @@ void readKey(Program& p) {
     hooks::pointingDevicePoll(p);
     // Macro playback takes its keys elsewhere; until it exists every key is the keyboard's.
     p.key.keyText = p.machine.waitKey();
+    ++p.recovery.keysRead;
     p.key.rawKey = p.key.keyText;
     decodeKey(p);
 }

@@ -35,6 +35,7 @@ struct Program {
     ImageBuffers images;
     ErrorState error;
     FileNameState names;
+    RecoveryState recovery;
 
     // Routines of the folders above the services, filled in at start-up.
     UpCalls up;

@@ -245,3 +245,5 @@ struct ImageBuffers {
 };
 
 }  // namespace korv
+
+#include "program/recovery_state.h"

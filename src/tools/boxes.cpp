@@ -44,7 +44,7 @@ void chooseSpacing(Program& p) {
     if (p.key.keyCode == 'c') {
         p.prompt.inputMin = 0;
         p.prompt.inputMax = 50;
-        spacing = cint(askNumber(p, 52, 8));
+        spacing = cint(askNumberOr(p, 52, 8, p.tools.dotSpacing));
     }
     // A spacing of 0 would never leave the row of dots.
     p.tools.dotSpacing = std::max<Int>(spacing, 1);
