@@ -8,6 +8,7 @@
 #include "program/screen_mode.h"
 #include "store/strip.h"
 #include "ui/anchor.h"
+#include "ui/prompt.h"
 
 namespace korv {
 
@@ -189,7 +190,11 @@ Stage fallBack(Program& p, const RuntimeError& e) {
             quietly([&] { clearedPicture(p); });
             return Stage::undo;
         default:
+            // Even the key read fails before a key arrives: a key is waited for here, so
+            // that each further round needs a key of its own.
+            p.machine.sound.beep();
             quietly([&] { clearStrip(p); });
+            waitForKey(p);
             return Stage::loopHead;
     }
 }

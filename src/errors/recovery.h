@@ -9,7 +9,8 @@
 //      (unless its screen was shown already) and the loop goes on at undo;
 //   2. the picture state is cleared: every start-up setting back, a fresh screen, empty
 //      reference copies; the loop goes on at undo;
-//   3. the loop goes on at the key read, showing nothing, so that a key is read at last.
+//   3. a key is waited for (the error screen's way) and the loop goes on at the key read;
+//      each further recurrence waits for a key again, so the program never spins.
 // Reading a key ends the recurrence: the next error starts at the handler's table again.
 #include "program/program.h"
 #include "program/stages.h"

@@ -136,6 +136,9 @@ TEST(StartUp, OpeningAnswersSetTheUnits) {
         {"default width", {"y", enter, enter}, 1, "  ", Stage::undo},
         {"zero is the width", {"y", "0", enter, enter}, 1, "  ", Stage::undo},
         {"Esc ends the question", {"y", esc}, 1, "  ", Stage::undo},
+        // Space or / cancels the width: the scale stays, the label is still asked.
+        {"space keeps the scale", {"y", "6", "4", " ", "m", enter}, 1, "m", Stage::undo},
+        {"slash keeps the scale", {"y", "3", "0", "0", "/", "/"}, 1, "  ", Stage::undo},
     };
     for (const Case& c : cases) {
         Start s("answers");
