@@ -107,11 +107,15 @@ bool cutShort(const fs::path& file, const std::vector<char>& shipped) {
     return std::equal(have.begin(), have.end(), shipped.begin());
 }
 
-// Whether the file at `to` must be (re)seeded from the shipped bytes.
-bool needsSeeding(const fs::path& to, const std::string& key, const std::vector<char>& shipped,
-                  const SeedRecord& record) {
+// The record's entry that says the program made the drive folder itself.
+std::string ownKey(char letter) { return std::string(1, letter) + "/"; }
+
+// Whether the file at `to` must be (re)seeded from the shipped bytes.  A missing file is,
+// in a drive folder the program made; a folder made by hand keeps what it lacks.
+bool needsSeeding(const fs::path& to, char letter, const std::string& key,
+                  const std::vector<char>& shipped, const SeedRecord& record) {
     std::error_code ec;
-    if (!fs::exists(to, ec)) return true;
+    if (!fs::exists(to, ec)) return record.count(ownKey(letter)) != 0;
     const std::uintmax_t size = fs::file_size(to, ec);
     if (ec || size == shipped.size()) return false;
     const auto seeded = record.find(key);
@@ -127,22 +131,28 @@ void seedDrive(char letter, const fs::path& dir, const fs::path& dataDir, const 
     if (!fs::is_directory(dataDir, missing)) return;
     const fs::path recordFile = home / "seeded.lst";
     SeedRecord record = readRecord(recordFile);
-    bool changed = false;
+    // A drive folder not there yet is the program's own: that goes into the record before
+    // the folder is made, so that a start cut short anywhere later seeds it again.
+    if (!fs::exists(dir)) {
+        record[ownKey(letter)] = 0;
+        writeRecord(recordFile, record, write);
+    }
+    fs::create_directories(dir);
     for (const auto& e : fs::directory_iterator(dataDir)) {
         if (!shippedFile(e)) continue;
         if (letter == 'B' && !fillData(e.path())) continue;
         const fs::path to = dir / e.path().filename();
         const std::string key = std::string(1, letter) + "/" + e.path().filename().string();
         const std::vector<char> shipped = readAll(e.path());
-        if (needsSeeding(to, key, shipped, record)) {
+        if (needsSeeding(to, letter, key, shipped, record)) {
             writeWhole(shipped, to, write);
-        } else if (record.count(key) != 0 || fs::file_size(to) != shipped.size()) {
-            continue;  // known, or the user's own version
+        } else if (record.count(key) != 0 || !fs::exists(to) ||
+                   fs::file_size(to) != shipped.size()) {
+            continue;  // known, missing from a folder made by hand, or the user's own
         }
         record[key] = shipped.size();
-        changed = true;
+        writeRecord(recordFile, record, write);  // after each file: a later failure keeps it
     }
-    if (changed) writeRecord(recordFile, record, write);
 }
 
 std::map<char, fs::path> prepareDrives(const fs::path& home,
@@ -159,8 +169,12 @@ std::map<char, fs::path> prepareDrives(const fs::path& home,
                                            dir, std::make_error_code(std::errc::not_a_directory));
             continue;
         }
-        fs::create_directories(dir);
-        if (letter == 'C' || letter == 'B') seedDrive(letter, dir, dataDir, home);
+        fs::create_directories(home);
+        if (letter == 'C' || letter == 'B') {
+            seedDrive(letter, dir, dataDir, home);
+        } else {
+            fs::create_directories(dir);
+        }
     }
     return drives;
 }

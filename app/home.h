@@ -27,11 +27,12 @@ std::map<char, std::filesystem::path> prepareDrives(
 // The write the seeding uses (::write; a test gives one that fails like a full disk).
 using SeedWriter = std::function<long(int fd, const void* bytes, size_t count)>;
 
-// Seeds one of the home's own drives: each shipped file that is missing, was cut short by
-// an earlier seeding, or is still as an earlier seeding left it while the shipped one
+// Seeds one of the home's own drives, making its folder `dir` when it is not there: each
+// shipped file that is missing (from a folder the program made), was cut short by an
+// earlier seeding, or is still as an earlier seeding left it while the shipped one
 // changed, is copied whole or not at all (a temporary name, then renamed).  A record in
-// the home (seeded.lst: name and size of each file seeded) tells a file the user edited,
-// which is never overwritten.
+// the home (seeded.lst: the folders made, name and size of each file seeded) tells a
+// file the user edited, which is never overwritten.
 void seedDrive(char letter, const std::filesystem::path& dir, const std::filesystem::path& dataDir,
                const std::filesystem::path& home,
                const SeedWriter& write = [](int fd, const void* b, size_t n) {

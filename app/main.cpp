@@ -103,7 +103,18 @@ void setUpMachine(Machine& m, const Options& o) {
             throw Failure{exitError,
                           "drive " + std::string(1, letter) + ": cannot use " + dir.string()};
     if (o.seed) m.random.randomize(*o.seed);
-    if (!o.printer.empty()) m.printer.setOutput(o.printer);
+    if (!o.printer.empty()) {
+        // The printer file is made at the first byte printed; a folder that is not there
+        // would only fail then, in the middle of a print, so it is refused now.
+        const std::filesystem::path printer = std::filesystem::absolute(o.printer);
+        std::error_code ec;
+        if (!std::filesystem::is_directory(printer.parent_path(), ec))
+            throw Failure{exitUsage, "--printer " + o.printer + ": the folder " +
+                                         printer.parent_path().string() + " does not exist"};
+        if (std::filesystem::is_directory(printer, ec))
+            throw Failure{exitUsage, "--printer " + o.printer + ": is a folder, not a file"};
+        m.printer.setOutput(printer);
+    }
     if (o.tail) m.commandTail = *o.tail;
     m.mouse.setInstalled(!o.headless);  // the window host has a mouse; a key script has none
 }
@@ -142,6 +153,9 @@ int run(const Options& o) {
     setUpMachine(machine, o);
     try {
         runProgram(machine);
+    } catch (const StartFailure& f) {
+        // start-up could not go on (the message file): the reason goes to standard error
+        throw Failure{exitError, f.message};
     } catch (const ProgramExit&) {
         // the program ended through its own way out
     } catch (const HostQuit&) {

@@ -27,7 +27,7 @@ struct Home : ::testing::Test {
         data = root / "data";
         home = root / "home";
         fs::create_directories(data);
-        fs::create_directories(home / "C");
+        fs::create_directories(home);
         write(data / "MSG.TXT", std::string(5000, 'm'));
         write(data / "HELP.HLP", std::string(9000, 'h'));
         write(data / "make.py", "source");
@@ -72,6 +72,7 @@ TEST_F(Home, FullDiskLeavesNoHalfFileAndSaysWhy) {
             << e.what();
     }
     // Each file is there whole or not at all; no temporary file stays behind.
+    ASSERT_TRUE(fs::is_directory(home / "C"));
     for (const auto& e : fs::directory_iterator(home / "C")) {
         const std::string name = e.path().filename().string();
         EXPECT_TRUE(name == "MSG.TXT" || name == "HELP.HLP") << name;
@@ -102,8 +103,10 @@ TEST_F(Home, CutShortOrMissingFilesAreSeededAgainEditedOnesKept) {
     EXPECT_EQ(read(home / "C/HELP.HLP"), read(data / "HELP.HLP"));
     fs::remove(home / "seeded.lst");
     write(home / "C/MSG.TXT", "mine");
+    fs::remove(home / "C/HELP.HLP");
     seed();
     EXPECT_EQ(read(home / "C/MSG.TXT"), "mine");
+    EXPECT_FALSE(fs::exists(home / "C/HELP.HLP")) << "a folder not made here keeps what it lacks";
 }
 
 TEST_F(Home, ANewerShippedFileReplacesAnUneditedSeededOne) {
