@@ -60,8 +60,10 @@ std::unique_ptr<Host> headlessHost(const Options& o) {
     } catch (const ScriptError& e) {
         throw Failure{exitUsage, (o.keys == "-" ? "standard input" : o.keys) + ": " + e.what()};
     }
-    return std::make_unique<HeadlessHost>(std::move(script),
-                                          o.clock.value_or(*parseClock(defaultClock)));
+    auto host = std::make_unique<HeadlessHost>(std::move(script),
+                                               o.clock.value_or(*parseClock(defaultClock)));
+    if (o.watchdog) host->startWatchdog(o.watchdog);
+    return host;
 }
 
 #ifdef KORV_HAVE_SDL

@@ -17,6 +17,7 @@ struct Options {
     std::string screenshot;
     std::string dumpVideo;
     std::string printer;
+    int watchdog = 0;  // with --headless: seconds without a key wait that end the run
     std::optional<int16_t> seed;
     std::optional<int64_t> clock;  // local milliseconds since 1970
     std::string home;
