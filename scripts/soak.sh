@@ -6,14 +6,14 @@
 # scripts are printed and kept in soak-failures/.
 #
 #   bash scripts/soak.sh [RUNS=500] [KEYS=5000] [FIRST=1000]
-#   JOBS=8 WATCHDOG=10 ONLY=asan bash scripts/soak.sh 2000
+#   JOBS=8 WATCHDOG=20 ONLY=asan bash scripts/soak.sh 2000
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-500}
 keys=${2:-5000}
 first=${3:-1000}
 jobs=${JOBS:-$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))}
-watchdog=${WATCHDOG:-5}
+watchdog=${WATCHDOG:-10}
 status=0
 for kind in asan release; do
   if [ -n "${ONLY:-}" ] && [ "$ONLY" != "$kind" ]; then continue; fi

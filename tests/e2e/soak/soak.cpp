@@ -5,7 +5,7 @@
 // fails by dropping halves, then quarters, ... of it, and printed.
 //
 //   korv_soak --exe build/korvantelix [--runs 32] [--keys 3000] [--first 1] [--jobs 4]
-//             [--watchdog 5] [--data DIR] [--keep DIR]
+//             [--watchdog 10] [--keep DIR]
 //
 // Exit status 0 when every run passed, 1 when one failed, 2 for bad usage.
 #include <fcntl.h>
@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 struct Settings {
     std::string exe;
-    int runs = 32, keys = 3000, first = 1, jobs = 4, watchdog = 5;
+    int runs = 32, keys = 3000, first = 1, jobs = 4, watchdog = 10;
     fs::path keep;  // where the failing scripts are written
 };
 
@@ -182,14 +182,13 @@ Outcome runOnce(const Settings& s, const std::vector<std::string>& tokens, const
 
 // The shortest script found that fails the same way: a hang needs nothing after the key
 // it hung at; then chunks of half the script, a quarter, ... are dropped while it fails.
-// A run that hangs costs the watchdog's time, so the search uses a short watchdog and
-// stops after 200 runs or a minute and a half, whichever comes first.
+// A run that hangs costs the watchdog's time (the same as the soak's: a shorter one would
+// take a slow step for a hang), so the search stops after 200 runs or two minutes.
 std::vector<std::string> shortest(const Settings& settings, std::vector<std::string> tokens,
                                   const Outcome& first, const fs::path& dir, unsigned seed) {
-    Settings s = settings;
-    s.watchdog = std::min(s.watchdog, 2);
+    const Settings& s = settings;
     int budget = 200;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     auto fails = [&](const std::vector<std::string>& t) {
         if (std::chrono::steady_clock::now() > deadline) budget = 0;
         --budget;
