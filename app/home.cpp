@@ -1,7 +1,14 @@
 #include "home.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <system_error>
+#include <vector>
 
 namespace korv {
 
@@ -34,19 +41,120 @@ bool fillData(const fs::path& file) {
     return ext == ".IMG" || ext == ".TIL" || ext == ".MAC";
 }
 
-// Copies the shipped files where the user may edit them (C:, the start directory) and the
-// fill data onto the data drive; files already there are kept.
-void seedDrive(char letter, const fs::path& dir, const fs::path& dataDir) {
-    std::error_code missing;
-    if (!fs::is_directory(dataDir, missing)) return;
-    for (const auto& e : fs::directory_iterator(dataDir)) {
-        if (!shippedFile(e)) continue;
-        if (letter == 'B' && !fillData(e.path())) continue;
-        fs::copy_file(e.path(), dir / e.path().filename(), fs::copy_options::skip_existing);
+[[noreturn]] void fail(const std::string& what, const fs::path& p, int error) {
+    throw fs::filesystem_error(what, p, std::error_code(error, std::generic_category()));
+}
+
+std::vector<char> readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) fail("cannot read", p, errno ? errno : EIO);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    if (in.bad()) fail("cannot read", p, EIO);
+    return bytes;
+}
+
+// Writes `bytes` as `to` whole or not at all: into a temporary name beside it, flushed
+// to the disk, then renamed over it.  On a failure the temporary file is removed and the
+// error names its real cause (ENOSPC: "No space left on device").
+void writeWhole(const std::vector<char>& bytes, const fs::path& to, const SeedWriter& write) {
+    const fs::path temporary = to.parent_path() / (to.filename().string() + ".seeding");
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) fail("cannot create", temporary, errno);
+    size_t done = 0;
+    int error = 0;
+    while (done < bytes.size()) {
+        const long n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;  // a write that takes nothing: the disk is full
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), to.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        fail("cannot seed", to, error);
     }
 }
 
+// What was seeded, as "drive/NAME size" lines in the home (outside every drive, so the
+// program never sees it): a file whose size is still the one seeded was not edited.
+using SeedRecord = std::map<std::string, std::uintmax_t>;
+
+SeedRecord readRecord(const fs::path& file) {
+    SeedRecord r;
+    std::ifstream in(file);
+    std::string name;
+    std::uintmax_t size;
+    while (in >> name >> size) r[name] = size;
+    return r;
+}
+
+void writeRecord(const fs::path& file, const SeedRecord& r, const SeedWriter& write) {
+    std::ostringstream text;
+    for (const auto& [name, size] : r) text << name << ' ' << size << '\n';
+    const std::string s = text.str();
+    writeWhole(std::vector<char>(s.begin(), s.end()), file, write);
+}
+
+// A copy cut short by an earlier seeding: not larger, and every byte as shipped.
+bool cutShort(const fs::path& file, const std::vector<char>& shipped) {
+    std::error_code ec;
+    if (fs::file_size(file, ec) >= shipped.size() || ec) return false;
+    const std::vector<char> have = readAll(file);
+    return std::equal(have.begin(), have.end(), shipped.begin());
+}
+
+// The record's entry that says the program made the drive folder itself.
+std::string ownKey(char letter) { return std::string(1, letter) + "/"; }
+
+// Whether the file at `to` must be (re)seeded from the shipped bytes.  A missing file is,
+// in a drive folder the program made; a folder made by hand keeps what it lacks.
+bool needsSeeding(const fs::path& to, char letter, const std::string& key,
+                  const std::vector<char>& shipped, const SeedRecord& record) {
+    std::error_code ec;
+    if (!fs::exists(to, ec)) return record.count(ownKey(letter)) != 0;
+    const std::uintmax_t size = fs::file_size(to, ec);
+    if (ec || size == shipped.size()) return false;
+    const auto seeded = record.find(key);
+    if (seeded != record.end()) return seeded->second == size;  // not edited since: renew it
+    return cutShort(to, shipped);
+}
+
 }  // namespace
+
+void seedDrive(char letter, const fs::path& dir, const fs::path& dataDir, const fs::path& home,
+               const SeedWriter& write) {
+    std::error_code missing;
+    if (!fs::is_directory(dataDir, missing)) return;
+    const fs::path recordFile = home / "seeded.lst";
+    SeedRecord record = readRecord(recordFile);
+    // A drive folder not there yet is the program's own: that goes into the record before
+    // the folder is made, so that a start cut short anywhere later seeds it again.
+    if (!fs::exists(dir)) {
+        record[ownKey(letter)] = 0;
+        writeRecord(recordFile, record, write);
+    }
+    fs::create_directories(dir);
+    for (const auto& e : fs::directory_iterator(dataDir)) {
+        if (!shippedFile(e)) continue;
+        if (letter == 'B' && !fillData(e.path())) continue;
+        const fs::path to = dir / e.path().filename();
+        const std::string key = std::string(1, letter) + "/" + e.path().filename().string();
+        const std::vector<char> shipped = readAll(e.path());
+        if (needsSeeding(to, letter, key, shipped, record)) {
+            writeWhole(shipped, to, write);
+        } else if (record.count(key) != 0 || !fs::exists(to) ||
+                   fs::file_size(to) != shipped.size()) {
+            continue;  // known, missing from a folder made by hand, or the user's own
+        }
+        record[key] = shipped.size();
+        writeRecord(recordFile, record, write);  // after each file: a later failure keeps it
+    }
+}
 
 std::map<char, fs::path> prepareDrives(const fs::path& home,
                                        const std::vector<std::pair<char, std::string>>& mapped,
@@ -62,9 +170,12 @@ std::map<char, fs::path> prepareDrives(const fs::path& home,
                                            dir, std::make_error_code(std::errc::not_a_directory));
             continue;
         }
-        bool firstRun = !fs::exists(dir);
-        fs::create_directories(dir);
-        if ((letter == 'C' || letter == 'B') && firstRun) seedDrive(letter, dir, dataDir);
+        fs::create_directories(home);
+        if (letter == 'C' || letter == 'B') {
+            seedDrive(letter, dir, dataDir, home);
+        } else {
+            fs::create_directories(dir);
+        }
     }
     return drives;
 }

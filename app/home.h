@@ -1,7 +1,11 @@
 #pragma once
 // Where the emulated drives live on the host: A:, B: and C: as folders of one home
 // (C: is the start directory), each replaceable by --drive.
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -13,10 +17,26 @@ namespace korv {
 std::filesystem::path homeDirectory(const std::string& homeOption);
 
 // The folder of every drive: home/A, home/B, home/C, with the --drive mappings over them.
-// Creates the home folders that are used; on the first run (no C folder yet) seeds C with
-// the files of `dataDir`.  Throws std::filesystem::filesystem_error when that fails.
+// Creates the home folders that are used and seeds C (and B with the fill data) from the
+// files of `dataDir` (see seedDrive).  Throws std::filesystem::filesystem_error when that
+// fails, naming the real cause.
 std::map<char, std::filesystem::path> prepareDrives(
     const std::filesystem::path& home, const std::vector<std::pair<char, std::string>>& mapped,
     const std::filesystem::path& dataDir);
+
+// The write the seeding uses (::write; a test gives one that fails like a full disk).
+using SeedWriter = std::function<long(int fd, const void* bytes, size_t count)>;
+
+// Seeds one of the home's own drives, making its folder `dir` when it is not there: each
+// shipped file that is missing (from a folder the program made), was cut short by an
+// earlier seeding, or is still as an earlier seeding left it while the shipped one
+// changed, is copied whole or not at all (a temporary name, then renamed).  A record in
+// the home (seeded.lst: the folders made, name and size of each file seeded) tells a
+// file the user edited, which is never overwritten.
+void seedDrive(char letter, const std::filesystem::path& dir, const std::filesystem::path& dataDir,
+               const std::filesystem::path& home,
+               const SeedWriter& write = [](int fd, const void* b, size_t n) {
+                   return static_cast<long>(::write(fd, b, n));
+               });
 
 }  // namespace korv

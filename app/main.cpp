@@ -68,8 +68,10 @@ std::unique_ptr<Host> headlessHost(const Options& o) {
     } catch (const ScriptError& e) {
         throw Failure{exitUsage, (o.keys == "-" ? "standard input" : o.keys) + ": " + e.what()};
     }
-    return std::make_unique<HeadlessHost>(std::move(script),
-                                          o.clock.value_or(*parseClock(defaultClock)));
+    auto host = std::make_unique<HeadlessHost>(std::move(script),
+                                               o.clock.value_or(*parseClock(defaultClock)));
+    if (o.watchdog) host->startWatchdog(o.watchdog);
+    return host;
 }
 
 #ifdef KORV_HAVE_SDL
@@ -197,7 +199,18 @@ std::filesystem::path setUpMachine(Machine& m, const Options& o) {
             throw Failure{exitError,
                           "drive " + std::string(1, letter) + ": cannot use " + dir.string()};
     if (o.seed) m.random.randomize(*o.seed);
-    if (!o.printer.empty()) m.printer.setOutput(o.printer);
+    if (!o.printer.empty()) {
+        // The printer file is made at the first byte printed; a folder that is not there
+        // would only fail then, in the middle of a print, so it is refused now.
+        const std::filesystem::path printer = std::filesystem::absolute(o.printer);
+        std::error_code ec;
+        if (!std::filesystem::is_directory(printer.parent_path(), ec))
+            throw Failure{exitUsage, "--printer " + o.printer + ": the folder " +
+                                         printer.parent_path().string() + " does not exist"};
+        if (std::filesystem::is_directory(printer, ec))
+            throw Failure{exitUsage, "--printer " + o.printer + ": is a folder, not a file"};
+        m.printer.setOutput(printer);
+    }
     if (!o.printerPages.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(o.printerPages, ec);
@@ -292,6 +305,9 @@ int run(const Options& o) {
     int code = exitDone;
     try {
         runProgram(program);
+    } catch (const StartFailure& f) {
+        // start-up could not go on (the message file): the reason goes to standard error
+        throw Failure{exitError, f.message};
     } catch (const ProgramExit& e) {
         // the program ended through its own way out (Alt-E: its batch file to be run)
         code = e.code;

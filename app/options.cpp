@@ -28,6 +28,8 @@ const char* const usageText =
     "                       dot-matrix printer would print them: DIR/page-001.png, ...\n"
     "                       (without --printer the bytes are kept in DIR/printer.bin)\n"
     "  --seed N             start the random numbers as RANDOMIZE N (-32768..32767)\n"
+    "  --watchdog SECONDS   with --headless: end with status 4 when no key has been\n"
+    "                       waited for in that many seconds (the program spins)\n"
     "  --clock \"MM-DD-YYYY HH:MM:SS\"\n"
     "                       with --headless: the time the clock starts at\n"
     "  --home DIR           keep the drives in DIR instead of\n"
@@ -55,7 +57,9 @@ const char* const usageText =
     "'korvantelix convert' turns pictures into paletted PNG files and back; see\n"
     "'korvantelix convert --help'.\n"
     "\n"
-    "Exit status: 0 done, 1 error, 2 bad usage or key script.\n";
+    "Exit status: 0 done, 1 error (or a closed window whose picture was kept), 2 bad\n"
+    "usage or key script, 3 the way out to DOS (F8 Alt-E: run VTDOS.BAT), 4 the\n"
+    "--watchdog ended a run that stopped reading keys.\n";
 
 namespace {
 
@@ -142,6 +146,18 @@ void takeOption(Options& o, Reader& in, const std::string& arg) {
         std::string text = in.value(name, glued);
         o.clock = parseClock(text);
         if (!o.clock) throw UsageError("--clock takes \"MM-DD-YYYY HH:MM:SS\", not '" + text + "'");
+    } else if (name == "--watchdog") {
+        const std::string text = in.value(name, glued);
+        size_t used = 0;
+        int n = 0;
+        try {
+            n = std::stoi(text, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != text.size() || n < 1 || n > 3600)
+            throw UsageError("--watchdog takes seconds from 1 to 3600, not '" + text + "'");
+        o.watchdog = n;
     } else if (name == "--home") {
         o.home = in.value(name, glued);
     } else if (name == "--drive") {
@@ -155,6 +171,7 @@ void checkCombination(const Options& o) {
     if (o.help || o.version) return;
     if (!o.keys.empty() && !o.headless) throw UsageError("--keys needs --headless");
     if (o.clock && !o.headless) throw UsageError("--clock needs --headless");
+    if (o.watchdog && !o.headless) throw UsageError("--watchdog needs --headless");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ struct Options {
     std::string dumpVideo;
     std::string printer;
     std::string printerPages;  // folder for the printout as pages of paper (PNG)
+    int watchdog = 0;  // with --headless: seconds without a key wait that end the run
     std::optional<int16_t> seed;
     std::optional<int64_t> clock;  // local milliseconds since 1970
     std::string home;

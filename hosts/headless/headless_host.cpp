@@ -1,15 +1,62 @@
 #include "headless/headless_host.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
 #include <utility>
 
 #include "keyboard/key_flags.h"
 
 namespace korv {
+
+namespace {
+int64_t realMillis() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+// The real time of the last wait for a key, watched by a thread of its own.
+struct HeadlessHost::Watchdog {
+    std::atomic<int64_t> lastWait{realMillis()};
+    std::atomic<size_t> groups{0};  // key groups typed by then
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
 HeadlessHost::HeadlessHost(std::vector<KeyGroup> script, int64_t startMillis)
     : script_(std::move(script)), clock_(startMillis) {}
 
+HeadlessHost::~HeadlessHost() {
+    if (!watchdog_) return;
+    watchdog_->stop = true;
+    watchdog_->thread.join();
+}
+
+void HeadlessHost::startWatchdog(int seconds) {
+    if (watchdog_ || seconds <= 0) return;
+    watchdog_ = std::make_unique<Watchdog>();
+    Watchdog* w = watchdog_.get();
+    w->thread = std::thread([w, seconds] {
+        while (!w->stop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (realMillis() - w->lastWait < seconds * 1000LL) continue;
+            std::fprintf(stderr, "korvantelix: no key read for %d seconds (after %zu key groups)\n",
+                         seconds, w->groups.load());
+            std::fflush(stderr);
+            ::_exit(watchdogStatus);
+        }
+    });
+}
+
 bool HeadlessHost::pump(InputSink& sink, bool wait) {
     if (!wait) return true;  // a poll that does not wait sees nothing
+    if (watchdog_) {
+        watchdog_->lastWait = realMillis();
+        watchdog_->groups = next_;
+    }
     if (next_ == script_.size()) return false;
     for (const ScriptKey& key : script_[next_++]) type(key, sink);
     clock_ += keyMillis;

@@ -4,7 +4,9 @@
 // speed; when the script has run out and the program waits again, the run ends.  The
 // clock is deterministic: it starts at a given time and moves only when a waited key is
 // typed (keyMillis each) and when the program sleeps.
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/host.h"
@@ -18,6 +20,14 @@ class HeadlessHost : public Host {
     static constexpr int keyMillis = 250;
 
     HeadlessHost(std::vector<KeyGroup> script, int64_t startMillis);
+    ~HeadlessHost() override;
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    // Ends the process with status `watchdogStatus` and a line on standard error when the
+    // program has not waited for a key for `seconds` of real time (it spins, or hangs).
+    static constexpr int watchdogStatus = 4;
+    void startWatchdog(int seconds);
 
     void present(const VideoMemory& video) override { ++framesPresented_; }
     bool pump(InputSink& sink, bool wait) override;
@@ -44,6 +54,9 @@ class HeadlessHost : public Host {
     uint64_t framesPresented_ = 0;
 
     void type(const ScriptKey& key, InputSink& sink);
+
+    struct Watchdog;
+    std::unique_ptr<Watchdog> watchdog_;
 };
 
 }  // namespace korv

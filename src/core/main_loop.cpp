@@ -11,6 +11,7 @@
 #include "program/key_reader.h"
 #include "ui/mode_switch.h"
 #include "errors/error_handler.h"
+#include "errors/recovery.h"
 #include "store/reference_copy.h"
 #include "ui/coordinates.h"
 #include "tools/curves.h"
@@ -137,6 +138,7 @@ Stage promptKey(Program& p, int a) {
             p.prompt.promptMsg = 72;
             p.prompt.promptDefault = p.loop.lastMusic;
             numberPrompt(p);
+            if (numberCancelled(p)) break;  // Space or / keeps the last string
             p.loop.lastMusic = p.msg.inputText;
             std::string music = p.loop.lastMusic;
             MusicVariables vars;
@@ -327,6 +329,7 @@ Stage dispatchKey(Program& p) {
         p.prompt.inputMin = 0;
         p.prompt.inputMax = 50.0f * p.cursor.polarRadius;
         float answer = askNumber(p, 27, p.cursor.polarRadius / p.units.unitScale);
+        if (numberCancelled(p)) return Stage::screenRefresh;  // the scale stays
         p.units.unitScale = realDiv(p.cursor.polarRadius, answer);
         return Stage::screenRefresh;
     }
@@ -575,13 +578,15 @@ Stage runStage(Program& p, Stage stage) {
 
 void mainLoop(Program& p, Stage start) {
     Stage stage = start;
+    rememberStartSettings(p);
     for (;;) {
         try {
+            enteringStage(p, stage);
             stage = runStage(p, stage);
         } catch (const ContinueAt& c) {
             stage = c.stage;
         } catch (const RuntimeError& e) {
-            stage = handleError(p, e);
+            stage = recoverFrom(p, e);
         }
     }
 }

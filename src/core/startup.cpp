@@ -1,5 +1,8 @@
 #include "core/startup.h"
 
+#include <filesystem>
+#include <string>
+
 #include "core/connect.h"
 #include "config/config_file.h"
 #include "program/helpers.h"
@@ -139,8 +142,10 @@ void openingDialogue(Program& p) {
     if (answer != 2) return;
     const float width = p.screen.screenWidth;
     float across = askNumber(p, 18, width / u.unitScale);
-    if (across == 0) across = width;
-    u.unitScale = width / across;
+    if (!numberCancelled(p)) {  // Space or / keeps the saved scale
+        if (across == 0) across = width;
+        u.unitScale = width / across;
+    }
     p.prompt.promptMsg = 19;
     p.prompt.promptDefault = u.unitLabel;
     numberPrompt(p);
@@ -196,12 +201,61 @@ Stage startUp(Program& p) {
     } catch (const ContinueAt& c) {
         return c.stage;  // Esc at an opening prompt ends it like any command
     } catch (const RuntimeError& e) {
-        const Stage resume = handleError(p, e);
+        if (prepared) return handleError(p, e);
         // Without its texts (the message file failed) the program does not start: the
-        // error screen is its last screen.
-        if (!prepared) leaveProgram(p);
-        return resume;
+        // error screen is its last screen, and the reason goes to standard error.
+        const std::string fault =
+            e.location == static_cast<int>(Location::messageFile)
+                ? messageFileFault(p, e.code)
+                : "cannot start: run-time error " + std::to_string(e.code) + " at " +
+                      std::to_string(e.location);
+        try {
+            handleError(p, e);
+        } catch (const ProgramExit&) {
+        } catch (const HostQuit&) {
+        }
+        throw StartFailure(fault);
     }
+}
+
+std::string messageFileFault(Program& p, int code) {
+    const std::string name = p.start.baseName + "TXT";
+    std::string where = name;
+    std::uintmax_t size = 0;
+    bool sized = false;
+    try {
+        const ResolvedName r = p.machine.dos.resolve(name, NameUse::file);
+        where = r.hostPath.string();
+        std::error_code ec;
+        size = std::filesystem::file_size(r.hostPath, ec);
+        sized = !ec;
+    } catch (const RuntimeError&) {
+        // a name the drive cannot hold: the DOS name is all there is to show
+    }
+    std::string what;
+    std::error_code ec;
+    if (std::filesystem::is_directory(where, ec)) return "cannot start: " + where + " is a folder, not the message file";
+    switch (code) {
+        case err::fileNotFound:
+        case err::pathNotFound:
+            what = "is missing";
+            break;
+        case err::inputPastEnd:
+            what = sized && size == 0 ? "is empty"
+                                      : "is cut short: it ends before its last text (" +
+                                            std::to_string(size) + " bytes)";
+            break;
+        case 15:
+            what = "has a menu line of 255 characters or more";
+            break;
+        case err::permissionDenied:
+            what = "cannot be read: permission denied";
+            break;
+        default:
+            what = "cannot be read (run-time error " + std::to_string(code) + ")";
+            break;
+    }
+    return "cannot start: the message file " + where + " " + what;
 }
 
 }  // namespace korv

@@ -1,6 +1,7 @@
 #pragma once
 // Start-up from program entry to the first turn of the main loop, and the exit path.
 #include <string>
+#include <utility>
 
 #include "program/program.h"
 #include "program/stages.h"
@@ -8,9 +9,21 @@
 
 namespace korv {
 
+// Start-up could not go on: the message file is missing, empty, cut short or unreadable.
+// `message` names the host path and what is wrong with it, for standard error.
+struct StartFailure : ProgramExit {
+    std::string message;
+    explicit StartFailure(std::string m) : message(std::move(m)) {}
+};
+
 // Runs the whole start-up sequence and returns the stage the main loop starts at.
-// Leaves through ProgramExit when the program ends during start-up.
+// Leaves through ProgramExit when the program ends during start-up, and through
+// StartFailure (after the error screen) when its texts could not be read.
 Stage startUp(Program& p);
+
+// What is wrong with the message file, after error `code` while it was read: its host
+// path and the fault in words ("is empty", "is cut short", ...).
+std::string messageFileFault(Program& p, int code);
 
 // The last step of start-up: the command tail in p.start.commandTail decides between
 // the picture of "/W", a command file, the end for want of the help file, and the

@@ -10,6 +10,7 @@
 #include "ui/menu.h"
 #include "ui/prompt.h"
 #include "ui/status_line.h"
+#include "errors/recovery.h"
 
 namespace korv {
 
@@ -226,6 +227,7 @@ int freeArraySpace(const Program& p) {
 
 Stage errorScreen(Program& p, int slot) {
     Console& con = p.machine.console;
+    p.recovery.errorShown = true;
     p.prompt.promptMsg = static_cast<Int>(slot);
     stopMacros(p);
     p.machine.files.closeAll();
@@ -251,14 +253,57 @@ Stage errorScreen(Program& p, int slot) {
 }
 
 Outcome errorOutcome(Program& p, const RuntimeError& first) {
+    // An error inside the handler is handled like any other; one that the handling raises
+    // each time (a screen that cannot be drawn) ends at the key read after a few rounds.
+    constexpr int rounds = 8;
     RuntimeError e = first;
-    for (;;) {
+    for (int round = 0; round < rounds; ++round) {
         try {
             return table(p, e);
         } catch (const RuntimeError& again) {
-            e = again;  // an error inside the handler is handled like any other
+            e = again;
         }
     }
+    return at(Stage::loopHead);
+}
+
+int errorSlot(int code) {
+    switch (code) {
+        case err::fileNotFound: return 78;
+        case err::divisionByZero: return 82;
+        case err::deviceTimeout:
+        case err::deviceFault:
+        case err::deviceUnavailable:
+        case err::outOfPaper: return 83;
+        case err::diskFull:
+        case err::tooManyFiles: return 80;
+        case err::badFileName:
+        case err::badFileNumber: return 81;
+        case err::permissionDenied: return 84;
+        case err::diskNotReady: return 85;
+        case err::diskMediaError: return 86;
+        case err::pathNotFound: return 87;
+        default: return 0;  // no text of its own: the error line says the code and place
+    }
+}
+
+void showErrorOnce(Program& p, const RuntimeError& e) {
+    const int slot = errorSlot(e.code);
+    if (slot == 0) p.msg.promptText[0].clear();
+    p.error.errorText = errorTextFor(p, e.code, locationOf(p, e));
+    drawingScreenAgain(p);
+    errorScreen(p, slot);
+}
+
+Stage recoverFrom(Program& p, const RuntimeError& e) {
+    if (errorRecurs(p)) {
+        try {
+            return fallBack(p, e);
+        } catch (const ContinueAt& c) {
+            return c.stage;
+        }
+    }
+    return handleError(p, e);
 }
 
 Stage handleError(Program& p, const RuntimeError& e) {

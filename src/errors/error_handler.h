@@ -35,6 +35,10 @@ Outcome errorOutcome(Program& p, const RuntimeError& e);
 // the loop then puts the picture back (undo).
 Stage handleError(Program& p, const RuntimeError& e);
 
+// The main loop's entry: handleError, unless the error recurs before a key was read, when
+// the fallbacks of errors/recovery.h take over so that the loop cannot go round for good.
+Stage recoverFrom(Program& p, const RuntimeError& e);
+
 // For an operation that resumes inside itself: handles `e`; an outcome at a stage leaves
 // the operation by throwing ContinueAt, any other outcome is returned for it to act on.
 Resume resumeInside(Program& p, const RuntimeError& e);
@@ -43,6 +47,12 @@ Resume resumeInside(Program& p, const RuntimeError& e);
 // the macros, closes every file, resets the command, shows the box and waits for a key.
 // Leaves the program when the help file was missing at start-up; otherwise returns undo.
 Stage errorScreen(Program& p, int slot);
+
+// The message slot the error screen shows for an error code (0: none of its own).
+int errorSlot(int code);
+
+// The error screen for `e` outside the table (a fallback shows a recurring error once).
+void showErrorOnce(Program& p, const RuntimeError& e);
 
 // The two figures on the first line of the error screen: free string space and free
 // array space, each counted in a 64 KB data segment of its own.

@@ -16,6 +16,7 @@ void decodeKey(Program& p) {
 }
 
 void readPromptKey(Program& p) {
+    ++p.recovery.keysRead;
     if (p.loop.playbackState >= 1) macro::readMacroItem(p);
     // The pointing devices are polled before every wait (they may give the key).
     if (p.loop.playbackState < 1)

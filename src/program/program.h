@@ -42,6 +42,7 @@ struct Program {
     PrintState print;
     SetupState setup;
     InteractState interact;
+    RecoveryState recovery;
 
     // Routines of the folders above the services, filled in at start-up.
     UpCalls up;

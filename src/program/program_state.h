@@ -253,3 +253,4 @@ struct ImageBuffers {
 #include "program/macro_state.h"
 #include "program/print_state.h"
 #include "program/setup_state.h"
+#include "program/recovery_state.h"

@@ -1,6 +1,7 @@
 #include "tools/boxes.h"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 #include "base/numeric.h"
@@ -44,7 +45,7 @@ void chooseSpacing(Program& p) {
     if (p.key.keyCode == 'c') {
         p.prompt.inputMin = 0;
         p.prompt.inputMax = 50;
-        spacing = cint(askNumber(p, 52, 8));
+        spacing = cint(askNumberOr(p, 52, 8, p.tools.dotSpacing));
     }
     // A spacing of 0 would never leave the row of dots.
     p.tools.dotSpacing = std::max<Int>(spacing, 1);
@@ -78,16 +79,34 @@ void thickFrame(Program& p) {
     }
 }
 
+namespace {
+
+// The coordinates a row (or column) of dots from..to every `step` covers with the pen's
+// offsets low..high, each once, in increasing order.
+std::vector<int> dotsCovered(int from, int to, int step, int low, int high) {
+    std::vector<int> v;
+    for (long g = from; g <= to; g += step)
+        for (long o = v.empty() ? low : std::max<long>(low, v.back() - g + 1); o <= high; ++o)
+            v.push_back(static_cast<int>(g + o));
+    return v;
+}
+
+}  // namespace
+
+// Every dot of the grid with every offset of the pen.  The dots with the offsets cover
+// the product of the columns and the rows they reach, so each of those points is set
+// once (a wide pen on a close grid would set each pixel thousands of times, for minutes);
+// the last point set, which later drawing starts from, is the same: the last dot with
+// the last offset.  A spacing below 1 would never leave the first dot: it counts as 1.
 void dotGrid(Program& p) {
     const CursorState& c = p.cursor;
     const PenOffsets o = penOffsets(p);
-    const int s = p.tools.dotSpacing;
+    const int s = std::max<int>(p.tools.dotSpacing, 1);
     const int top = cint(c.anchorY), bottom = cint(c.blockBottom);
-    for (int ox = o.low; ox <= o.high; ++ox)
-        for (int oy = o.lowY; oy <= o.highY; ++oy)
-            for (int x = c.anchorX; x <= c.blockRight; x += s)
-                for (int y = top; y <= bottom; y += s)
-                    p.machine.graphics.pset({x + ox, y + oy}, p.pen.drawColour);
+    const std::vector<int> xs = dotsCovered(c.anchorX, c.blockRight, s, o.low, o.high);
+    const std::vector<int> ys = dotsCovered(top, bottom, s, o.lowY, o.highY);
+    for (int x : xs)
+        for (int y : ys) p.machine.graphics.pset({x, y}, p.pen.drawColour);
 }
 
 void mergeFigure(Program& p) {

@@ -91,7 +91,7 @@ Stage spiral(Program& p) {
     restoreReferenceCopy(p);
     c.lastAnchorX = c.anchorX;
     c.lastAnchorY = c.anchorY;
-    t.spiralTurns = askNumber(p, 4, 1);
+    t.spiralTurns = askNumberOr(p, 4, 1, t.spiralTurns);
     working(p, 39);
     g.pset({c.anchorX, cint(c.anchorY)}, colour);
     const Real growth = c.polarRadius, start = c.polarAngle;

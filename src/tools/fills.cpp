@@ -115,13 +115,13 @@ void moveFrame(Program& p, int& column, int& row) {
 
 void askFillColours(Program& p) {
     p.prompt.inputMax = 4.0f / p.screen.screenMode - 1;
-    p.tools.fillColour = cint(askNumber(p, 2, p.pen.drawColour));
+    p.tools.fillColour = cint(askNumberOr(p, 2, p.pen.drawColour, p.tools.fillColour));
     askBorderColour(p);
 }
 
 void askBorderColour(Program& p) {
     p.prompt.inputMax = 4.0f / p.screen.screenMode - 1;
-    p.tools.borderColour = cint(askNumber(p, 3, p.pen.drawColour));
+    p.tools.borderColour = cint(askNumberOr(p, 3, p.pen.drawColour, p.tools.borderColour));
 }
 
 void paintAtCursor(Program& p, int colour) {

@@ -30,6 +30,7 @@ void drawingAreaHeight(Program& p) {
     ScreenState& s = p.screen;
     float height = s.maxY * p.cursor.aspect / (s.screenMode * p.units.unitScale);
     float answer = askNumber(p, 26, height);
+    if (numberCancelled(p)) return;  // Space or / keeps the height
     int maxY = cint(s.screenMode * answer * p.units.unitScale / p.cursor.aspect);
     s.maxY = (maxY > 199 || maxY < 1) ? Int{191} : static_cast<Int>(maxY);
     if (p.cursor.edgeTopTo > p.cursor.edgeBottomTo) p.cursor.edgeTopTo = s.maxY;

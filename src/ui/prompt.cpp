@@ -299,12 +299,17 @@ void numberPrompt(Program& p) {
     PromptState& q = p.prompt;
     p.msg.inputText.clear();
     q.rangeHint = rangeHint(q);
+    // Until an answer is taken the value is the default offered: a rejected answer, a
+    // cancel or an Esc leaves nothing of its own behind for the caller or a later prompt.
+    const float offered = val(q.promptDefault);
+    q.inputValue = offered;
     for (;;) {
         Ending ending = editNumber(p);
         if (ending == Ending::cancel) {
             p.msg.inputText = "/";
             p.key.keyText = "/";
             macro::recordItem(p, p.key.keyText);
+            q.inputValue = offered;
             q.inputMin = q.inputMax = 0;
             return;
         }
@@ -312,12 +317,19 @@ void numberPrompt(Program& p) {
         if (ending == Ending::esc) {
             const bool toCommandEnd = q.escToCommandEnd != 0;
             q.escToCommandEnd = 0;
+            q.inputValue = offered;
+            q.inputMin = q.inputMax = 0;
             escapeCommand(p, toCommandEnd);
         }
         if (takeAnswer(p)) break;
+        q.inputValue = offered;
         p.machine.sound.beep();
     }
     q.inputMin = q.inputMax = 0;
+}
+
+bool numberCancelled(const Program& p) {
+    return p.msg.inputText == "/";
 }
 
 void setNumberDefault(Program& p, float value) {
@@ -330,6 +342,11 @@ float askNumber(Program& p, int slot, float defaultValue) {
     setNumberDefault(p, defaultValue);
     numberPrompt(p);
     return p.prompt.inputValue;
+}
+
+float askNumberOr(Program& p, int slot, float defaultValue, float current) {
+    const float answer = askNumber(p, slot, defaultValue);
+    return numberCancelled(p) ? current : answer;
 }
 
 void choicePrompt(Program& p) {

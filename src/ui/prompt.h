@@ -5,11 +5,19 @@
 
 namespace korv {
 
-void numberPrompt(Program& p);        // promptMsg, promptDefault, inputMin, inputMax -> inputValue
+// promptMsg, promptDefault, inputMin, inputMax -> inputValue.  Space or / (unless
+// spaceAllowed) cancels: inputText is "/" and inputValue the value of promptDefault, so a
+// caller that offers the current value as the default keeps it.  inputValue never holds
+// an answer the bounds rejected.
+void numberPrompt(Program& p);
+// The last number prompt was cancelled with Space or /.
+bool numberCancelled(const Program& p);
 // promptDefault as the number form shows a numeric default.
 void setNumberDefault(Program& p, float value);
 // Sets promptMsg and the numeric default, asks, and returns inputValue.
 float askNumber(Program& p, int slot, float defaultValue);
+// The same, returning `current` (the setting as it was) when the prompt is cancelled.
+float askNumberOr(Program& p, int slot, float defaultValue, float current);
 void choicePrompt(Program& p);        // promptLine, promptDefault -> keyChoice, key
 void textLineAt(Program& p);          // line editor at row round(anchorY), column anchorX -> keyText
 void workingMessage(Program& p);      // promptText(9) + menuEntry(promptMsg)

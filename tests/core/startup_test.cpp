@@ -151,6 +151,9 @@ TEST(StartUp, OpeningAnswersSetTheUnits) {
         {"default width", {"y", enter, enter}, 1, "  ", Stage::undo},
         {"zero is the width", {"y", "0", enter, enter}, 1, "  ", Stage::undo},
         {"Esc ends the question", {"y", esc}, 1, "  ", Stage::undo},
+        // Space or / cancels the width: the scale stays, the label is still asked.
+        {"space keeps the scale", {"y", "6", "4", " ", "m", enter}, 1, "m", Stage::undo},
+        {"slash keeps the scale", {"y", "3", "0", "0", "/", "/"}, 1, "  ", Stage::undo},
     };
     for (const Case& c : cases) {
         Start s("answers");
@@ -181,6 +184,42 @@ TEST(StartUp, MissingMessageFileShowsTheErrorNumberAndEnds) {
     EXPECT_THROW(startUp(d.program), ProgramExit);
     // One key awaited: the error screen's (its texts are checked with the error handler).
     ASSERT_EQ(d.host.frames.size(), 1u);
+}
+
+// A message file the program cannot start with: after the error screen, the reason for
+// standard error names the host path and what is wrong.
+TEST(StartUp, UnusableMessageFileEndsWithItsPathAndFault) {
+    const std::string whole = MessageLines().text();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* fault;
+    } cases[] = {
+        {"empty", "", "is empty"},
+        {"cut short", whole.substr(0, whole.size() / 2), "is cut short"},
+        {"long menu line", std::string(300, 'm') + "\r\n" + whole, "255 characters"},
+    };
+    for (const Case& c : cases) {
+        ProgramOnDisk d("unusable");
+        d.writeFile("VANTORL.HLP", "");
+        d.writeFile("VANTORL.TXT", c.bytes);
+        d.typeKeys({"x"});
+        try {
+            startUp(d.program);
+            ADD_FAILURE() << c.name << ": started";
+        } catch (const StartFailure& f) {
+            EXPECT_NE(f.message.find((d.drive / "VANTORL.TXT").string()), std::string::npos)
+                << f.message;
+            EXPECT_NE(f.message.find(c.fault), std::string::npos) << f.message;
+        }
+    }
+    ProgramOnDisk none("nomessagefile");
+    try {
+        startUp(none.program);  // no key to wait with: the error screen ends the run
+        ADD_FAILURE() << "started";
+    } catch (const StartFailure& f) {
+        EXPECT_NE(f.message.find("is missing"), std::string::npos) << f.message;
+    }
 }
 
 TEST(StartUp, MonochromeFromTheCrtPortByte) {

@@ -82,6 +82,42 @@ TEST(CommandLine, WindowlessBuildSaysSo) {
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }
 
+// A start that cannot go on says why on standard error and ends with status 1 (a bad
+// message file) or 2 (a printer file in a folder that does not exist).
+TEST(CommandLine, StartThatCannotGoOnSaysWhy) {
+    fs::path dir = freshDir("unusable");
+    fs::create_directories(dir / "own");
+    writeText(dir / "own/VANTORL.TXT", "");
+    writeText(dir / "own/VANTORL.HLP", "");
+    writeText(dir / "script.keys", "Esc");
+    AppRun r = runApp(dir, "--headless --keys script.keys --home home --drive C=own");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("own/VANTORL.TXT is empty"), std::string::npos) << r.output;
+
+    fs::path fresh = programHome("printer");
+    writeText(fresh / "script.keys", "Esc");
+    r = runApp(fresh, "--headless --keys script.keys --home home --printer nowhere/out.prn");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("does not exist"), std::string::npos) << r.output;
+    EXPECT_EQ(runApp(fresh, "--headless --keys script.keys --home home --printer out.prn").exitCode,
+              0);
+}
+
+// A first run that a full disk cut short is made whole by the next start: a message
+// file left empty and a help file left half are seeded again.
+TEST(Home, SeedingCutShortIsRepairedAtTheNextStart) {
+    fs::path dir = freshDir("repair");
+    ASSERT_EQ(runScript(dir, "Esc").exitCode, 0);
+    fs::remove(dir / "home/seeded.lst");  // as an older seeding left it: no record
+    writeText(dir / "home/C/VANTORL.TXT", "");
+    std::vector<uint8_t> help = readBytes(fs::path(KORV_DATA_DIR) / "VANTORL.HLP");
+    writeText(dir / "home/C/VANTORL.HLP", std::string(help.begin(), help.begin() + 1000));
+    ASSERT_EQ(runScript(dir, "Esc").exitCode, 0);
+    EXPECT_EQ(readBytes(dir / "home/C/VANTORL.TXT"),
+              readBytes(fs::path(KORV_DATA_DIR) / "VANTORL.TXT"));
+    EXPECT_EQ(readBytes(dir / "home/C/VANTORL.HLP"), help);
+}
+
 TEST(Home, FirstRunMakesTheDrivesUnderXdgDataHome) {
     fs::path dir = freshDir("xdg");
     writeText(dir / "script.keys", "Esc");
@@ -117,7 +153,8 @@ TEST(Home, LaterRunsKeepTheUsersEdits) {
         if (e.is_regular_file()) writeText(e.path(), "edited");
     }
     writeText(dir / "home/C/MINE.TXT", "mine");
-    ASSERT_EQ(runScript(dir, "Esc").exitCode, 0);
+    // The message file the user wrote cannot start the program (status 1), but it stays.
+    ASSERT_EQ(runScript(dir, "Esc").exitCode, 1);
     for (const auto& e : fs::directory_iterator(dir / "home/C")) {
         if (e.path().filename() == "MINE.TXT") continue;
         if (e.is_regular_file()) {

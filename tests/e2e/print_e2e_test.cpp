@@ -126,9 +126,9 @@ TEST(Printing, OtherPrinterTypesUseThePrintScreenService) {
 }
 
 TEST(Printing, APrinterThatFailsIsTheDeviceErrorAndDrawingGoesOn) {
-    // Without --printer the port never answers (24); a printer file in a folder that is
-    // not there cannot be written (25).  Either way: the error screen, a key, a new box.
-    for (const std::string printer : {"", "--printer nowhere/printer.out"}) {
+    // Without --printer the port never answers (24): the error screen, a key, a new box.
+    // (A printer file in a folder that does not exist is refused at start, status 2.)
+    for (const std::string printer : {""}) {
         fs::path dir = printHome("failing", 1);
         // The last: a rectangle of one pixel, whose few bytes fail only as the print ends.
         for (const std::string keys : {"F8 p y y Space", "F8 P Enter Enter Space",

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -235,6 +237,33 @@ TEST(DotGrid, DotsEverySpacingPixelsWithThePenSquare) {
         for (int x : {10, 11, 14, 15, 18, 19})
             expected.push_back(std::to_string(x) + "," + std::to_string(y));
     EXPECT_EQ(b.setPixels(0, 0, 40, 40), expected);
+}
+
+// A pen far wider than the spacing: the dots' squares merge into one block, which is drawn
+// at once instead of pixel by pixel thousands of times over.  Pen 101 in mode 1 reaches
+// 50 either way across and 50 rows up and down (the square of offsets -50..50).
+TEST(DotGrid, WidePenOnACloseGridIsOneBlockQuickly) {
+    BoxBench b;
+    b.p.pen.penWidth = 101;
+    b.p.tools.dotSpacing = 2;
+    b.p.cursor.anchorX = 100;
+    b.p.cursor.anchorY = 60;
+    b.p.cursor.blockRight = 200;
+    b.p.cursor.blockBottom = 120;
+    const auto began = std::chrono::steady_clock::now();
+    dotGrid(b.p);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+    int wrong = 0;
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const bool inside = x >= 50 && x <= 250 && y >= 10 && y <= 170;
+            wrong += (b.machine.video.pixel(x, y) == 1) != inside;
+        }
+    EXPECT_EQ(wrong, 0);
+    // The last point set is the last dot (200, 120) with the last offset (50, 50): a line
+    // drawn on from it starts there.
+    b.machine.graphics.lineTo({250, 180}, 2);
+    EXPECT_EQ(b.machine.video.pixel(250, 175), 2);
 }
 
 TEST(DotGrid, SpacingWiderThanTheRectangleLeavesTheCornerDot) {

@@ -1,5 +1,7 @@
 #include "devices/printer.h"
 
+#include <cerrno>
+
 namespace korv {
 
 void Printer::setOutput(const std::filesystem::path& file) {
@@ -31,10 +33,14 @@ void Printer::write(std::string_view bytes) {
     if (!file_) file_.reset(std::fopen(path_.c_str(), "ab"));
     if (!file_) errors_.raise(err::deviceFault);
     // Flushed at once: what was printed is in the file even if the program dies next.
+    // A disk that is full is the printer's paper running out; any other failure is a
+    // device fault.
+    errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size() ||
         std::fflush(file_.get()) != 0) {
+        const bool full = errno == ENOSPC || errno == EDQUOT;
         file_.reset();
-        errors_.raise(err::deviceFault);
+        errors_.raise(full ? err::outOfPaper : err::deviceFault);
     }
 }
 

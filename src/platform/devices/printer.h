@@ -28,7 +28,8 @@ class Printer {
 
     // Sends bytes.  With no output chosen the printer never answers: error 24 (device
     // timeout).  An injected fault raises its error: timeout 24, out of paper 27, I/O
-    // error 25 (device fault); so does a host file that cannot be opened or written (25).
+    // error 25 (device fault); so does a host file that cannot be opened or written (25),
+    // except that a full disk is out of paper (27).
     void write(std::string_view bytes);
     void write(uint8_t byte) { write(std::string_view(reinterpret_cast<const char*>(&byte), 1)); }
 

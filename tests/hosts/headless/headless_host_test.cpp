@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace korv {
@@ -139,6 +141,29 @@ TEST(HeadlessHost, AudioIsCountedAndDropped) {
     host.playAudio(samples, 50, 44100);
     EXPECT_EQ(host.samplesDropped(), 150u);
     EXPECT_EQ(host.audioQueued(), 0u);
+}
+
+// The watchdog ends a run whose program has stopped waiting for keys, and only that.
+TEST(HeadlessHostDeathTest, WatchdogEndsARunThatStopsReadingKeys) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            HeadlessHost h = hostFor("a b");
+            h.startWatchdog(1);
+            for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(100));  // spins
+        },
+        ::testing::ExitedWithCode(HeadlessHost::watchdogStatus), "no key read for 1 seconds");
+}
+
+TEST(HeadlessHost, WatchdogLeavesARunThatKeepsWaitingAlone) {
+    HeadlessHost h = hostFor("a*20");
+    h.startWatchdog(1);
+    Recorder r;
+    for (int i = 0; i < 8; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        EXPECT_TRUE(h.pump(r, true));
+    }
+    EXPECT_EQ(r.keys.size(), 8u);
 }
 
 }  // namespace

@@ -91,6 +91,15 @@ TEST(Printer, InjectedFaultsRaiseTheirErrorsAndPrintNothing) {
     EXPECT_EQ(readAll(out), "ok");
 }
 
+TEST(Printer, FullDiskIsOutOfPaper) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    ErrorContext errors;
+    Printer printer(errors);
+    printer.setOutput("/dev/full");
+    EXPECT_EQ(errorOf(printer, "x"), err::outOfPaper);
+    EXPECT_EQ(errorOf(printer, "y"), err::outOfPaper) << "every later write fails too";
+}
+
 TEST(Printer, UnwritableHostFileIsADeviceFault) {
     TempDir dir;
     ErrorContext errors;

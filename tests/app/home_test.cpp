@@ -1,0 +1,124 @@
+// Seeding the home's drives: whole or nothing, again where an earlier seeding was cut
+// short, never over a file the user edited; a full disk is named as such.
+#include "home.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace korv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Home : ::testing::Test {
+    fs::path root, data, home;
+    Home() {
+        root = fs::temp_directory_path() /
+               ("korv-home-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        data = root / "data";
+        home = root / "home";
+        fs::create_directories(data);
+        fs::create_directories(home);
+        write(data / "MSG.TXT", std::string(5000, 'm'));
+        write(data / "HELP.HLP", std::string(9000, 'h'));
+        write(data / "make.py", "source");
+    }
+    ~Home() override { fs::remove_all(root); }
+    static void write(const fs::path& p, const std::string& s) {
+        std::ofstream(p, std::ios::binary) << s;
+    }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void seed(const SeedWriter& w = nullptr) {
+        if (w) {
+            seedDrive('C', home / "C", data, home, w);
+        } else {
+            seedDrive('C', home / "C", data, home);
+        }
+    }
+};
+
+// A disk that takes `room` bytes in all, then reports ENOSPC.
+SeedWriter diskWithRoom(size_t room) {
+    auto left = std::make_shared<size_t>(room);
+    return [left](int fd, const void* b, size_t n) -> long {
+        if (*left == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const size_t take = std::min(n, *left);
+        *left -= take;
+        return static_cast<long>(::write(fd, b, take));
+    };
+}
+
+TEST_F(Home, FullDiskLeavesNoHalfFileAndSaysWhy) {
+    try {
+        seed(diskWithRoom(6000));  // room for the message file, not the help file
+        FAIL() << "the seeding went through";
+    } catch (const fs::filesystem_error& e) {
+        EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos)
+            << e.what();
+    }
+    // Each file is there whole or not at all; no temporary file stays behind.
+    ASSERT_TRUE(fs::is_directory(home / "C"));
+    for (const auto& e : fs::directory_iterator(home / "C")) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(name == "MSG.TXT" || name == "HELP.HLP") << name;
+        EXPECT_EQ(read(e.path()), read(data / name)) << name;
+    }
+    // The next start, with room, seeds what is missing.
+    seed();
+    EXPECT_EQ(read(home / "C/HELP.HLP"), read(data / "HELP.HLP"));
+    EXPECT_EQ(read(home / "C/MSG.TXT"), read(data / "MSG.TXT"));
+    EXPECT_FALSE(fs::exists(home / "C/make.py"));
+}
+
+TEST_F(Home, CutShortOrMissingFilesAreSeededAgainEditedOnesKept) {
+    seed();
+    write(home / "C/MSG.TXT", "edited by the user");
+    fs::remove(home / "C/HELP.HLP");
+    seed();
+    EXPECT_EQ(read(home / "C/MSG.TXT"), "edited by the user");
+    EXPECT_EQ(read(home / "C/HELP.HLP"), read(data / "HELP.HLP"));
+
+    // A home an older seeding left broken (no record): an empty or cut-short copy is seeded
+    // again; a file of the user's own is not.
+    fs::remove(home / "seeded.lst");
+    write(home / "C/MSG.TXT", "");
+    write(home / "C/HELP.HLP", std::string(100, 'h'));
+    seed();
+    EXPECT_EQ(read(home / "C/MSG.TXT"), read(data / "MSG.TXT"));
+    EXPECT_EQ(read(home / "C/HELP.HLP"), read(data / "HELP.HLP"));
+    fs::remove(home / "seeded.lst");
+    write(home / "C/MSG.TXT", "mine");
+    fs::remove(home / "C/HELP.HLP");
+    seed();
+    EXPECT_EQ(read(home / "C/MSG.TXT"), "mine");
+    EXPECT_FALSE(fs::exists(home / "C/HELP.HLP")) << "a folder not made here keeps what it lacks";
+}
+
+TEST_F(Home, ANewerShippedFileReplacesAnUneditedSeededOne) {
+    seed();
+    write(data / "MSG.TXT", std::string(5100, 'n'));
+    seed();
+    EXPECT_EQ(read(home / "C/MSG.TXT"), read(data / "MSG.TXT"));
+    write(home / "C/MSG.TXT", "edited");
+    write(data / "MSG.TXT", std::string(5200, 'o'));
+    seed();
+    EXPECT_EQ(read(home / "C/MSG.TXT"), "edited");
+}
+
+}  // namespace
+}  // namespace korv
