@@ -296,6 +296,10 @@ int run(const Options& o) {
     std::unique_ptr<Host> host = o.headless ? headlessHost(o) : windowHost(o);
     Machine machine(*host);
     const std::filesystem::path startDir = setUpMachine(machine, o);
+#ifdef KORV_HAVE_SDL
+    if (auto* w = dynamic_cast<SdlHost*>(host.get()))
+        w->setMouseWanted([&machine] { return machine.mouse.read(); });
+#endif
     if (auto* h = dynamic_cast<HeadlessHost*>(host.get())) {
         machine.mouse.setInstalled(h->usesMouse());
         h->plugDevices(machine);

@@ -2,6 +2,7 @@
 // block, a stamp run across the screen, and a 60-character line of font text.
 #include <benchmark/benchmark.h>
 
+#include "quiet_host.h"
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -17,16 +18,6 @@
 
 namespace korv {
 namespace {
-
-class QuietHost : public Host {
-  public:
-    void present(const VideoMemory&) override {}
-    bool pump(InputSink&, bool) override { return true; }
-    void playAudio(const int16_t*, size_t, int) override {}
-    size_t audioQueued() const override { return 0; }
-    int64_t nowMillis() override { return 0; }
-    void sleepMillis(int) override {}
-};
 
 struct Bench {
     QuietHost host;

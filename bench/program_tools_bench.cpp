@@ -2,6 +2,7 @@
 // a pattern fill of it, and a spline through the most control points it takes.
 #include <benchmark/benchmark.h>
 
+#include "quiet_host.h"
 #include "support/connected_program.h"
 #include "machine/machine.h"
 #include "store/reference_copy.h"
@@ -11,18 +12,8 @@
 namespace korv {
 namespace {
 
-// A host that never has a key: the tools below ask nothing.  Each run starts from the
-// empty reference picture, as a fill after a cancelled preview does.
-class QuietHost : public Host {
-  public:
-    void present(const VideoMemory&) override {}
-    bool pump(InputSink&, bool) override { return true; }
-    void playAudio(const int16_t*, size_t, int) override {}
-    size_t audioQueued() const override { return 0; }
-    int64_t nowMillis() override { return 0; }
-    void sleepMillis(int) override {}
-};
-
+// Each run starts from the empty reference picture, as a fill after a cancelled preview
+// does.
 struct Bench {
     QuietHost host;
     Machine machine{host};

@@ -4,6 +4,7 @@
 // the same run ("vs_memcpy"), so the figure does not depend on the machine.
 #include <benchmark/benchmark.h>
 
+#include "quiet_host.h"
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -18,16 +19,6 @@
 
 namespace korv {
 namespace {
-
-class QuietHost : public Host {
-  public:
-    void present(const VideoMemory&) override {}
-    bool pump(InputSink&, bool) override { return true; }
-    void playAudio(const int16_t*, size_t, int) override {}
-    size_t audioQueued() const override { return 0; }
-    int64_t nowMillis() override { return 0; }
-    void sleepMillis(int) override {}
-};
 
 // A picture with every pixel set (the renderer skips colour 0), grabbed whole.
 struct Bench {

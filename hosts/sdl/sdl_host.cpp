@@ -378,7 +378,8 @@ bool SdlHost::handle(const SDL_Event& e, InputSink& sink, bool& delivered) {
         case SDL_MOUSEBUTTONUP:
             // The first click takes the mouse; Ctrl+Alt or leaving the window gives it back.
             if (!mouseCaptured_) {
-                if (e.type == SDL_MOUSEBUTTONDOWN) setMouseCaptured(true);
+                if (e.type == SDL_MOUSEBUTTONDOWN && (!mouseWanted_ || mouseWanted_()))
+                    setMouseCaptured(true);
                 break;
             }
             if (e.type == SDL_MOUSEBUTTONDOWN)

@@ -61,6 +61,10 @@ class SdlHost : public Host {
     int64_t nowMillis() override;
     void sleepMillis(int ms) override;
 
+    // Whether the program reads the mouse; until it does, a click does not take the
+    // pointer away from the desktop.  Without it every click in the window takes it.
+    void setMouseWanted(std::function<bool()> wanted) { mouseWanted_ = std::move(wanted); }
+
     // Writes the picture shown now as a PNG into the screenshot folder, and the picture
     // itself beside it; returns the screenshot's path.
     std::string screenshot();
@@ -86,6 +90,7 @@ class SdlHost : public Host {
     double mouseRestX_ = 0, mouseRestY_ = 0;  // motion below one mickey, kept for later
     int mouseButtons_ = 0;
     bool mouseCaptured_ = false;
+    std::function<bool()> mouseWanted_;
     bool stickWaited_ = false;  // one short wait done for a joystick off its centre
     bool quit_ = false;
 

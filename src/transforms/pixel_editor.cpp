@@ -14,7 +14,9 @@
 #include "tools/preview.h"
 #include "transforms/block_pixels.h"
 #include "ui/cursor.h"
+#include "ui/prompt.h"
 #include "ui/status_line.h"
+#include "video/video_memory.h"
 
 namespace korv {
 
@@ -23,6 +25,7 @@ namespace {
 constexpr int keyEsc = 27;
 constexpr int scanAltS = 31, scanCtrlPgUp = 132, scanCtrlPgDn = 118;
 constexpr int editorRows = 24;
+constexpr int pictureOpenPrompt = 16 + 2;  // the file-name form for pictures (kind 2)
 constexpr std::array<int, 4> cellAttribute{7, 48, 80, 115};
 
 int bitsPerPixel(const Program& p) {
@@ -130,6 +133,30 @@ void leave(Program& p) {
     p.pen.blockHeight = p.images.blockImage[1];
 }
 
+// o: a picture file read into the picture being edited, as if it had been loaded onto
+// the screen under the editor; the window then shows it.  The name is asked with the
+// picture form of the file-name prompt.  Esc there, or a file that cannot be read (a
+// beep), leaves the picture as it was.
+void loadIntoEditor(Program& p, ImagePixels& image) {
+    std::array<uint8_t, VideoMemory::size> bytes{};
+    try {
+        p.prompt.promptMsg = pictureOpenPrompt;
+        fileNamePrompt(p);
+        p.machine.files.bload(p.start.fileName, bytes);
+    } catch (const ContinueAt&) {
+        return;
+    } catch (const RuntimeError&) {
+        p.machine.sound.beep();
+        return;
+    }
+    VideoMemory picture;
+    picture.setMode(p.screen.screenMode);
+    picture.bytes = bytes;
+    for (int y = 0; y < std::min(image.height(), picture.height()); ++y)
+        for (int x = 0; x < std::min(image.width(), picture.width()); ++x)
+            image.set(x, y, picture.pixel(x, y));
+}
+
 }  // namespace
 
 Stage pixelEditorFrame(Program& p) {
@@ -196,6 +223,11 @@ Stage pixelEditor(Program& p) {
             if (k.keyCode == 't' || k.keyCode == 'T') {
                 t.penDown = t.penDown == 0 ? -1.0f : 0.0f;
                 continue;
+            }
+            if (k.keyCode == 'o') {
+                loadIntoEditor(p, image);
+                fromPage = false;
+                break;  // the window is shown again from the loaded picture
             }
             if (k.keyCode == 0 && k.scanCode == scanAltS) {
                 t.scrollMode = t.scrollMode == 0 ? Int{-1} : Int{0};

@@ -64,6 +64,22 @@ TEST(Transforms, ThePixelEditorSetsThePixelUnderTheTextCursor) {
         [](int x, int y) { return x == 150 && y == 100 ? 2 : 0; }, 131, 89);
 }
 
+TEST(Transforms, ThePixelEditorsOReadsAPictureIntoTheEditedPicture) {
+    // A picture file whose row 10 is colour 1 from x = 0 to 79 (20 bytes of 55h); o reads
+    // it into the picture being edited, and Esc puts that picture on the screen.
+    fs::path dir = transformsDir("editor-open");
+    std::string file = std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7) + std::string(16384, '\0');
+    for (int i = 0; i < 20; ++i) file[7 + 5 * 80 + i] = '\x55';
+    writeText(dir / "home" / "B" / "ROW.PIC", file);
+    AppRun r = runScript(dir, "n F1 Ctrl-Z Enter o \"ROW\" Enter Esc y\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<uint8_t> v = readBytes(dir / "video.bin");
+    ASSERT_EQ(v.size(), 16384u);
+    for (int x = 0; x < 80; ++x) EXPECT_EQ(modeOnePixel(v, x, 10), 1) << x;
+    EXPECT_EQ(modeOnePixel(v, 80, 10), 0);
+    EXPECT_EQ(modeOnePixel(v, 40, 11), 0);
+}
+
 TEST(Transforms, AQuarterTurnOfTheFilledAreaAboutTheCentre) {
     // The whole picture of colour 2 turned about (96, 96): (x, y) comes from
     // (y, 192 - x), which is inside the area for 1 <= x <= 192.

@@ -36,6 +36,7 @@ void Mouse::mouseCall(int16_t& function, int16_t& p2, int16_t& p3, int16_t& p4,
         return;
     }
     driverSeen_ = true;
+    if (function == 3 || function == 5 || function == 6 || function == 11) read_ = true;
     switch (function) {
         case 0:
             reset(function, p2);

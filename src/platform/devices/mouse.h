@@ -49,11 +49,15 @@ class Mouse {
     const MouseCursorShape& cursorShape() const { return shape_; }
     // The events of function 12's mask since the last call (the program polls them).
     int takeEvents();
+    // Whether the program has read the mouse (its buttons, position or motion) since it
+    // started: the window takes the pointer only then.
+    bool read() const { return read_; }
 
   private:
     const VideoMemory& video_;
     bool installed_;
     bool driverSeen_ = false;
+    bool read_ = false;
     int x_ = 320, y_ = 100;  // virtual 640 x 200 coordinates
     int minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 199;
     int mickeysPer8X_ = 8, mickeysPer8Y_ = 16;
