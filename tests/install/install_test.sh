@@ -18,8 +18,9 @@ check_tree() {
     test -s "$root/usr/share/icons/hicolor/128x128/apps/korvantelix.png"
     desktop-file-validate "$root/usr/share/applications/korvantelix.desktop"
     # The man page formats without warnings.
-    if man --warnings -l "$root/usr/share/man/man1/korvantelix.1" 2>&1 >/dev/null | grep -q .; then
-        echo "man page warnings"; man --warnings -l "$root/usr/share/man/man1/korvantelix.1" >/dev/null; exit 1
+    warnings=$(man --warnings -l "$root/usr/share/man/man1/korvantelix.1" 2>&1 >/dev/null || true)
+    if [ -n "$warnings" ]; then
+        echo "man page warnings: $warnings"; exit 1
     fi
     # Run from the scratch folder: the data must come from the installed tree.
     printf 'n F2 r Right*8 Down*5 Enter y\n' > "$scratch/keys.txt"
@@ -39,7 +40,8 @@ check_tree "$scratch/installed" install
 
 (cd "$scratch" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/package" >/dev/null)
 deb=$(ls "$scratch"/package/*.deb)
-dpkg-deb --info "$deb" | grep -q "Package: korvantelix"
+info=$(dpkg-deb --info "$deb")  # (grep -q in a pipe would cut dpkg-deb off early)
+grep -q "Package: korvantelix" <<<"$info"
 dpkg-deb -x "$deb" "$scratch/unpacked"
 check_tree "$scratch/unpacked" package
 echo "installed tree and package: ok"
