@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "common/monitor_look.h"
 #include "common/png_writer.h"
+#include "common/window_settings.h"
 #include "console/clock_text.h"
 #include "convert/convert_command.h"
 #include "convert/picture_png.h"
@@ -104,6 +106,16 @@ std::map<std::string, std::string> keyRemap() {
 SdlOptions windowOptions(const Options& o) {
     SdlOptions window;
     window.remap = keyRemap();
+    // The look from the window settings file, unless the command line chose one; a change
+    // made with the window's keys is written back.
+    WindowSettings settings = readWindowSettings(windowSettingsPath(), std::cerr);
+    if (!o.monitor.empty()) settings.look = *monitorLookNamed(o.monitor);
+    if (o.scanlines) settings.scanlines = *o.scanlines;
+    window.look = settings.look;
+    window.scanlines = settings.scanlines;
+    window.onLookChanged = [](MonitorLook look, bool scanlines) {
+        writeWindowSettings(windowSettingsPath(), WindowSettings{look, scanlines}, std::cerr);
+    };
     window.fullscreen = o.fullscreen;
     window.scaleMode = o.scale == "sharp" ? ScaleMode::sharp
                        : o.scale == "fit" ? ScaleMode::fit
@@ -260,10 +272,24 @@ void writeSnapshots(Machine& m, const Options& o) {
     if (!o.dumpVideo.empty()) writeFile(o.dumpVideo, m.video.bytes.data(), m.video.bytes.size());
     if (!o.screenshot.empty()) {
         Renderer renderer(false);
-        const std::vector<uint32_t>& frame = renderer.render(m.video);
+        // The monitor look of the command line (never the window settings file's, so a
+        // run's snapshot does not depend on the desktop it ran on).
+        std::vector<uint32_t> frame = renderer.render(m.video);
+        if (!o.monitor.empty()) {
+            std::vector<uint32_t> looked;
+            applyMonitorLook(*monitorLookNamed(o.monitor), m.video, frame.data(),
+                             renderer.width(), renderer.height(), looked);
+            frame.swap(looked);
+        }
         try {
-            writePng(o.screenshot, renderer.width(), renderer.height(), frame.data(),
-                     PngAspect::doubledRows);
+            if (o.scanlines.value_or(false)) {
+                std::vector<uint32_t> lined;
+                withScanlines(frame.data(), renderer.width(), renderer.height(), lined);
+                writePng(o.screenshot, renderer.width(), renderer.height() * 2, lined.data());
+            } else {
+                writePng(o.screenshot, renderer.width(), renderer.height(), frame.data(),
+                         PngAspect::doubledRows);
+            }
         } catch (const std::runtime_error& e) {
             throw Failure{exitError, e.what()};
         }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "common/monitor_look.h"
 #include "console/clock_text.h"
 
 namespace korv {
@@ -18,6 +19,14 @@ const char* const usageText =
     "  --scale MODE         the window's scaling: auto (whole-number factors where they\n"
     "                       keep the 4:3 picture, else smooth), sharp (whole numbers\n"
     "                       only) or fit (always the largest 4:3 picture, smooth)\n"
+    "  --monitor NAME       the monitor the window shows the picture on: rgbi\n"
+    "                       (colour, brown as on the real monitor), dark-yellow\n"
+    "                       (colour 6 plain dark yellow), green or amber\n"
+    "                       (monochrome), composite (artifact colours in the\n"
+    "                       640-pixel mode with the colour burst on); with\n"
+    "                       --headless it applies to --screenshot\n"
+    "  --scanlines, --no-scanlines\n"
+    "                       every second row of the window at half brightness, or not\n"
     "  --keys SCRIPT        with --headless: type the keys of SCRIPT (- for standard\n"
     "                       input); the run ends when the program waits for a key\n"
     "                       after the script's last one\n"
@@ -49,10 +58,13 @@ const char* const usageText =
     "a joystick button (0..3, D 1 down, 0 up); Shift- before one holds Shift with it.\n"
     "A script with mouse tokens has a mouse.\n"
     "\n"
-    "Window keys the PC never had: F11 fullscreen, F12 screenshot.  Keys the desktop\n"
-    "keeps for itself can be remapped in $XDG_CONFIG_HOME/korvantelix/keys.txt, one\n"
-    "'HOSTKEY = KEY' a line: HOSTKEY as --key-test names it (Ctrl+Alt+Left), KEY as a\n"
-    "key script names it (Alt-F4).\n"
+    "Window keys the PC never had: F11 fullscreen, F12 screenshot, Shift+F11 the\n"
+    "next monitor look, Shift+F12 scanlines on or off.  The look and the scanlines\n"
+    "are kept in $XDG_CONFIG_HOME/korvantelix/window.conf ('monitor = NAME',\n"
+    "'scanlines = on'), which --monitor and --scanlines override for one run.\n"
+    "Keys the desktop keeps for itself can be remapped in\n"
+    "$XDG_CONFIG_HOME/korvantelix/keys.txt, one 'HOSTKEY = KEY' a line: HOSTKEY as\n"
+    "--key-test names it (Ctrl+Alt+Left), KEY as a key script names it (Alt-F4).\n"
     "\n"
     "'korvantelix convert' turns pictures into paletted PNG files and back; see\n"
     "'korvantelix convert --help'.\n"
@@ -128,6 +140,14 @@ void takeOption(Options& o, Reader& in, const std::string& arg) {
         o.scale = in.value(name, glued);
         if (o.scale != "auto" && o.scale != "sharp" && o.scale != "fit")
             throw UsageError("--scale takes auto, sharp or fit, not '" + o.scale + "'");
+    } else if (name == "--monitor") {
+        o.monitor = in.value(name, glued);
+        if (!monitorLookNamed(o.monitor))
+            throw UsageError("--monitor takes " + monitorLookNames() + ", not '" + o.monitor + "'");
+    } else if (name == "--scanlines" || name == "--no-scanlines") {
+        bool on = false;
+        flag(on);
+        o.scanlines = name == "--scanlines";
     } else if (name == "--headless") {
         flag(o.headless);
     } else if (name == "--keys") {

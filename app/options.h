@@ -16,6 +16,8 @@ struct Options {
     bool fullscreen = false;
     bool keyTest = false;
     std::string scale = "auto";  // the window's scaling: auto, sharp or fit
+    std::string monitor;              // the monitor look; empty: the window settings file's
+    std::optional<bool> scanlines;    // --scanlines / --no-scanlines; none: the file's
     std::string keys;  // key-script file, "-" for standard input
     std::string screenshot;
     std::string dumpVideo;

@@ -225,7 +225,13 @@ void SdlHost::present(const VideoMemory& video) {
 
 void SdlHost::renderFrame(bool blink) {
     const std::vector<uint32_t>& frame = renderer_.render(shown_, blink);
-    SDL_UpdateTexture(texture_, nullptr, frame.data(), renderer_.width() * 4);
+    const uint32_t* pixels = frame.data();
+    if (options_.look != MonitorLook::rgbi) {
+        applyMonitorLook(options_.look, shown_, frame.data(), renderer_.width(),
+                         renderer_.height(), looked_);
+        pixels = looked_.data();
+    }
+    SDL_UpdateTexture(texture_, nullptr, pixels, renderer_.width() * 4);
     blinkShown_ = blink;
     haveFrame_ = true;
 }
@@ -241,8 +247,41 @@ void SdlHost::draw() {
         SDL_Rect dst{p.x, p.y, p.width, p.height};
         SDL_Texture* source = p.smooth ? scaledFrame(p) : nullptr;
         SDL_RenderCopy(sdlRenderer_, source ? source : texture_, nullptr, &dst);
+        if (options_.scanlines) drawScanlines(p);
     }
     SDL_RenderPresent(sdlRenderer_);
+}
+
+// Scanlines: every second window row of the picture at half brightness (black drawn
+// over it at half opacity), the first row of the picture kept bright.
+void SdlHost::drawScanlines(const Placement& p) {
+    std::vector<SDL_Rect> rows;
+    rows.reserve(static_cast<size_t>(p.height / 2 + 1));
+    for (int y = 1; y < p.height; y += 2) rows.push_back({p.x, p.y + y, p.width, 1});
+    SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 128);
+    SDL_RenderFillRects(sdlRenderer_, rows.data(), static_cast<int>(rows.size()));
+    SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_NONE);
+}
+
+std::vector<uint32_t> SdlHost::windowPixels(int& width, int& height) {
+    SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
+    draw();  // the software renderer keeps what it drew until the next present
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(),
+                             width * 4) != 0)
+        pixels.clear();
+    return pixels;
+}
+
+void SdlHost::changeLook(bool nextLook, bool toggleScanlines) {
+    if (nextLook) options_.look = nextMonitorLook(options_.look);
+    if (toggleScanlines) options_.scanlines = !options_.scanlines;
+    if (haveFrame_) renderFrame(blinkShown_);
+    draw();
+    showInTitle(std::string("monitor ") + monitorLookName(options_.look) +
+                (options_.scanlines ? ", scanlines" : ""));
+    if (options_.onLookChanged) options_.onLookChanged(options_.look, options_.scanlines);
 }
 
 // For a smooth placement the frame is first enlarged by whole factors with sharp pixel
@@ -271,8 +310,16 @@ std::string SdlHost::screenshot() {
     if (!haveFrame_) return "";
     std::filesystem::create_directories(options_.screenshotDir);
     std::string path = screenshotName(options_.screenshotDir);
-    writePng(path, renderer_.width(), renderer_.height(), renderer_.frame().data(),
-             PngAspect::doubledRows);
+    // The picture as the window shows it: in the monitor look, with the scanlines.
+    const uint32_t* frame =
+        options_.look == MonitorLook::rgbi ? renderer_.frame().data() : looked_.data();
+    if (options_.scanlines) {
+        std::vector<uint32_t> lined;
+        withScanlines(frame, renderer_.width(), renderer_.height(), lined);
+        writePng(path, renderer_.width(), renderer_.height() * 2, lined.data());
+    } else {
+        writePng(path, renderer_.width(), renderer_.height(), frame, PngAspect::doubledRows);
+    }
     if (options_.writePicture)
         options_.writePicture(shown_, path.substr(0, path.size() - 4) + "-picture.png");
     return path;
@@ -411,6 +458,11 @@ void SdlHost::handleKey(const SDL_KeyboardEvent& k, InputSink& sink, bool& deliv
     if (k.repeat) return;  // repeats come from the typematic, at the PC's rate
     bool down = k.state == SDL_PRESSED;
     SDL_Scancode code = k.keysym.scancode;
+    // The PC keyboard had no F11 or F12: they and their Shift combinations are the
+    // window's own keys.
+    const bool shift = k.keysym.mod & KMOD_SHIFT;
+    if (down && shift && code == SDL_SCANCODE_F11) return changeLook(true, false);
+    if (down && shift && code == SDL_SCANCODE_F12) return changeLook(false, true);
     if (down && code == SDL_SCANCODE_F11) return toggleFullscreen();
     if (down && code == SDL_SCANCODE_F12) {
         try {

@@ -7,8 +7,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "base/host.h"
+#include "common/monitor_look.h"
 #include "keyboard/keyboard_state.h"
 #include "keyboard/typematic.h"
 #include "render/renderer.h"
@@ -37,6 +39,11 @@ struct SdlOptions {
     // Host keys (KeyReport::hostKey) that give another key's BIOS text instead, for
     // desktops that keep some combinations for themselves.
     std::map<std::string, std::string> remap;
+    // The monitor look and scanlines at start; Shift+F11 and Shift+F12 change them and
+    // tell onLookChanged (which keeps them in the window settings file).
+    MonitorLook look = MonitorLook::rgbi;
+    bool scanlines = false;
+    std::function<void(MonitorLook, bool scanlines)> onLookChanged;
 };
 
 // The host's name of a key with its modifiers: "Ctrl+Alt+Left", "Shift+F1", "A".
@@ -69,6 +76,11 @@ class SdlHost : public Host {
     // itself beside it; returns the screenshot's path.
     std::string screenshot();
 
+    MonitorLook look() const { return options_.look; }
+    bool scanlines() const { return options_.scanlines; }
+    // The window's pixels as drawn now (0x00RRGGBB, row by row), with their size.
+    std::vector<uint32_t> windowPixels(int& width, int& height);
+
   private:
     SdlOptions options_;
     SDL_Window* window_ = nullptr;
@@ -80,6 +92,7 @@ class SdlHost : public Host {
     SDL_AudioDeviceID audio_ = 0;
     SDL_GameController* pad_ = nullptr;
     Renderer renderer_;
+    std::vector<uint32_t> looked_;  // the rendered frame in the monitor look
     VideoMemory shown_;  // what the frame was rendered from
     bool haveFrame_ = false;
     bool blinkShown_ = true;
@@ -114,6 +127,8 @@ class SdlHost : public Host {
     void openPad(int index);
     bool stickOffCentre() const;
     void toggleFullscreen();
+    void changeLook(bool nextLook, bool toggleScanlines);
+    void drawScanlines(const Placement& p);
     void setMouseCaptured(bool on);
 };
 

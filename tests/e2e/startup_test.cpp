@@ -229,5 +229,30 @@ TEST(StartUp, ScreenshotShowsTheCursorInThePaletteColour) {
     EXPECT_EQ(png.at(300, 204), 0u);
 }
 
+// A monitor look changes the screenshot only: green phosphor 33FF33h for white, the
+// scanline rows at half (19 7F 19); video memory is the plain run's.  The window
+// settings file does not reach a headless run's screenshot.
+TEST(StartUp, MonitorLookShowsInTheScreenshotOnly) {
+    fs::path dir = homeDir("look", true);
+    fs::create_directories(dir / "xdg" / "korvantelix");
+    writeText(dir / "xdg" / "korvantelix" / "window.conf", "monitor = amber\nscanlines = on\n");
+    const std::string env = "XDG_CONFIG_HOME='" + (dir / "xdg").string() + "'";
+    writeText(dir / "script.keys", "n");
+    AppRun r = runApp(dir, "--headless --keys script.keys --home home --dump-video plain.bin "
+               "--screenshot plain.png", env);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    r = runApp(dir, "--headless --keys script.keys --home home --dump-video green.bin "
+               "--screenshot green.png --monitor green --scanlines", env);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(readBytes(dir / "plain.bin"), readBytes(dir / "green.bin"));
+    Png plain = readPng(dir / "plain.png"), green = readPng(dir / "green.png");
+    ASSERT_EQ(green.height, 400);
+    EXPECT_EQ(plain.at(300, 200), 0xFFFFFFu);
+    EXPECT_EQ(green.at(300, 200), 0x33FF33u);
+    EXPECT_EQ(green.at(300, 201), 0x197F19u);
+    EXPECT_EQ(green.at(299, 200), 0u);
+    EXPECT_EQ(runApp(dir, "--monitor blue").exitCode, 2);
+}
+
 }  // namespace
 }  // namespace korv::e2e

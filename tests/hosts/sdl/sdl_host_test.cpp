@@ -245,5 +245,67 @@ TEST_F(SdlHostTest, ScreenshotsNeverOverwriteAndThePictureGoesBeside) {
     EXPECT_EQ(pictures[0], first.substr(0, first.size() - 4) + "-picture.png");
 }
 
+TEST_F(SdlHostTest, ShiftF11CyclesTheLookAndShiftF12TheScanlines) {
+    std::vector<std::string> changes;
+    SdlOptions options;
+    options.scale = 1;
+    options.aspectCorrection = false;
+    options.screenshotDir = dir.string();
+    options.look = MonitorLook::amber;
+    options.onLookChanged = [&](MonitorLook l, bool lines) {
+        changes.push_back(std::string(monitorLookName(l)) + (lines ? " lines" : ""));
+    };
+    host.reset();
+    host = std::make_unique<SdlHost>(options);
+    host->pump(sink, false);
+    pushKey(SDL_SCANCODE_F11, true, KMOD_LSHIFT);
+    pushKey(SDL_SCANCODE_F11, false, KMOD_LSHIFT);
+    pushKey(SDL_SCANCODE_F12, true, KMOD_RSHIFT);
+    pushKey(SDL_SCANCODE_F12, false, KMOD_RSHIFT);
+    pushKey(SDL_SCANCODE_F11, true, KMOD_LSHIFT);
+    EXPECT_EQ(pumped(), Calls{});  // the program sees none of them
+    EXPECT_EQ(changes, (std::vector<std::string>{"composite", "composite lines", "rgbi lines"}));
+    EXPECT_EQ(host->look(), MonitorLook::rgbi);
+    EXPECT_TRUE(host->scanlines());
+}
+
+// The window at scale 1 without aspect correction: frame rows two window rows tall, so
+// with scanlines the second of each pair is at half brightness.
+TEST_F(SdlHostTest, LooksAndScanlinesInTheWindowLeaveVideoMemoryAlone) {
+    VideoMemory v;  // 80-column text: a white full block at the top left
+    v.textChar(0, 0) = 0xDB;
+    v.textAttr(0, 0) = 0x0F;
+    const VideoMemory before = v;
+    host->present(v);
+    int w = 0, h = 0;
+    std::vector<uint32_t> px = host->windowPixels(w, h);
+    ASSERT_EQ(w, 704);
+    ASSERT_EQ(h, 464);
+    const size_t block = 32 + 2 * static_cast<size_t>(w) * 16;  // hdot 32, frame row 16
+    EXPECT_EQ(px[block], 0xFFFFFFu);
+    EXPECT_EQ(px[block + static_cast<size_t>(w)], 0xFFFFFFu);
+
+    pushKey(SDL_SCANCODE_F11, true, KMOD_LSHIFT);  // dark yellow
+    pushKey(SDL_SCANCODE_F11, true, KMOD_LSHIFT);  // green
+    pushKey(SDL_SCANCODE_F12, true, KMOD_LSHIFT);  // scanlines
+    pumped();
+    px = host->windowPixels(w, h);
+    EXPECT_EQ(px[block], 0x33FF33u);
+    // Black at half opacity over it: 33 FF 33 near 19 7F 19 (the blend rounds its own way).
+    const uint32_t dim = px[block + static_cast<size_t>(w)];
+    EXPECT_NEAR(static_cast<int>((dim >> 8) & 0xFF), 0x7F, 1);
+    EXPECT_NEAR(static_cast<int>((dim >> 16) & 0xFF), 0x19, 1);
+    EXPECT_EQ(px[block + 2 * static_cast<size_t>(w)], 0x33FF33u);
+    EXPECT_TRUE(v.bytes == before.bytes && v.modeControl == before.modeControl);
+
+    // The screenshot is the look too, with the scanlines: 704 x 464, odd rows halved.
+    const std::string path = host->screenshot();
+    std::ifstream png(path, std::ios::binary);
+    std::vector<unsigned char> head(24);
+    png.read(reinterpret_cast<char*>(head.data()), 24);
+    ASSERT_TRUE(png);
+    EXPECT_EQ((head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23], 464);
+}
+
 }  // namespace
 }  // namespace korv

@@ -1,0 +1,113 @@
+#include "common/window_settings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+namespace korv {
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    const size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+// Keeps control characters and overlong text of a damaged file out of the terminal.
+std::string shown(const std::string& s) {
+    std::string out;
+    for (char c : s.substr(0, 40)) out += (c >= 0x20 && c < 0x7F) ? c : '?';
+    return s.size() > 40 ? out + "..." : out;
+}
+
+}  // namespace
+
+WindowSettings parseWindowSettings(const std::string& text, const std::string& fileName,
+                                   std::ostream& errors) {
+    WindowSettings s;
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        line = trimmed(line);
+        if (line.empty()) continue;
+        const size_t eq = line.find('=');
+        const std::string name = eq == std::string::npos ? line : trimmed(line.substr(0, eq));
+        const std::string value = eq == std::string::npos ? "" : trimmed(line.substr(eq + 1));
+        std::string problem;
+        if (eq == std::string::npos) {
+            problem = "expected NAME = VALUE";
+        } else if (name == "monitor") {
+            if (auto look = monitorLookNamed(value)) s.look = *look;
+            else problem = "monitor is one of " + monitorLookNames() + ", not '" + shown(value) + "'";
+        } else if (name == "scanlines") {
+            if (value == "on") s.scanlines = true;
+            else if (value == "off") s.scanlines = false;
+            else problem = "scanlines is on or off, not '" + shown(value) + "'";
+        } else {
+            problem = "no setting '" + shown(name) + "'";
+        }
+        if (!problem.empty())
+            errors << "korvantelix: " << fileName << ", line " << number << ": " << problem
+                   << " (line ignored)\n";
+    }
+    return s;
+}
+
+std::string formatWindowSettings(const WindowSettings& s) {
+    return std::string("# KORVANTELIX window: the monitor look (Shift+F11 changes it) and\n"
+                       "# scanlines (Shift+F12).  monitor: ") +
+           monitorLookNames() + "\nmonitor = " + monitorLookName(s.look) +
+           "\nscanlines = " + (s.scanlines ? "on" : "off") + "\n";
+}
+
+std::filesystem::path windowSettingsPath() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::path base;
+    if (config && *config) base = config;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / ".config";
+    return base / "korvantelix" / "window.conf";
+}
+
+WindowSettings readWindowSettings(const std::filesystem::path& path, std::ostream& errors) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return {};
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        errors << "korvantelix: cannot read " << path.string() << " (window settings left as they are)\n";
+        return {};
+    }
+    return parseWindowSettings(text.str(), path.string(), errors);
+}
+
+bool writeWindowSettings(const std::filesystem::path& path, const WindowSettings& settings,
+                         std::ostream& errors) {
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    const std::filesystem::path temporary = path.string() + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << formatWindowSettings(settings);
+        out.close();
+        if (!out) {
+            std::filesystem::remove(temporary, ec);
+            errors << "korvantelix: cannot write " << path.string() << "\n";
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        errors << "korvantelix: cannot write " << path.string() << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace korv
