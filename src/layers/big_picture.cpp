@@ -161,7 +161,6 @@ std::string tileName(const Program& p, int layer, int column, int row) {
 
 void writeViewTiles(Program& p) {
     if (p.images.tilesChanged == 0) return;
-    p.images.tilesChanged = 0;
     p.status.statusText = p.msg.promptText[9] + p.msg.promptText[120];
     showBottomLine(p);
     const std::string kept = p.start.fileName;
@@ -173,6 +172,9 @@ void writeViewTiles(Program& p) {
         writeQuarter(p, k);
     }
     p.start.fileName = kept;
+    // Only a complete write clears the flag: after a failed one (a full work drive) the
+    // next write tries again instead of dropping the view's changes.
+    p.images.tilesChanged = 0;
 }
 
 void loadViewTiles(Program& p, int layer, int row, int column) {

@@ -418,3 +418,30 @@ TEST_F(Layers, TheWayOutWritesAChangedBigPicture) {
 
 }  // namespace
 }  // namespace korv
+
+namespace korv {
+namespace {
+
+// Layers 37..64 use characters beyond "z" (codes 123..150): their tiles go to the work
+// drive and come back like any other.  Layers 38 ("|") and 41 (code 127) have characters
+// no file name may hold: writing their tiles is a bad file name, and the view stays
+// marked as changed.
+TEST_F(Layers, HighLayerCharactersRoundTrip) {
+    for (int layer : {36, 37, 40, 42, 64}) {
+        p.screen.activeLayer = static_cast<Int>(layer);
+        p.images.quarterBuffer[0][2] = static_cast<int16_t>(layer);
+        p.images.tilesChanged = 1;
+        writeViewTiles(p);
+        p.images.quarterBuffer[0][2] = 0;
+        loadViewTiles(p, layer, 0, 0);
+        EXPECT_EQ(p.images.quarterBuffer[0][2], layer) << layer;
+    }
+    p.screen.activeLayer = 38;
+    p.images.quarterBuffer[0][2] = 1;
+    p.images.tilesChanged = 1;
+    EXPECT_THROW(writeViewTiles(p), RuntimeError);
+    EXPECT_EQ(p.images.tilesChanged, 1);
+}
+
+}  // namespace
+}  // namespace korv
