@@ -46,5 +46,19 @@ TEST(Layers, ANewLayerShowsTheOldOneAsOverlayUntilLSwitchesItOff) {
     EXPECT_EQ(modeOnePixel(off, 100, 100), 0);
 }
 
+// After Ctrl-L layer 1 is visible (V) under the new active layer 2.  The list left with
+// its default at once changes nothing; layer 1 hidden in the list composes an empty
+// overlay.
+TEST(Layers, TheListHidesALayerFromTheOverlay) {
+    fs::path dir = layersDir("list");
+    EXPECT_EQ(modeOnePixel(videoAfter(dir, flood + "Ctrl-L L Enter"), 100, 100), 2);
+    fs::path dir2 = layersDir("list-hide");
+    EXPECT_EQ(modeOnePixel(videoAfter(dir2, flood + "Ctrl-L L 1 Enter h Enter Enter"), 100, 100), 0);
+    // Layer 1 made active again: its tiles are in the view, no overlay over them.
+    fs::path dir3 = layersDir("list-active");
+    const Bytes back = videoAfter(dir3, flood + "Ctrl-L L 1 Enter a Enter Enter l");
+    EXPECT_EQ(modeOnePixel(back, 100, 100), 2);
+}
+
 }  // namespace
 }  // namespace korv::e2e
