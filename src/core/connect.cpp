@@ -3,6 +3,7 @@
 #include "text/text_tool.h"
 #include "core/startup.h"
 #include "files/picture_file.h"
+#include "layers/layers.h"
 #include "macros/abort_check.h"
 #include "macros/macro_files.h"
 #include "print/printing.h"
@@ -33,6 +34,8 @@ void connectProgram(Program& p) {
     p.up.printMenuKey = printMenuKey;
     p.up.setupScreen = setupScreen;
     p.up.pollPointer = pollPointer;
+    p.up.layerMarks = layerMarks;
+    p.up.saveChangedLayers = saveChangedLayers;
 }
 
 }  // namespace korv

@@ -31,6 +31,8 @@
 #include "ui/overlays.h"
 #include "ui/pointing_devices.h"
 #include "ui/position_memory.h"
+#include "layers/big_picture.h"
+#include "layers/layers.h"
 
 namespace korv {
 
@@ -434,7 +436,7 @@ Stage dispatchKey(Program& p) {
         return Stage::undo;
     }
     if (s == 119) {  // 30: Ctrl-Home
-        hooks::bigPictureMap(p);
+        bigPictureMap(p);
         return Stage::undo;
     }
     if (s == 118) {  // 31: Ctrl-PgDn
@@ -493,7 +495,7 @@ Stage dispatchKey(Program& p) {
     }
     if (p.screen.workMode == 1 &&
         (a == 'l' || a == 'L' || a == 12 || s == 38 || s == 36)) {  // 44
-        hooks::layerCommand(p);
+        layerCommand(p);
         return Stage::undo;
     }
     if ((a == ' ' || a == '/') && toolIdle(p)) return functionKeyNumberPrompt(p);  // 45

@@ -158,6 +158,9 @@ void takeLayers(Program& p, const std::string& low) {
     states.resize(65, 'H');
     for (int n = 1; n <= 64; ++n)
         states[static_cast<size_t>(n)] = onWorkDrive(p, layerPattern(p, n)) ? at(low, 9) : 'H';
+    // The active layer is the one drawn on, never part of the overlay.
+    const Int active = p.screen.activeLayer;
+    if (active >= 1 && active <= 64) states[static_cast<size_t>(active)] = 'A';
 }
 
 void appendTile(Program& p, long& record, const std::string& name) {

@@ -12,8 +12,6 @@ namespace korv::hooks {
 inline void pictureLinks(Program&) {}          // J
 inline void followLinkAtCursor(Program&) {}    // Enter
 inline void linkTrailBack(Program&) {}         // Backspace with a link trail
-inline void bigPictureMap(Program&) {}         // Ctrl-Home
-inline void layerCommand(Program&) {}          // l, L, Ctrl-L, Alt-L, Alt-J
 inline void pointListBackspace(Program&) {}    // Backspace while a point list is entered
 inline void shapeLinesPenUp(Program&) {}       // Space or / in the shapes' lines mode
 inline void addShapePoint(Program&) {}         // Enter while a shape records points
@@ -23,10 +21,6 @@ inline void addShapePoint(Program&) {}         // Enter while a shape records po
 inline std::optional<Stage> shapeTextKey(Program&) { return std::nullopt; }       // F6 shapes
 // Enter repeats of tools not built yet: enterAction 5.
 inline Stage linkForRectangle(Program&) { return Stage::screenRefresh; }
-
-// The way out.
-// Quitting: the layer data saved when it changed.
-inline void saveChangedLayers(Program&) {}
 
 
 }  // namespace korv::hooks

@@ -46,6 +46,8 @@ struct UpCalls {
     void (*setupScreen)(Program&) = nullptr;
     // The marks of the other visible layers, drawn by the overlays stage (layers/).
     void (*layerMarks)(Program&) = nullptr;
+    // On the way out: the big picture's tiles written when they changed (layers/).
+    void (*saveChangedLayers)(Program&) = nullptr;
     // The pointing devices' poll of every key read (ui/): the key text they give, "" none.
     std::string (*pollPointer)(Program&) = nullptr;
 };

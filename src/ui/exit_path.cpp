@@ -1,6 +1,5 @@
 #include "ui/exit_path.h"
 
-#include "program/hooks.h"
 #include "program/macro_calls.h"
 #include "ui/help.h"
 #include "ui/prompt.h"
@@ -37,7 +36,7 @@ void exitPath(Program& p, bool ask) {
         p.prompt.promptDefault = p.start.yesNoKeys;
         choicePrompt(p);
         if (p.prompt.keyChoice == 2) return;
-        hooks::saveChangedLayers(p);
+        if (p.up.saveChangedLayers) p.up.saveChangedLayers(p);
         helpViewer(p, closingTopic);
         console(p).locate(1, 1);
         console(p).print(titleBanner);

@@ -167,8 +167,8 @@ TEST_F(PictureFile, SaveThenLoadGivesEverythingBack) {
     EXPECT_EQ(p.picture.linkTable, links);
     EXPECT_EQ(p.screen.activeLayer, 7);
     EXPECT_EQ(p.loop.pinnedText, "#STRIP");
-    // No tile files on the work drive: every layer state is H.
-    EXPECT_EQ(p.picture.layerStates, "V" + std::string(64, 'H'));
+    // No tile files on the work drive: every layer state is H but the active layer's.
+    EXPECT_EQ(p.picture.layerStates, "V" + std::string(6, 'H') + "A" + std::string(57, 'H'));
     // The bottom rows were kept as the strip: putting it back on a cleared strip restores it.
     m.graphics.line({0, 192}, {319, 199}, 0, LineKind::filledBox);
     putStripBack(p);
@@ -282,8 +282,8 @@ TEST_F(PictureFile, BigPictureCarriesItsTilesAndUnpacksThem) {
     ASSERT_EQ(back.size(), 31u * 128);
     EXPECT_TRUE(std::equal(tile.begin(), tile.end(), back.begin()));
     EXPECT_FALSE(fs::exists(work / "VTIL.053"));
-    // The layer of the tiles takes the stored letter.
-    EXPECT_EQ(p.picture.layerStates[1], 'V');
+    // The tiles are the active layer 1's: it is A, the layers without tiles are H.
+    EXPECT_EQ(p.picture.layerStates, "VA" + std::string(63, 'H'));
 
     // In work mode 2 the tiles are ignored, the image still loads.
     fs::remove(work / "VTIL.023");
