@@ -197,7 +197,7 @@ std::optional<Stage> followLinkAtCursor(Program& p) {
                             c.anchorY <= c.cursorY && c.cursorY < c.blockBottom;
         if (!inside) continue;
         p.links.linkType = static_cast<Int>(r.type);
-        p.start.fileName = r.name;
+        p.start.fileName = firstWord(r.name);
         // The picture now on the screen joins the trail (the first with its path).
         const std::string here = firstWord(p.msg.lastFileName[pictureType]) + "|";
         std::string& trail = p.names.linkTrail;
