@@ -121,6 +121,26 @@ TEST(Links, DefinedLinkIsSavedWithThePictureFollowedAndFollowedBack) {
     EXPECT_EQ(wrongPixels(onBAgain, 159, 99, 1, 0, 155, 105, 183), 0);
 }
 
+TEST(Links, APictureWithoutANameIsAskedForOneBeforeTheLinkIsFollowed) {
+    fs::path dir = linksDir("unnamed");
+    writeTopLeftPicture(dir / "home" / "B" / "PICB.PIC");
+    // A box drawn on the new picture, never saved; the link from (150, 100) to
+    // (160, 110) is followed at once, and the name the save asks for is "pica".  The
+    // cursor then moves on to (175, 105) on B.
+    const Bytes v = videoAfter(dir,
+                               "F2 r Right*4 Down*4 Enter y Alt-K t Right*6 Down*6 Enter Enter "
+                               "Enter \"picb\" Enter Left*5 Up*5 Enter \"pica\" Enter Right*20");
+    EXPECT_EQ(wrongPixels(v, 159, 99, 1, 0, 175, 105, 183), 0);  // no cursor left behind
+    const Bytes a = readBytes(dir / "home" / "B" / "PICA.PIC");
+    ASSERT_EQ(a.size(), 16392u);
+    EXPECT_EQ(record(a, 1), rec(2, 154, 104, 160, 110, "PICB"));
+    // The box (150, 100)-(154, 104) in the drawing colour (1 at start) is in the saved picture.
+    const Bytes image(a.begin() + header, a.begin() + header + 16384);
+    EXPECT_EQ(modeOnePixel(image, 150, 100), 1);
+    EXPECT_EQ(modeOnePixel(image, 154, 104), 1);
+    EXPECT_EQ(modeOnePixel(image, 152, 102), 0);
+}
+
 TEST(Links, TheHomeCornerLeadsToTheFirstPicture) {
     fs::path dir = linksDir("home");
     writeTopLeftPicture(dir / "home" / "B" / "PICB.PIC");
