@@ -181,5 +181,31 @@ TEST(Links, AfterLinkEighteenLinkOneIsProposed) {
     for (int n = 2; n <= 17; ++n) EXPECT_EQ(record(f, n), std::string(18, ' ')) << n;
 }
 
+TEST(Links, TheShippedLinksDemoPlaysToItsEnd) {
+    // LINKS draws the box (150,100)-(190,130) and saves it as LNKB; on a new picture the
+    // box (90,50)-(110,70), saved as LNKA, becomes link 1 to LNKB; Enter inside it
+    // follows the link (LNKA saved again with the link), Backspace comes back, Enter
+    // follows again: LNKB is on the screen at the end.
+    fs::path dir = freshDir("links-demo");
+    fs::create_directories(dir / "home" / "C");
+    fs::copy(KORV_DATA_DIR, dir / "home" / "C", fs::copy_options::recursive);
+    writeStartConfig(dir / "home" / "C");
+    AppRun r = runApp(dir, "--headless --home home --dump-video video.bin -- LINKS");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const Bytes v = readBytes(dir / "video.bin");
+    ASSERT_EQ(v.size(), 16384u);
+    EXPECT_EQ(modeOnePixel(v, 150, 100), 1);
+    EXPECT_EQ(modeOnePixel(v, 190, 130), 1);
+    EXPECT_EQ(modeOnePixel(v, 170, 115), 0);
+    EXPECT_EQ(modeOnePixel(v, 90, 50), 0);
+    const Bytes a = readBytes(dir / "home" / "B" / "LNKA.PIC");
+    ASSERT_EQ(a.size(), 16392u);
+    EXPECT_EQ(record(a, 1), rec(2, 90, 50, 110, 70, "LNKB"));
+    const Bytes image(a.begin() + header, a.begin() + header + 16384);
+    EXPECT_EQ(modeOnePixel(image, 90, 50), 1);
+    EXPECT_EQ(modeOnePixel(image, 110, 70), 1);
+    EXPECT_EQ(modeOnePixel(image, 150, 100), 0);
+}
+
 }  // namespace
 }  // namespace korv::e2e
