@@ -124,6 +124,26 @@ TEST_F(Links, APathChangedOnTheWayIsRestoredGoingBack) {
     EXPECT_EQ(p.names.linkTrail, "C:\\PICS\\A|");
 }
 
+TEST_F(Links, TheBottomCornersLeadHomeAndBack) {
+    struct Case {
+        int x, y, shows;  // the picture's byte afterwards; 0: Enter has no link meaning
+    } cases[] = {{79, 182, 0x11}, {80, 182, 0},    {0, 191, 0x11}, {5, 181, 0},
+                 {241, 182, 0x22}, {240, 182, 0}, {319, 191, 0x22}};
+    for (const Case& c : cases) {
+        p.start.fileName = "C:\\PICS\\C.PIC";
+        resolveName(p);
+        loadPicture(p);
+        p.picture.linkTable = std::string(324, ' ');
+        p.names.linkTrail = "C:\\PICS\\A|B|";
+        cursorAt(c.x, static_cast<Real>(c.y));
+        const std::optional<Stage> s = followLinkAtCursor(p);
+        EXPECT_EQ(s.has_value(), c.shows != 0) << c.x << "," << c.y;
+        EXPECT_EQ(shown(), c.shows != 0 ? c.shows : 0x33) << c.x << "," << c.y;
+        if (c.shows == 0x11) EXPECT_EQ(p.names.linkTrail, "");
+        if (c.shows == 0x22) EXPECT_EQ(p.names.linkTrail, "C:\\PICS\\A|");
+    }
+}
+
 TEST_F(Links, TheRightColumnAndTheBottomRowAreOutside) {
     struct Case {
         int x, y;
@@ -238,6 +258,27 @@ TEST_F(Links, AMacroLinkWithoutItsFileFindsTheSectionInThePicturesKeyTable) {
     ASSERT_GE(p.loop.playbackState, 1);
     readMacroItem(p);
     EXPECT_EQ(p.key.keyText, "late");
+}
+
+TEST_F(Links, ADefinitionInModeTwoStoresFourColourColumns) {
+    m.setMode(2);
+    p.screen.screenMode = 2;
+    p.screen.screenWidth = 640;
+    p.msg.lastFileName[3] = "KEPT";
+    // The corners (81, 30.6) and (41, 10.4): normalised, halved and rounded.
+    p.cursor.anchorX = 81;
+    p.cursor.anchorY = 30.6f;
+    cursorAt(41, 10.4f);
+    p.links.linkNo = 18;
+    disk.typeKeys({"\r", "3", "\r", "d", "o", "t", "\r"});
+    EXPECT_EQ(defineLink(p), Stage::undo);
+    EXPECT_EQ(p.picture.linkTable.substr(17 * 18), record(3, 20, 10, 40, 31, "DOT"));
+    EXPECT_EQ(p.picture.linkTable.substr(0, 17 * 18), std::string(17 * 18, ' '));
+    EXPECT_EQ(p.links.linkNo, 1);  // after 18 comes 1
+    EXPECT_EQ(p.links.linkType, 3);
+    EXPECT_EQ(p.picture.linkChanged, 1);
+    EXPECT_EQ(p.msg.lastFileName[3], "KEPT");  // the kind's remembered name stays
+    EXPECT_EQ(p.loop.enterAction, 0);
 }
 
 TEST_F(Links, GoToLinkSendsTheCursorToTheTopLeftCorner) {
