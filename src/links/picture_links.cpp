@@ -43,6 +43,12 @@ std::string word(int16_t v) {
     return std::string{static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
 }
 
+// A stored column in the current mode's pixels; a foreign table's value that would not
+// fit an integer any more is held at its bounds (the cursor keeps it on the screen).
+Int screenColumn(const Program& p, int stored) {
+    return static_cast<Int>(std::clamp(p.screen.screenMode * stored, -32768, 32767));
+}
+
 // The text up to, not including, its first ".".
 std::string beforeDot(const std::string& s) {
     return s.substr(0, s.find('.'));
@@ -170,7 +176,7 @@ Stage defineLink(Program& p) {
 
 void goToLink(Program& p) {
     const LinkRecord r = linkRecord(table(p), askLinkNumber(p));
-    p.cursor.targetX = cint(static_cast<double>(p.screen.screenMode) * r.left);
+    p.cursor.targetX = screenColumn(p, r.left);
     p.cursor.targetY = static_cast<Real>(r.top);
     cursorMove(p);
 }
@@ -189,9 +195,9 @@ std::optional<Stage> followLinkAtCursor(Program& p) {
         // record of type 0 without a name is a link that was deleted.
         if (r.type < emptyType || r.type > blockType) continue;
         if (r.type == emptyType && firstWord(r.name).empty()) continue;
-        c.anchorX = cint(static_cast<double>(s.screenMode) * r.left);
+        c.anchorX = screenColumn(p, r.left);
         c.anchorY = static_cast<Real>(r.top);
-        c.blockRight = cint(static_cast<double>(s.screenMode) * r.right);
+        c.blockRight = screenColumn(p, r.right);
         c.blockBottom = static_cast<Real>(r.bottom);
         const bool inside = c.anchorX <= c.cursorX && c.cursorX < c.blockRight &&
                             c.anchorY <= c.cursorY && c.cursorY < c.blockBottom;

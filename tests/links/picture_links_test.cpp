@@ -214,6 +214,15 @@ TEST_F(Links, RecordsThatAreNotLinksAreNotFollowed) {
     EXPECT_FALSE(followLinkAtCursor(p).has_value());
     EXPECT_EQ(shown(), 0x11);
     EXPECT_EQ(p.names.linkTrail, "");  // nothing was inside, so no trail was begun
+    // Columns that double beyond the integer range in mode 2 are no error either.
+    m.setMode(2);
+    p.screen.screenMode = 2;
+    p.screen.screenWidth = 640;
+    p.picture.linkTable = tableWith(1, record(2, 20000, 0, 30000, 190, "B"));
+    EXPECT_FALSE(followLinkAtCursor(p).has_value());
+    p.picture.linkTable = tableWith(1, record(2, -30000, 0, 30000, 190, "B"));
+    EXPECT_EQ(followLinkAtCursor(p), Stage::keep);
+    EXPECT_EQ(shown(), 0x22);
     // A table cut short by a foreign file reads as blanks beyond its end.
     p.picture.linkTable = "xy";
     EXPECT_FALSE(followLinkAtCursor(p).has_value());
@@ -296,6 +305,12 @@ TEST_F(Links, GoToLinkSendsTheCursorToTheTopLeftCorner) {
     goToLink(p);
     EXPECT_EQ(p.cursor.cursorX, 66);
     EXPECT_EQ(p.cursor.cursorY, 44);
+    // A foreign corner far outside: the cursor stays on the screen, no overflow.
+    p.picture.linkTable = tableWith(4, record(2, 30000, 44, 30001, 70, "B"));
+    disk.typeKeys({"\r"});
+    goToLink(p);
+    EXPECT_GE(p.cursor.cursorX, 0);
+    EXPECT_LT(p.cursor.cursorX, 640);
 }
 
 }  // namespace
