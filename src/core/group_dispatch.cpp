@@ -2,6 +2,7 @@
 
 #include "blocks/block_menu.h"
 #include "files/file_menu.h"
+#include "links/picture_links.h"
 #include "program/hooks.h"
 #include "text/text_tool.h"
 #include "print/printing.h"
@@ -74,7 +75,7 @@ Stage repeatEnterAction(Program& p) {
             arrowheadAtCursor(p);
             return Stage::commandEnd;
         case 5:
-            return hooks::linkForRectangle(p);
+            return defineLink(p);
         case 6:
             return printRectangleAsText(p);
         default:

@@ -16,6 +16,7 @@
 #include "ui/coordinates.h"
 #include "tools/curves.h"
 #include "macros/macro_commands.h"
+#include "links/picture_links.h"
 #include "core/group_dispatch.h"
 #include "files/picture_file.h"
 #include "ui/colours.h"
@@ -247,7 +248,7 @@ Stage enterKey(Program& p) {
         p.loop.overlayShown = static_cast<Int>(p.loop.overlayShown + p.menu.menuLevel);
         return repeatEnterAction(p);
     }
-    hooks::followLinkAtCursor(p);
+    if (const std::optional<Stage> followed = followLinkAtCursor(p)) return *followed;
     if (p.loop.lastGroup > 0) {
         p.key.keyText = std::string(1, '\0') + static_cast<char>(p.loop.lastGroup + 58);
         decodeKey(p);
@@ -348,7 +349,7 @@ Stage dispatchKey(Program& p) {
         return Stage::screenRefresh;
     }
     if (a == 'J') {  // 10
-        hooks::pictureLinks(p);
+        goToLink(p);
         return Stage::screenRefresh;
     }
     if (a == keyTab) {  // 11: Tab is F9
@@ -534,7 +535,7 @@ Stage dispatchKey(Program& p) {
             hooks::pointListBackspace(p);
             return Stage::screenRefresh;
         }
-        hooks::linkTrailBack(p);
+        if (!p.names.linkTrail.empty()) return linkTrailBack(p);
         return Stage::screenRefresh;
     }
     if ((a == ' ' || a == '/') && (p.tools.shapeMode == 108 || p.loop.toolMode == 5)) {  // 53

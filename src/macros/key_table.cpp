@@ -44,13 +44,16 @@ KeyRecord readRecord(Program& p, int record) {
 // A label section of the table file: the table file is played (or queued), blocks of
 // 128 characters are skipped, and the label is searched from there.
 void labelMacro(Program& p, const KeyRecord& r, int skipBlocks) {
-    startPlayback(p);
-    const std::string label = upperCased(firstWord(r.target.substr(1)));
-    for (int i = 0; i < skipBlocks; ++i) p.machine.files.inputChars(playFile, blockChars);
-    findLabel(p, label);
+    tableSection(p, firstWord(r.target.substr(1)), skipBlocks);
 }
 
 }  // namespace
+
+void tableSection(Program& p, const std::string& label, int skipBlocks) {
+    startPlayback(p);
+    for (int i = 0; i < skipBlocks; ++i) p.machine.files.inputChars(playFile, blockChars);
+    findLabel(p, upperCased(label));
+}
 
 void functionKeyMacro(Program& p) {
     p.prompt.promptMsg = tableKind;

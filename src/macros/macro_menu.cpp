@@ -46,6 +46,9 @@ Stage macroCommands(Program& p) {
         menuLine(p);
         switch (p.key.keyCode) {
             case 't':
+                // The menu is done with: the next Enter goes to the link editor, not to
+                // the macro menu's group.
+                p.loop.commandGroup = 0;
                 setAnchorAtCursor(p);
                 p.loop.enterAction = linkEditor;
                 return Stage::screenRefresh;

@@ -9,9 +9,6 @@
 
 namespace korv::hooks {
 
-inline void pictureLinks(Program&) {}          // J
-inline void followLinkAtCursor(Program&) {}    // Enter
-inline void linkTrailBack(Program&) {}         // Backspace with a link trail
 inline void pointListBackspace(Program&) {}    // Backspace while a point list is entered
 inline void shapeLinesPenUp(Program&) {}       // Space or / in the shapes' lines mode
 inline void addShapePoint(Program&) {}         // Enter while a shape records points
@@ -19,8 +16,5 @@ inline void addShapePoint(Program&) {}         // Enter while a shape records po
 // The keys of the groups whose commands are not built yet: nullopt means the key is not
 // in the group's table, so the menu comes again.
 inline std::optional<Stage> shapeTextKey(Program&) { return std::nullopt; }       // F6 shapes
-// Enter repeats of tools not built yet: enterAction 5.
-inline Stage linkForRectangle(Program&) { return Stage::screenRefresh; }
-
 
 }  // namespace korv::hooks

@@ -39,6 +39,7 @@ struct Program {
     TransformState transform;
     PictureState picture;
     MacroState macro;
+    LinkState links;
     PrintState print;
     SetupState setup;
     InteractState interact;

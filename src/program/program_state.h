@@ -254,3 +254,4 @@ struct ImageBuffers {
 #include "program/print_state.h"
 #include "program/setup_state.h"
 #include "program/recovery_state.h"
+#include "program/link_state.h"

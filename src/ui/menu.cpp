@@ -296,8 +296,11 @@ void overviewBox(Program& p) {
 }
 
 void framedBox(Program& p, int bottom) {
+    framedBox(p, bottom, 126 - 8 * p.menu.menuLevel);
+}
+
+void framedBox(Program& p, int bottom, int w) {
     auto& g = p.machine.graphics;
-    const int w = 126 - 8 * p.menu.menuLevel;
     // The copy goes into the cursor image, whose images are rebuilt afterwards.
     ImageArray& scratch = p.cursor.cursorImageA;
     scratch.assign(static_cast<size_t>(imageWords((w + 1) * 2 / p.screen.screenMode, 2)), 0);

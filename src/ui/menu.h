@@ -16,5 +16,7 @@ void menuToggle(Program& p);
 void overviewBox(Program& p);
 // The framed box with its shadow, bottom row `bottom`, for the menu-box setting.
 void framedBox(Program& p, int bottom);
+// The same box `w` pixels wide whatever the menu-box setting (an information box).
+void framedBox(Program& p, int bottom, int w);
 
 }  // namespace korv

@@ -12,7 +12,7 @@ check_tree() {
     local root=$1
     local exe=$root/usr/bin/korvantelix
     test -x "$exe"
-    for f in VANTORL.TXT VANTORL.HLP VANTORL.PRT PATTERNS.IMG TILES1.TIL FONT.FNT DEMO.MAC; do
+    for f in VANTORL.TXT VANTORL.HLP VANTORL.PRT PATTERNS.IMG TILES1.TIL FONT.FNT DEMO.MAC LINKS.MAC; do
         test -s "$root/usr/share/korvantelix/$f"
     done
     test -s "$root/usr/share/icons/hicolor/128x128/apps/korvantelix.png"
