@@ -26,6 +26,7 @@
 #include "ui/status_line.h"
 #include "transforms/renderer.h"
 #include "setup/setup_screen.h"
+#include "shapes/shapes.h"
 #include "ui/clock_display.h"
 #include "ui/grid.h"
 #include "ui/overlays.h"
@@ -219,10 +220,7 @@ Stage enterKey(Program& p) {
         addSplinePoint(p);
         return Stage::screenRefresh;
     }
-    if (p.loop.commandGroup == 6 && p.loop.shapePointCount > 0) {
-        hooks::addShapePoint(p);
-        return Stage::screenRefresh;
-    }
+    if (p.loop.commandGroup == 6 && p.tools.curvePointCount > 0) return addShapePoint(p);
     if (p.loop.toolMode == 5 || p.loop.toolMode == 6) {
         p.tools.shapeMode = 0;
         p.tools.blockShown = 0;
@@ -528,8 +526,8 @@ Stage dispatchKey(Program& p) {
     if (a == keyBackspace) {  // 51, 52
         if (p.tools.curveState == splineCollecting && p.tools.curvePointCount > 1)
             return removeSplinePoint(p);
-        if (p.tools.curvePointCount > 1 || p.loop.shapePointCount > 1) {
-            hooks::pointListBackspace(p);
+        if (p.tools.curvePointCount > 1) {
+            removeShapePoint(p);
             return Stage::screenRefresh;
         }
         hooks::linkTrailBack(p);
@@ -539,7 +537,7 @@ Stage dispatchKey(Program& p) {
         if (p.tools.shapeMode == 108) {
             drawCursor(p);
             p.loop.toolMode = 0;
-            hooks::shapeLinesPenUp(p);
+            shapeLinesPenUp(p);
         } else {
             p.tools.shapeMode = -2;
             drawCursor(p);

@@ -14,13 +14,9 @@ inline void followLinkAtCursor(Program&) {}    // Enter
 inline void linkTrailBack(Program&) {}         // Backspace with a link trail
 inline void bigPictureMap(Program&) {}         // Ctrl-Home
 inline void layerCommand(Program&) {}          // l, L, Ctrl-L, Alt-L, Alt-J
-inline void pointListBackspace(Program&) {}    // Backspace while a point list is entered
-inline void shapeLinesPenUp(Program&) {}       // Space or / in the shapes' lines mode
-inline void addShapePoint(Program&) {}         // Enter while a shape records points
 
 // The keys of the groups whose commands are not built yet: nullopt means the key is not
 // in the group's table, so the menu comes again.
-inline std::optional<Stage> shapeTextKey(Program&) { return std::nullopt; }       // F6 shapes
 // Enter repeats of tools not built yet: enterAction 5.
 inline Stage linkForRectangle(Program&) { return Stage::screenRefresh; }
 
