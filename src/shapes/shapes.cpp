@@ -130,9 +130,15 @@ void brushLines(Program& p, int x0, Real y0, int x1, Real y1) {
     for (int dx = low; dx <= high; ++dx) {
         // A pen made wide by a small size factor takes long: Esc can stop it.
         if (high - low > 32) abortCheck(p);
-        for (int dy = rowLow; dy <= rowHigh; ++dy)
-            gfx(p).line({x0 + dx, cint(y0 + static_cast<Real>(dy))},
-                        {x1 + dx, cint(y1 + static_cast<Real>(dy))}, p.pen.drawColour);
+        const int xa = x0 + dx, xb = x1 + dx;
+        // A line whose ends are both beyond the same edge draws nothing.
+        if ((xa < 0 && xb < 0) || (xa >= p.screen.screenWidth && xb >= p.screen.screenWidth))
+            continue;
+        for (int dy = rowLow; dy <= rowHigh; ++dy) {
+            const Real ya = y0 + static_cast<Real>(dy), yb = y1 + static_cast<Real>(dy);
+            if ((ya < -1 && yb < -1) || (ya > 200 && yb > 200)) continue;
+            gfx(p).line({xa, cint(ya)}, {xb, cint(yb)}, p.pen.drawColour);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "blocks/block_bench.h"
+#include "core/group_dispatch.h"
 #include "store/reference_copy.h"
 
 namespace korv {
@@ -354,6 +355,39 @@ TEST(ShapeBrush, FreehandSetsItsModeAndFinishingEndsIt) {
     finishShapeForOtherGroup(b.p);
     EXPECT_EQ(b.p.tools.shapeMode, 0);
     EXPECT_EQ(b.p.loop.toolMode, 0);
+}
+
+TEST(ShapeRecording, OpeningAnotherGroupFinishesTheShapeWithoutAFile) {
+    ShapeBench b;
+    b.groupKey('l', 10, 10);
+    b.enterAt(50, 10);
+    b.key(std::string(1, '\x1b'));
+    EXPECT_THROW(runGroup(b.p, 2), ContinueAt);
+    EXPECT_EQ(b.p.tools.shapeMode, 0);
+    EXPECT_EQ(b.p.shape.savedPointCount, 3);
+    EXPECT_TRUE(std::filesystem::is_empty(b.dir));
+}
+
+// A pen made very wide by a small factor draws what is on the screen; the drawn area's
+// edge then leaves the integer range, which is the overflow error, not a hang.
+TEST(ShapeRecording, AHugePenCoversTheScreenAndOverflowsTheArea) {
+    ShapeBench b;
+    b.p.pen.penWidth = 32;
+    b.groupKey('l', 10, 10);
+    b.enterAt(50, 10);
+    b.groupKey('e', 50, 10);
+    b.p.transform.sizeFactor = 0.002f;  // pen 31 / 0.002 + 1 = 15501 pixels
+    b.p.cursor.targetX = b.p.cursor.cursorX = 100;
+    b.p.cursor.targetY = b.p.cursor.cursorY = 100;
+    try {
+        drawShapeTransformed(b.p, 3, 10, 10);
+        ADD_FAILURE() << "no overflow";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.code, 6);
+    }
+    EXPECT_EQ(b.p.pen.penWidth, 15501);
+    EXPECT_EQ(b.px(0, 0), 3);
+    EXPECT_EQ(b.px(319, 191), 3);
 }
 
 TEST(ShapeRecording, WhileRecordingOnlyTheShapeKeysCount) {
