@@ -526,7 +526,7 @@ Stage dispatchKey(Program& p) {
     if (a == keyBackspace) {  // 51, 52
         if (p.tools.curveState == splineCollecting && p.tools.curvePointCount > 1)
             return removeSplinePoint(p);
-        if (p.tools.curvePointCount > 1) {
+        if (p.tools.shapeMode > 0 && p.tools.curvePointCount > 1) {
             removeShapePoint(p);
             return Stage::screenRefresh;
         }

@@ -60,5 +60,27 @@ TEST(Shapes, TheBrushDrawsWhileItMovesAndNotWhilePaused) {
     EXPECT_EQ(withoutCursor(litPixels(video), 180, 100), withoutCursor(want, 180, 100));
 }
 
+TEST(Shapes, BackspaceTakesTheLastPointAway) {
+    fs::path dir = programHome("shapes-backspace");
+    auto video = videoAfter(dir, squarePixels +
+                                     "F6 l Right*40 Enter Down*30 Enter Backspace F6 e y");
+    Pixels want;
+    addRow(want, 150, 190, 100);
+    EXPECT_EQ(withoutCursor(litPixels(video), 190, 100), withoutCursor(want, 190, 100));
+}
+
+// A shape file of a dot at (10, 10) and a line to (50, 10) in colour 1, read with o and
+// stamped a quarter turn clockwise at the cursor (150, 100): the line runs down to row 140.
+TEST(Shapes, AShapeReadFromItsFileIsStampedTurned) {
+    fs::path dir = programHome("shapes-read");
+    fs::create_directories(dir / "home" / "B");
+    writeText(dir / "home" / "B" / "BAR.SHP",
+              "3,1,1\r\n 0 , 0\r\n 0 , 0\r\n 9226 , 10\r\n 1074 , 10\r\n\r\n");
+    auto video = videoAfter(dir, squarePixels + "F6 o \"BAR\" Enter \"90\" Enter \"1\" Enter p y");
+    Pixels want;
+    for (int y = 100; y <= 140; ++y) want.insert({150, y});
+    EXPECT_EQ(withoutCursor(litPixels(video), 150, 100), withoutCursor(want, 150, 100));
+}
+
 }  // namespace
 }  // namespace korv::e2e
