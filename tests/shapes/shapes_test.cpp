@@ -390,6 +390,19 @@ TEST(ShapeRecording, AHugePenCoversTheScreenAndOverflowsTheArea) {
     EXPECT_EQ(b.px(319, 191), 3);
 }
 
+// A negative line width draws dashes of |lineWidth| pixels from the pixel after the
+// previous point, one step past the point, alternating drawColour and secondColour.
+TEST(ShapeRecording, ANegativeLineWidthDrawsDashes) {
+    ShapeBench b;
+    b.p.pen.lineWidth = -2;
+    b.p.pen.secondColour = 1;
+    b.groupKey('l', 10, 10);
+    b.enterAt(16, 10);
+    b.groupKey('e', 16, 10);
+    const int want[] = {3, 3, 3, 1, 1, 3, 3, 1, 0};  // columns 10..18
+    for (int x = 10; x <= 18; ++x) EXPECT_EQ(b.px(x, 10), want[x - 10]) << x;
+}
+
 TEST(ShapeRecording, WhileRecordingOnlyTheShapeKeysCount) {
     ShapeBench b;
     b.groupKey('d', 10, 10);
