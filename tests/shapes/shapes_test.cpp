@@ -233,6 +233,15 @@ TEST(ShapeFile, ThreePointsAreWrittenInTheFileLayout) {
     EXPECT_EQ(b.file("TRI.SHP"), testing::bytesOf(want));
 }
 
+// With no shape being recorded there is nothing to write: E ends without asking a name.
+TEST(ShapeFile, EWithNothingRecordedAsksNoName) {
+    ShapeBench b;
+    b.type("X\r");
+    EXPECT_EQ(b.groupKey('E', 10, 10), Stage::commandEnd);
+    EXPECT_EQ(b.host.onWait.size(), 2u);  // both keys still unread
+    EXPECT_TRUE(std::filesystem::is_empty(b.dir));
+}
+
 TEST(ShapeFile, WrittenAndReadBackTheShapeIsTheSame) {
     ShapeBench b;
     b.p.units.unitScale = 0.5f;
