@@ -42,6 +42,12 @@ struct ProgramWithFile {
         p.start.startDrive = "C:";
         p.start.startDir = "";
     }
+    // The folder goes with the run: a later target given the same process id would
+    // otherwise find this one's files on its drive.
+    ~ProgramWithFile() {
+        std::error_code ec;
+        std::filesystem::remove_all(drive, ec);
+    }
 };
 
 }  // namespace korv::fuzzing

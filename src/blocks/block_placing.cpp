@@ -2,7 +2,6 @@
 
 #include "base/numeric.h"
 #include "graphics/graphics.h"
-#include "program/hooks.h"
 #include "store/block_image.h"
 #include "ui/overlays.h"
 #include "tools/preview.h"

@@ -3,9 +3,9 @@
 #include "blocks/block_menu.h"
 #include "files/file_menu.h"
 #include "links/picture_links.h"
-#include "program/hooks.h"
 #include "text/text_tool.h"
 #include "print/printing.h"
+#include "shapes/shapes.h"
 #include "tools/arrowheads.h"
 #include "tools/fills.h"
 #include "tools/group_entries.h"
@@ -28,15 +28,18 @@ Stage mainLoopKeys(Program& p, int group) {
     return Stage::loopHead;
 }
 
-// F6 holds the text keys and the shapes' keys.
+// F6 holds the text keys and the shapes' keys; while a shape records only its keys count.
 std::optional<Stage> shapeOrTextKey(Program& p) {
-    if (std::optional<Stage> next = textGroupKey(p)) return next;
-    return hooks::shapeTextKey(p);
+    if (p.tools.shapeMode <= 0)
+        if (std::optional<Stage> next = textGroupKey(p)) return next;
+    return shapeGroupKey(p);
 }
 
 }  // namespace
 
 Stage runGroup(Program& p, int group) {
+    // Opening another group finishes a shape being recorded (without a file).
+    if (group != 6 && group >= 1 && group <= 8) finishShapeForOtherGroup(p);
     switch (group) {
         case 1:
             return blockTransformGroup(p);

@@ -7,7 +7,6 @@
 #include "program/helpers.h"
 #include "format/number_format.h"
 #include "ui/anchor.h"
-#include "program/hooks.h"
 #include "program/key_reader.h"
 #include "ui/mode_switch.h"
 #include "errors/error_handler.h"
@@ -27,6 +26,7 @@
 #include "ui/status_line.h"
 #include "transforms/renderer.h"
 #include "setup/setup_screen.h"
+#include "shapes/shapes.h"
 #include "ui/clock_display.h"
 #include "ui/grid.h"
 #include "ui/overlays.h"
@@ -222,10 +222,7 @@ Stage enterKey(Program& p) {
         addSplinePoint(p);
         return Stage::screenRefresh;
     }
-    if (p.loop.commandGroup == 6 && p.loop.shapePointCount > 0) {
-        hooks::addShapePoint(p);
-        return Stage::screenRefresh;
-    }
+    if (p.loop.commandGroup == 6 && p.tools.curvePointCount > 0) return addShapePoint(p);
     if (p.loop.toolMode == 5 || p.loop.toolMode == 6) {
         p.tools.shapeMode = 0;
         p.tools.blockShown = 0;
@@ -531,8 +528,8 @@ Stage dispatchKey(Program& p) {
     if (a == keyBackspace) {  // 51, 52
         if (p.tools.curveState == splineCollecting && p.tools.curvePointCount > 1)
             return removeSplinePoint(p);
-        if (p.tools.curvePointCount > 1 || p.loop.shapePointCount > 1) {
-            hooks::pointListBackspace(p);
+        if (p.tools.shapeMode > 0 && p.tools.curvePointCount > 1) {
+            removeShapePoint(p);
             return Stage::screenRefresh;
         }
         if (!p.names.linkTrail.empty()) return linkTrailBack(p);
@@ -542,7 +539,7 @@ Stage dispatchKey(Program& p) {
         if (p.tools.shapeMode == 108) {
             drawCursor(p);
             p.loop.toolMode = 0;
-            hooks::shapeLinesPenUp(p);
+            shapeLinesPenUp(p);
         } else {
             p.tools.shapeMode = -2;
             drawCursor(p);

@@ -6,7 +6,6 @@
 #include "core/connect.h"
 #include "config/config_file.h"
 #include "program/helpers.h"
-#include "program/hooks.h"
 #include "program/messages.h"
 #include "program/screen_mode.h"
 #include "macros/macro_commands.h"

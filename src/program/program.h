@@ -44,6 +44,7 @@ struct Program {
     SetupState setup;
     InteractState interact;
     RecoveryState recovery;
+    ShapeState shape;
 
     // Routines of the folders above the services, filled in at start-up.
     UpCalls up;

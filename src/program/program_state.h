@@ -112,7 +112,6 @@ struct LoopState {
     Int boxMarkerShown = 0;
     Int redispatch = 0;        // the key in KeyState is dispatched at the loop head unread
     Int textLinePlacing = 0;   // the text tool places a line
-    Int shapePointCount = 0;
     Int pointerSpeed = 5;  // the pointing-device divisor, 1..5000
     std::string lastMusic;
     Int recordStarted = 0;   // the first item of a recording has arrived
@@ -255,3 +254,4 @@ struct ImageBuffers {
 #include "program/setup_state.h"
 #include "program/recovery_state.h"
 #include "program/link_state.h"
+#include "program/shape_state.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "program/hooks.h"
 #include "store/block_image.h"
 #include "store/strip.h"
 

@@ -8,7 +8,6 @@
 #include "base/runtime_error.h"
 #include "ui/anchor.h"
 #include "program/helpers.h"
-#include "program/hooks.h"
 #include "program/key_reader.h"
 #include "program/macro_calls.h"
 #include "ui/overlays.h"

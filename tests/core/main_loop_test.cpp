@@ -259,7 +259,8 @@ TEST_F(Loop, EnterAddsAPointWhileAPointListIsRecorded) {
         p.loop.toolMode = 5;
         p.tools.curveState = c.curveState;
         p.loop.commandGroup = c.commandGroup;
-        p.loop.shapePointCount = c.shapePoints;
+        p.tools.curvePointCount = c.shapePoints;
+        p.tools.shapeMode = c.shapePoints > 0 ? Int{'d'} : Int{0};
         p.cursor.steadyMode = 0;
         keys({enter, "q"});
         EXPECT_EQ(p.cursor.steadyMode, c.steady) << c.curveState << " " << c.commandGroup;

@@ -132,7 +132,7 @@ TEST_F(Protocol, AnImmediateKeyEndsAtItsOwnStage) {
 TEST_F(Groups, GroupsWithoutCommandsShowTheirMenuAgainUntilEsc) {
     for (int g : {1, 6, 7}) {
         host.calls.clear();
-        type({"d", "k", esc});
+        type({g == 6 ? "q" : "d", "k", esc});  // d starts a shape in F6
         EXPECT_THROW(runGroup(p, g), ContinueAt) << g;
         EXPECT_EQ(waits(), 3) << g;
         EXPECT_EQ(row25(1, 7), "Group " + std::to_string(g)) << g;
