@@ -6,6 +6,7 @@
 
 #include "base/numeric.h"
 #include "ui/anchor.h"
+#include "program/abort_check.h"
 #include "program/helpers.h"
 #include "store/reference_copy.h"
 #include "tools/preview.h"
@@ -132,6 +133,8 @@ void regularPolygon(Program& p) {
     const int n = p.pen.polygonSides;
     for (int oy = o.lowY; oy <= o.highY; ++oy) {
         for (int ox = o.low; ox <= o.high; ++ox) {
+            // A wide pen with thousands of sides takes seconds: Esc may stop it.
+            abortCheck(p);
             auto vertex = [&](float a) -> Coord {
                 return {cint(ox + c.anchorX + r * std::cos(a)),
                         cint(oy + r * std::sin(a) / c.aspect + c.anchorY)};
