@@ -13,7 +13,10 @@ runs=${1:-500}
 keys=${2:-5000}
 first=${3:-1000}
 jobs=${JOBS:-$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))}
+# The sanitizer build runs about ten times slower: a wide-pen figure that takes a second
+# in the release build would pass for a hang there at 10 seconds.
 watchdog=${WATCHDOG:-10}
+asanWatchdog=${WATCHDOG:-30}
 status=0
 for kind in asan release; do
   if [ -n "${ONLY:-}" ] && [ "$ONLY" != "$kind" ]; then continue; fi
@@ -27,7 +30,9 @@ for kind in asan release; do
   cmake --build "$dir" -j"$jobs" --target korvantelix korv_soak >/dev/null
   echo "== $kind build ($dir)"
   "$dir/tests/e2e/korv_soak" --exe "$dir/korvantelix" --runs "$runs" --keys "$keys" \
-    --first "$first" --jobs "$jobs" --watchdog "$watchdog" --keep "soak-failures/$kind" ||
+    --first "$first" --jobs "$jobs" \
+    --watchdog "$([ "$kind" = asan ] && echo "$asanWatchdog" || echo "$watchdog")" \
+    --keep "soak-failures/$kind" ||
     status=1
 done
 exit $status
