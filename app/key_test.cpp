@@ -1,22 +1,11 @@
 #include "key_test.h"
 
-#include <cstdlib>
 #include <sstream>
 
+#include "common/host_config.h"
 #include "headless/key_script.h"
 
 namespace korv {
-
-namespace {
-
-std::string trimmed(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
-    const size_t b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
-}
-
-}  // namespace
 
 std::map<std::string, std::string> readKeyRemap(const std::string& text, std::ostream& errors) {
     std::map<std::string, std::string> remap;
@@ -44,11 +33,7 @@ std::map<std::string, std::string> readKeyRemap(const std::string& text, std::os
 }
 
 std::filesystem::path keyRemapPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::filesystem::path base;
-    if (config && *config) base = config;
-    else if (const char* home = std::getenv("HOME"); home && *home) base = std::filesystem::path(home) / ".config";
-    return base / "korvantelix" / "keys.txt";
+    return hostConfigFile("keys.txt");
 }
 
 std::string keyTestLine(const std::string& hostKey, const std::string& biosText,

@@ -52,6 +52,19 @@ void putInt(std::vector<uint8_t>& f, int videoOffset, int value) {
     f[headerSize + videoOffset + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
 
+// The colour the renderer shows for each pixel value under the registers of `v` (whose
+// memory is used as scratch): one pixel of each value, rendered.
+std::vector<uint32_t> shownColours(VideoMemory& v) {
+    const int colours = v.colours();
+    for (int k = 0; k < colours; ++k) v.setPixel(k, 0, k);
+    Renderer r(false);
+    const std::vector<uint32_t>& frame = r.render(v);
+    const int hdots = v.screen() == 2 ? 1 : 2;  // a 320-mode pixel is two hdots wide
+    std::vector<uint32_t> rgb;
+    for (int k = 0; k < colours; ++k) rgb.push_back(frame[static_cast<size_t>(k * hdots)]);
+    return rgb;
+}
+
 }  // namespace
 
 std::string Palette::name() const {
@@ -84,13 +97,7 @@ Palette paletteOf(int mode, int background, int number) {
     } else {
         v.out(0x3D9, static_cast<uint8_t>(background & 15));
     }
-    const int colours = mode == 2 ? 2 : 4;
-    for (int k = 0; k < colours; ++k) v.setPixel(k, 0, k);
-    Renderer r(false);
-    const std::vector<uint32_t>& frame = r.render(v);
-    Palette p{mode, background, number, {}};
-    for (int k = 0; k < colours; ++k) p.rgb.push_back(frame[static_cast<size_t>(k * (mode == 2 ? 1 : 2))]);
-    return p;
+    return {mode, background, number, shownColours(v)};
 }
 
 Palette paletteOfRegisters(const VideoMemory& video) {
@@ -99,13 +106,7 @@ Palette paletteOfRegisters(const VideoMemory& video) {
     v.setMode(mode);
     v.modeControl = video.modeControl;
     v.colourSelect = video.colourSelect;
-    const int colours = mode == 2 ? 2 : 4;
-    for (int k = 0; k < colours; ++k) v.setPixel(k, 0, k);
-    Renderer r(false);
-    const std::vector<uint32_t>& frame = r.render(v);
-    Palette p{mode, video.colourSelect & 0x1F, (video.colourSelect & 0x20) ? 1 : 2, {}};
-    for (int k = 0; k < colours; ++k) p.rgb.push_back(frame[static_cast<size_t>(k * (mode == 2 ? 1 : 2))]);
-    return p;
+    return {mode, video.colourSelect & 0x1F, (video.colourSelect & 0x20) ? 1 : 2, shownColours(v)};
 }
 
 std::array<uint8_t, videoSize> videoOfImage(const std::vector<uint8_t>& file) {

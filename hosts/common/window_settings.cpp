@@ -1,20 +1,14 @@
 #include "common/window_settings.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
+#include "common/host_config.h"
+
 namespace korv {
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
-    const size_t b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
-}
 
 // Keeps control characters and overlong text of a damaged file out of the terminal.
 std::string shown(const std::string& s) {
@@ -65,12 +59,7 @@ std::string formatWindowSettings(const WindowSettings& s) {
 }
 
 std::filesystem::path windowSettingsPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::filesystem::path base;
-    if (config && *config) base = config;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".config";
-    return base / "korvantelix" / "window.conf";
+    return hostConfigFile("window.conf");
 }
 
 WindowSettings readWindowSettings(const std::filesystem::path& path, std::ostream& errors) {

@@ -144,23 +144,12 @@ void unpackBigPicture(Program& p, const std::string& low) {
     files.close(pictureFile);
 }
 
-std::string layerPattern(Program& p, int layer) {
-    return p.msg.extraText[2] + "." + layerCharacter(layer) + "??";
-}
-
 // The layer fields: the active layer, and the stored letter for every layer whose tile
 // files are on the work drive.  A layer number outside 1..64 is not taken over.
 void takeLayers(Program& p, const std::string& low) {
     const Int layer = intAt(low, 7);
     if (layer >= 1 && layer <= 64) p.screen.activeLayer = layer;
-    // Position 0 is the overlay letter, position n the state of layer n.
-    std::string& states = p.picture.layerStates;
-    states.resize(65, 'H');
-    for (int n = 1; n <= 64; ++n)
-        states[static_cast<size_t>(n)] = onWorkDrive(p, layerPattern(p, n)) ? at(low, 9) : 'H';
-    // The active layer is the one drawn on, never part of the overlay.
-    const Int active = p.screen.activeLayer;
-    if (active >= 1 && active <= 64) states[static_cast<size_t>(active)] = 'A';
+    markLayersOnWorkDrive(p, at(low, 9));
 }
 
 void appendTile(Program& p, long& record, const std::string& name) {

@@ -20,6 +20,20 @@ bool onWorkDrive(Program& p, const std::string& name) {
     return p.names.searchResult == 0;
 }
 
+std::string layerPattern(const Program& p, int layer) {
+    return p.msg.extraText[2] + "." + layerCharacter(layer) + "??";
+}
+
+void markLayersOnWorkDrive(Program& p, char letter) {
+    std::string& states = p.picture.layerStates;
+    states.resize(65, 'H');
+    for (int n = 1; n <= 64; ++n)
+        states[static_cast<size_t>(n)] = onWorkDrive(p, layerPattern(p, n)) ? letter : 'H';
+    // The active layer is the one drawn on, never part of the overlay.
+    const Int active = p.screen.activeLayer;
+    if (active >= 1 && active <= 64) states[static_cast<size_t>(active)] = 'A';
+}
+
 void freshLayerStates(Program& p) {
     p.picture.layerStates = p.start.layerFirstLetter.substr(0, 1) + "A" + std::string(63, 'H');
 }

@@ -15,6 +15,11 @@ char hexDigit(int v);
 // True when a file of that name (dataPath + name, wildcards allowed) is on the work drive.
 // p.start.fileName is kept.
 bool onWorkDrive(Program& p, const std::string& name);
+// The name pattern of layer n's tile files: the tile base, ".", the layer character, "??".
+std::string layerPattern(const Program& p, int layer);
+// Layers 1..64 take `letter` when their tiles are on the work drive, else "H"; the active
+// layer is "A".  Position 0 (the overlay letter) is kept.
+void markLayersOnWorkDrive(Program& p, char letter);
 // The layer states of a fresh picture: the overlay letter, layer 1 shown ("A"), the other
 // 63 layers hidden ("H").
 void freshLayerStates(Program& p);

@@ -246,13 +246,8 @@ void layerMarks(Program& p) {
 }
 
 void rebuildLayerStates(Program& p, char letter) {
-    std::string& s = states(p);
-    s = std::string(1, overlayLetter(p)) + std::string(layerCount, letter);
-    const std::string base = p.msg.extraText[2] + ".";
-    for (int n = 1; n <= layerCount; ++n)
-        if (!onWorkDrive(p, base + layerCharacter(n) + "??")) s[static_cast<size_t>(n)] = 'H';
-    const int active = p.screen.activeLayer;
-    if (active >= 1 && active <= layerCount) s[static_cast<size_t>(active)] = 'A';
+    states(p)[0] = overlayLetter(p);
+    markLayersOnWorkDrive(p, letter);
 }
 
 void saveChangedLayers(Program& p) {

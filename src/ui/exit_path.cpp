@@ -6,16 +6,8 @@
 
 namespace korv {
 
-namespace {
-
-Console& console(Program& p) {
-    return p.machine.console;
-}
-
-}  // namespace
-
 void settingsSummary(Program& p) {
-    Console& con = console(p);
+    Console& con = p.machine.console;
     const StartState& st = p.start;
     const auto& text = p.msg.promptText;
     con.printLine(text[108] + " " + st.startDrive + st.startDir);
@@ -38,8 +30,8 @@ void exitPath(Program& p, bool ask) {
         if (p.prompt.keyChoice == 2) return;
         if (p.up.saveChangedLayers) p.up.saveChangedLayers(p);
         helpViewer(p, closingTopic);
-        console(p).locate(1, 1);
-        console(p).print(titleBanner);
+        p.machine.console.locate(1, 1);
+        p.machine.console.print(titleBanner);
         waitForKey(p);
     }
     leaveProgram(p);

@@ -10,18 +10,8 @@
 namespace korv::e2e {
 namespace {
 
-// A fresh home with the shipped data files in the start directory, a help file so that
-// start-up takes its normal path, and the pattern strip on the data drive B:.
 fs::path fillsDir(const std::string& name) {
-    fs::path dir = freshDir("fills-" + name);
-    fs::path c = dir / "home" / "C", b = dir / "home" / "B";
-    fs::create_directories(c);
-    fs::create_directories(b);
-    fs::copy(KORV_DATA_DIR, c, fs::copy_options::recursive | fs::copy_options::skip_existing);
-    fs::copy_file(fs::path(KORV_DATA_DIR) / "PATTERNS.IMG", b / "PATTERNS.IMG");
-    if (!fs::exists(c / "VANTORL.HLP")) writeText(c / "VANTORL.HLP", "");
-    writeStartConfig(c);
-    return dir;
+    return homeWithPatterns("fills-" + name);
 }
 
 int pixel(const std::vector<uint8_t>& v, int x, int y) { return modeOnePixel(v, x, y); }

@@ -53,6 +53,15 @@ inline fs::path programHome(const std::string& name) {
     return dir;
 }
 
+// programHome with the pattern strip on the data drive B:, as the fills and the dither
+// keys read it.
+inline fs::path homeWithPatterns(const std::string& name) {
+    fs::path dir = programHome(name);
+    fs::create_directories(dir / "home" / "B");
+    fs::copy_file(fs::path(KORV_DATA_DIR) / "PATTERNS.IMG", dir / "home" / "B" / "PATTERNS.IMG");
+    return dir;
+}
+
 // A pixel of a dumped four-colour screen (16,384 bytes in the interleaved layout).
 inline int modeOnePixel(const std::vector<uint8_t>& bytes, int x, int y) {
     uint8_t b = bytes[static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + x / 4)];

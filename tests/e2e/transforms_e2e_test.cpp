@@ -11,15 +11,7 @@ namespace korv::e2e {
 namespace {
 
 fs::path transformsDir(const std::string& name) {
-    fs::path dir = freshDir("transforms-" + name);
-    fs::path c = dir / "home" / "C", b = dir / "home" / "B";
-    fs::create_directories(c);
-    fs::create_directories(b);
-    fs::copy(KORV_DATA_DIR, c, fs::copy_options::recursive | fs::copy_options::skip_existing);
-    fs::copy_file(fs::path(KORV_DATA_DIR) / "PATTERNS.IMG", b / "PATTERNS.IMG");
-    if (!fs::exists(c / "VANTORL.HLP")) writeText(c / "VANTORL.HLP", "");
-    writeStartConfig(c);
-    return dir;
+    return homeWithPatterns("transforms-" + name);
 }
 
 // Runs "n" (the opening question) and `keys`, then compares the drawing area with
