@@ -52,12 +52,16 @@ inline std::map<std::string, Bytes> runPcbasic(const std::string& program,
         if (!program.empty() && program.back() != '\n') f << "\n";
         f << "65000 SYSTEM\n";
     }
-    std::string cmd = "cd '" + dir.string() + "' && timeout -s KILL 120 " + std::string(KORV_PCBASIC) +
+    // Each run gets its own settings folders: runs started side by side on a fresh machine
+    // would otherwise all create the interpreter's first settings file at once.
+    std::string cmd = "cd '" + dir.string() + "' && XDG_CONFIG_HOME=.xdg-config XDG_DATA_HOME=.xdg-data" +
+                      " timeout -s KILL 120 " + std::string(KORV_PCBASIC) +
                       " -n PROG.BAS --interface=none >pcbasic.log 2>&1";
     if (std::system(cmd.c_str()) == 0) {
         for (const auto& e : fs::directory_iterator(dir)) {
             std::string n = e.path().filename().string();
-            if (n == "PROG.BAS" || n == "pcbasic.log" || inputs.count(n)) continue;
+            if (n == "PROG.BAS" || n == "pcbasic.log" || n.starts_with(".xdg-") || inputs.count(n))
+                continue;
             out[n] = readFileBytes(e.path());
         }
     }
