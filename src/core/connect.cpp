@@ -24,7 +24,7 @@ void connectProgram(Program& p) {
     p.up.xorDrawingArea = xorDrawingArea;
     p.up.rotateColours = rotateColours;
     p.up.automaticBackup = automaticBackup;
-    p.up.pictureSave = savePicture;
+    p.up.pictureSave = [](Program& q) { savePicture(q); };
     p.up.pictureOpen = loadPicture;
     p.up.openingDialogue = openingDialogue;
     p.up.abortCheck = runAbortCheck;

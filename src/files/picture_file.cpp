@@ -259,14 +259,14 @@ void loadPicture(Program& p) {
     saveStrip(p);
 }
 
-void savePicture(Program& p) {
+void savePicture(Program& p, Durability durability) {
     putStripBack(p);
     writeBlock(p, highBase, highBlock(p));
     writeBlock(p, lowBase, lowBlock(p));
     // The platform writes a temporary file and renames it over the old one, so a failed
     // save leaves the previous picture whole; its error goes to the error handler.
     const std::string name = p.start.fileName;
-    p.machine.files.bsave(name, videoSegment, 0, videoBytes(p));
+    p.machine.files.bsave(name, videoSegment, 0, videoBytes(p), durability);
     p.picture.linkChanged = 0;
     if (p.picture.bigPictureOn != 0 && p.screen.workMode == 1) appendTiles(p, name);
 }
@@ -313,7 +313,8 @@ void writeBackup(Program& p) {
     const Int big = p.picture.bigPictureOn;
     p.picture.bigPictureOn = 0;
     try {
-        savePicture(p);
+        // A backup that waited for the disk would hold up the key that caused it.
+        savePicture(p, Durability::writeBack);
     } catch (...) {
         p.picture.bigPictureOn = big;
         throw;

@@ -157,9 +157,9 @@ void AtomicFile::write(std::span<const uint8_t> bytes) {
     size_ += bytes.size();
 }
 
-void AtomicFile::commit() {
+void AtomicFile::commit(Durability durability) {
     io_.check(HostOp::sync, target_);
-    HostIo::require(::fsync(file_.fd()), HostOp::sync);
+    if (durability == Durability::synced) HostIo::require(::fsync(file_.fd()), HostOp::sync);
     io_.rename(temp_, target_);
     done_ = true;
 }

@@ -64,6 +64,14 @@ class HostFile {
     int fd_ = -1;
 };
 
+// How far a committed save waits for the disk.  `synced`: the bytes are on the disk before
+// the new file takes the old one's name (a save the user asked for).  `writeBack`: the
+// rename follows the last write at once; the old file is still replaced whole (a crash
+// of the program loses nothing), and the kernel writes the bytes out in its own time
+// (starting that writing from here costs a disk request, as much as the rest of the save).  The automatic backup uses it, so that it does
+// not hold up the key that triggers it for a disk's flush.
+enum class Durability { synced, writeBack };
+
 // A save in progress: bytes go to a temporary file beside the target; commit() makes
 // them the target in one rename, and destruction without commit() removes the
 // temporary file, so the file that was there before stays as it was.
@@ -76,7 +84,7 @@ class AtomicFile {
     ~AtomicFile();
 
     void write(std::span<const uint8_t> bytes);
-    void commit();
+    void commit(Durability durability = Durability::synced);
     uint64_t size() const { return size_; }
     const std::filesystem::path& target() const { return target_; }
 

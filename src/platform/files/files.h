@@ -83,8 +83,9 @@ class Files {
     std::vector<DirEntry> listing(std::string_view pattern);
 
     // BSAVE / BLOAD with errors (BLOAD of a file that is not a memory image: 54).
+    // `durability` says whether the save waits for the disk (see AtomicFile).
     void bsave(std::string_view name, uint16_t segment, uint16_t offset,
-               std::span<const uint8_t> block);
+               std::span<const uint8_t> block, Durability durability = Durability::synced);
     MemoryImageHeader bload(std::string_view name, std::span<uint8_t> into);
     // The same with result codes: 0 done, 3 empty name, 11 bad header or short file,
     // 5 short write (the incomplete file is not kept), otherwise the DOS error code.

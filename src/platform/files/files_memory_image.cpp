@@ -25,7 +25,7 @@ bool isShortWrite(const HostError& e) {
 }  // namespace
 
 void Files::bsave(std::string_view name, uint16_t segment, uint16_t offset,
-                  std::span<const uint8_t> block) {
+                  std::span<const uint8_t> block, Durability durability) {
     if (block.size() > 0xFFFF) errors_.raise(err::illegalFunctionCall);
     ResolvedName r = dos_.resolve(name, NameUse::file);
     if (r.printer) errors_.raise(err::badFileMode);
@@ -34,7 +34,7 @@ void Files::bsave(std::string_view name, uint16_t segment, uint16_t offset,
     checkWritable(r);
     try {
         AtomicFile save(dos_.io(), r.hostPath, memoryImageFile(segment, offset, block));
-        save.commit();
+        save.commit(durability);
     } catch (const HostError& e) {
         dos_.raiseHost(e);
     }
