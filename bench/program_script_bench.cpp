@@ -37,7 +37,8 @@ struct Piece {
 // after the first run: start-up takes its normal way and asks the opening question.
 fs::path benchHome() {
     static const fs::path home = [] {
-        fs::path dir = fs::temp_directory_path() / ("korv-bench-keys-" + std::to_string(::getpid()));
+        fs::path dir =
+            fs::temp_directory_path() / ("korv-bench-keys-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         for (const char* d : {"A", "B", "C"}) fs::create_directories(dir / d);
         fs::copy(KORV_DATA_DIR, dir / "C", fs::copy_options::recursive);
@@ -66,7 +67,8 @@ class TimingHost : public HeadlessHost {
         if (sent_ >= 0) {
             std::string label = *labels_[static_cast<size_t>(sent_)];
             if (loop && loop->backupCount < backupCountBefore_) label += "_backup";
-            latencies_[label].push_back(std::chrono::duration<double, std::micro>(now - sentAt_).count());
+            latencies_[label].push_back(
+                std::chrono::duration<double, std::micro>(now - sentAt_).count());
         }
         if (loop) backupCountBefore_ = loop->backupCount;
         sent_ = static_cast<int>(labels_.size() - groupsLeft());
@@ -140,7 +142,8 @@ void ScriptedSessionLatency(benchmark::State& state) {
         state.counters[label + "_max_us"] = l.back();
     }
     std::sort(all.begin(), all.end());
-    state.counters["keys"] = static_cast<double>(all.size()) / static_cast<double>(state.iterations());
+    state.counters["keys"] =
+        static_cast<double>(all.size()) / static_cast<double>(state.iterations());
     state.counters["all_p50_us"] = all[all.size() / 2];
     state.counters["all_p99_us"] = all[all.size() * 99 / 100];
 }

@@ -92,6 +92,52 @@ bool Dos::insideRoot(const Drive& d, const fs::path& p) const {
     return r == d.root.end();
 }
 
+// The host entry in hostDir that shows as `name` under another spelling (lower case, say),
+// from the folder's name index.  The index is rebuilt when the folder has changed; a folder
+// changed less than a second ago is read but not kept, since a change in the same tick of
+// the file system's clock would leave its time as it was.
+std::optional<fs::path> Dos::spelledOtherwise(const fs::path& hostDir, const DosName& name,
+                                              bool again) const {
+    struct stat st {};
+    if (::stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    const std::string key = hostDir.string();
+    auto cached = nameIndex_.find(key);
+    const bool current = cached != nameIndex_.end() &&
+                         cached->second.device == static_cast<uint64_t>(st.st_dev) &&
+                         cached->second.inode == static_cast<uint64_t>(st.st_ino) &&
+                         cached->second.mtimeSec == st.st_mtim.tv_sec &&
+                         cached->second.mtimeNsec == st.st_mtim.tv_nsec;
+    NameIndex fresh;
+    const NameIndex* index = current ? &cached->second : &fresh;
+    if (!current) {
+        fresh.device = st.st_dev;
+        fresh.inode = st.st_ino;
+        fresh.mtimeSec = st.st_mtim.tv_sec;
+        fresh.mtimeNsec = st.st_mtim.tv_nsec;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(hostDir, ec)) {
+            const std::string host = e.path().filename().string();
+            if (auto n = dosNameOfHost(host)) fresh.hostNames.try_emplace(n->text(), host);
+        }
+        if (cached != nameIndex_.end()) nameIndex_.erase(cached);
+        const bool settled = std::time(nullptr) > st.st_mtim.tv_sec + 1;
+        if (settled) {
+            if (nameIndex_.size() >= 64) nameIndex_.clear();
+            index = &nameIndex_.emplace(key, std::move(fresh)).first->second;
+        }
+    }
+    auto hit = index->hostNames.find(name.text());
+    if (hit == index->hostNames.end()) return std::nullopt;
+    fs::path found = hostDir / hit->second;
+    std::error_code ec;
+    if (fs::symlink_status(found, ec).type() == fs::file_type::not_found || ec) {
+        // Gone behind an unchanged folder time: the folder is read again, once.
+        nameIndex_.erase(key);
+        return again ? spelledOtherwise(hostDir, name, false) : std::nullopt;
+    }
+    return found;
+}
+
 // The host entry showing as `name` in hostDir: an empty path when there is none, no
 // value when it is a link that leads out of the drive.
 std::optional<fs::path> Dos::findEntry(const Drive& d, const fs::path& hostDir,
@@ -101,14 +147,8 @@ std::optional<fs::path> Dos::findEntry(const Drive& d, const fs::path& hostDir,
     fs::path exact = hostDir / name.text();
     if (fs::symlink_status(exact, ec).type() != fs::file_type::not_found && !ec) {
         hit = exact;
-    } else {
-        for (const auto& e : fs::directory_iterator(hostDir, ec)) {
-            auto n = dosNameOfHost(e.path().filename().string());
-            if (n && *n == name) {
-                hit = e.path();
-                break;
-            }
-        }
+    } else if (auto other = spelledOtherwise(hostDir, name)) {
+        hit = *other;
     }
     if (hit.empty()) return fs::path();
     if (fs::is_symlink(hit, ec) && !insideRoot(d, hit)) return std::nullopt;

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/runtime_error.h"
@@ -119,6 +120,19 @@ class Dos {
                                                    const std::filesystem::path& hostDir,
                                                    const DosName& name) const;
     bool insideRoot(const Drive& d, const std::filesystem::path& p) const;
+    std::optional<std::filesystem::path> spelledOtherwise(const std::filesystem::path& hostDir,
+                                                          const DosName& name,
+                                                          bool again = true) const;
+
+    // The DOS names of one host folder's entries with their host spellings, read once and
+    // used again while the folder is unchanged (same inode and modification time), so that
+    // looking up a name that is not there costs one stat instead of a read of the folder.
+    struct NameIndex {
+        uint64_t device = 0, inode = 0;
+        int64_t mtimeSec = 0, mtimeNsec = 0;
+        std::unordered_map<std::string, std::string> hostNames;  // DOS text -> host name
+    };
+    mutable std::unordered_map<std::string, NameIndex> nameIndex_;
 
     ErrorContext& errors_;
     HostIo io_;

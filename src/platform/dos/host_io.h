@@ -68,8 +68,9 @@ class HostFile {
 // the new file takes the old one's name (a save the user asked for).  `writeBack`: the
 // rename follows the last write at once; the old file is still replaced whole (a crash
 // of the program loses nothing), and the kernel writes the bytes out in its own time
-// (starting that writing from here costs a disk request, as much as the rest of the save).  The automatic backup uses it, so that it does
-// not hold up the key that triggers it for a disk's flush.
+// (starting that writing from here costs a disk request, as much as the rest of the save).  The
+// automatic backup uses it, so that it does not hold up the key that triggers it for a disk's
+// flush.
 enum class Durability { synced, writeBack };
 
 // A save in progress: bytes go to a temporary file beside the target; commit() makes

@@ -148,6 +148,45 @@ TEST_F(DosTest, MakeAndRemoveDirectories) {
     EXPECT_FALSE(fs::exists(tree / "c/NEW"));
 }
 
+// Sets a folder's modification time to `t` (what a change in the same tick of the file
+// system's clock would leave it at).
+void setFolderTime(const fs::path& dir, std::time_t t) {
+    timespec times[2] = {{t, 0}, {t, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.c_str(), times, 0), 0);
+}
+
+TEST_F(DosTest, OtherSpellingsFollowChangesBehindTheProgramsBack) {
+    const fs::path c = tree / "c";
+    const std::time_t past = std::time(nullptr) - 100;
+    setFolderTime(c, past);
+    EXPECT_TRUE(dos.resolve("CAT.PIC", NameUse::file).exists);  // the host spells it cat.pic
+    EXPECT_FALSE(dos.resolve("NEW.PIC", NameUse::file).exists);
+    // Made by another program: the folder's time moves, the new spelling is found.
+    tree.file("c/new.pic", "n");
+    auto made = dos.resolve("NEW.PIC", NameUse::file);
+    EXPECT_TRUE(made.exists);
+    EXPECT_EQ(made.hostPath.filename(), "new.pic");
+    // Renamed away with the folder's time put back as it was: the name is gone all the same.
+    setFolderTime(c, past);
+    EXPECT_TRUE(dos.resolve("CAT.PIC", NameUse::file).exists);
+    fs::rename(c / "cat.pic", c / "mouse.pic");
+    setFolderTime(c, past);
+    EXPECT_FALSE(dos.resolve("CAT.PIC", NameUse::file).exists);
+    EXPECT_TRUE(dos.resolve("MOUSE.PIC", NameUse::file).exists);
+}
+
+TEST_F(DosTest, AFolderChangedThisSecondIsReadAgainAtEveryLookUp) {
+    // A change in the same tick as the last one leaves the folder's time as it was, so a
+    // folder that has just changed is never taken as known.
+    const fs::path c = tree / "c";
+    const std::time_t now = std::time(nullptr);
+    setFolderTime(c, now);
+    EXPECT_FALSE(dos.resolve("LATE.PIC", NameUse::file).exists);
+    tree.file("c/late.pic", "l");
+    setFolderTime(c, now);
+    EXPECT_TRUE(dos.resolve("LATE.PIC", NameUse::file).exists);
+}
+
 TEST_F(DosTest, FindFirstAndNext) {
     tree.file("c/pics/b.pic", "123");
     tree.file("c/pics/a.txt", "");
@@ -202,7 +241,7 @@ TEST_F(DosTest, FindFirstOfOneNameAsTheDirectoryListingHasIt) {
     } cases[] = {
         {"one\\lower.pic", 0, 0, "LOWER.PIC"},  // a lower-case host spelling
         {"one\\upper.txt", 0, 0, "UPPER.TXT"},
-        {"one\\sub", 0, 2, ""},                   // a directory only when asked for
+        {"one\\sub", 0, 2, ""},  // a directory only when asked for
         {"one\\sub", attr::directory, 0, "SUB"},
         {"one\\none.pic", 0, 2, ""},
         {"one\\none.pic", attr::volumeLabel, 2, ""},
