@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""Runs every benchmark of a build twice, on all cores and on two (taskset -c 2,3), and
+prints one markdown table: each benchmark's time and its counters (the ratio to its bound,
+x_memcpy / x_memset / x_gd, and the latency percentiles) side by side.
+
+    python3 bench/run_all.py [BUILD_DIR] [--only SUBSTRING] [--repetitions N]
+"""
+import argparse
+import glob
+import json
+import os
+import subprocess
+import sys
+
+
+def run(binary, pin, repetitions):
+    cmd = [binary, "--benchmark_format=json"]
+    if repetitions > 1:
+        cmd += [f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true"]
+    if pin:
+        cmd = ["taskset", "-c", pin] + cmd
+    out = subprocess.run(cmd, capture_output=True, text=True, check=True).stdout
+    rows = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") not in (None, "median"):
+            continue
+        name = b.get("run_name", b["name"])
+        rows[name] = b
+    return rows
+
+
+def figure(b):
+    if b is None:
+        return ""
+    t, unit = b["real_time"], b["time_unit"]
+    scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[unit]
+    ns = t * scale
+    text = f"{ns:.1f} ns" if ns < 1e3 else f"{ns / 1e3:.1f} µs" if ns < 1e6 else f"{ns / 1e6:.2f} ms"
+    skip = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads",
+            "iterations", "real_time", "cpu_time", "time_unit", "family_index",
+            "per_family_instance_index", "aggregate_name", "aggregate_unit"}
+    extra = [f"{k} {v:.3g}" for k, v in sorted(b.items()) if k not in skip and isinstance(v, (int, float))]
+    return "; ".join([text] + extra)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("build", nargs="?", default="build")
+    ap.add_argument("--only", default="")
+    ap.add_argument("--repetitions", type=int, default=3)
+    a = ap.parse_args()
+    binaries = sorted(glob.glob(os.path.join(a.build, "bench", "bench_*")))
+    binaries = [b for b in binaries if a.only in os.path.basename(b) and os.access(b, os.X_OK)]
+    if not binaries:
+        sys.exit(f"no benchmarks under {a.build}/bench")
+    print("| benchmark (executable) | all cores | 2 cores (taskset -c 2,3) |")
+    print("|---|---|---|")
+    for binary in binaries:
+        many = run(binary, None, a.repetitions)
+        two = run(binary, "2,3", a.repetitions)
+        exe = os.path.basename(binary)
+        for name in many:
+            print(f"| {name} ({exe}) | {figure(many[name])} | {figure(two.get(name))} |")
+            sys.stdout.flush()
+
+
+if __name__ == "__main__":
+    main()
