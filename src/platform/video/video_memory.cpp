@@ -17,6 +17,7 @@ VideoMemory::VideoMemory() { setMode(0); }
 
 void VideoMemory::setMode(int screen) {
     screen_ = (screen == 1 || screen == 2) ? screen : 0;
+    layout_ = screen_ == 2 ? mode2Layout : mode1Layout;
     const ModeDefaults& d = screen_ == 0 ? textDefaults : screen_ == 1 ? mode4Defaults : mode6Defaults;
     modeControl = d.modeControl;
     colourSelect = d.colourSelect;
