@@ -86,7 +86,8 @@ struct RightFunnel {
     int shift;
     Lanes high, low;
     explicit RightFunnel(int s)
-        : shift(s), high(splat(static_cast<uint8_t>(0xFF << (8 - s)))),
+        : shift(s),
+          high(splat(static_cast<uint8_t>(0xFF << (8 - s)))),
           low(splat(static_cast<uint8_t>(0xFF >> s))) {}
     Lanes operator()(const uint8_t* in) const {
         return ((load16(in - 1) << (8 - shift)) & high) | ((load16(in) >> shift) & low);
@@ -102,7 +103,8 @@ struct LeftFunnel {
     int shift;
     Lanes high, low;
     explicit LeftFunnel(int s)
-        : shift(s), high(splat(static_cast<uint8_t>(0xFF << s))),
+        : shift(s),
+          high(splat(static_cast<uint8_t>(0xFF << s))),
           low(splat(static_cast<uint8_t>(0xFF >> (8 - s)))) {}
     Lanes operator()(const uint8_t* in) const {
         return ((load16(in) << shift) & high) | ((load16(in + 1) >> (8 - shift)) & low);
@@ -172,7 +174,8 @@ void putRow(uint8_t* dst, const uint8_t* src, int srcBytes, const uint8_t* srcEn
             const RightFunnel f(shift);
             int j = 0;
             for (; j + 16 <= n; j += 16) store16(d + j, combine<A>(load16(d + j), f(src + j)));
-            for (; j < n; ++j) d[j] = static_cast<uint8_t>(combine<A, unsigned>(d[j], f.one(src + j)));
+            for (; j < n; ++j)
+                d[j] = static_cast<uint8_t>(combine<A, unsigned>(d[j], f.one(src + j)));
             d[n - 1] = static_cast<uint8_t>((tail & ~tailMask) | (d[n - 1] & tailMask));
             d[0] = static_cast<uint8_t>((head & ~headMask) | (d[0] & headMask));
             return;
@@ -194,8 +197,8 @@ template <PutAction A>
 void putRows(VideoMemory& video, const uint8_t* rows, const uint8_t* end, int rowBytes, Point p,
              int h, int bits, int bpp) {
     for (int y = 0; y < h; ++y)
-        putRow<A>(&video.bytes[VideoMemory::rowOffset(p.y + y)], rows + y * rowBytes, rowBytes,
-                  end, p.x * bpp, bits);
+        putRow<A>(&video.bytes[VideoMemory::rowOffset(p.y + y)], rows + y * rowBytes, rowBytes, end,
+                  p.x * bpp, bits);
 }
 
 }  // namespace

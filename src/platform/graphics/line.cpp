@@ -20,8 +20,10 @@ void bresenham(plotting::Plotter& out, int a0, int b0, int a1, int da, int db, i
     int b = b0;
     for (int a = a0;; a += sa) {
         if (style & mask) {
-            if constexpr (Steep) out.plot<Clip>(b, a);
-            else out.plot<Clip>(a, b);
+            if constexpr (Steep)
+                out.plot<Clip>(b, a);
+            else
+                out.plot<Clip>(a, b);
         }
         mask = mask == 1 ? 0x8000 : mask >> 1;
         error -= db;
@@ -80,11 +82,15 @@ void Graphics::drawLine(Point a, Point b, int c, uint16_t style) {
     const bool clip = steep ? !out.inside(a.y, a.x) || !out.inside(b.y, b.x)
                             : !out.inside(a.x, a.y) || !out.inside(b.x, b.y);
     if (steep) {
-        if (clip) bresenham<true, true>(out, a.x, a.y, b.x, dx, dy, sx, sy, style);
-        else bresenham<false, true>(out, a.x, a.y, b.x, dx, dy, sx, sy, style);
+        if (clip)
+            bresenham<true, true>(out, a.x, a.y, b.x, dx, dy, sx, sy, style);
+        else
+            bresenham<false, true>(out, a.x, a.y, b.x, dx, dy, sx, sy, style);
     } else {
-        if (clip) bresenham<true, false>(out, a.x, a.y, b.x, dx, dy, sx, sy, style);
-        else bresenham<false, false>(out, a.x, a.y, b.x, dx, dy, sx, sy, style);
+        if (clip)
+            bresenham<true, false>(out, a.x, a.y, b.x, dx, dy, sx, sy, style);
+        else
+            bresenham<false, false>(out, a.x, a.y, b.x, dx, dy, sx, sy, style);
     }
 }
 

@@ -19,7 +19,7 @@ constexpr std::array<uint16_t, 200> rowStartTable() {
 }  // namespace detail
 
 class VideoMemory {
-public:
+  public:
     static constexpr int size = 16384;
     static constexpr int rowBytes = 80;
     static constexpr int oddBank = 0x2000;
@@ -72,10 +72,20 @@ public:
         uint8_t masks[8];
         uint8_t patterns[4];
     };
-    static constexpr PixelLayout mode1Layout{
-        320, 2, 3, 1, 3, {0xC0, 0x30, 0x0C, 0x03, 0xC0, 0x30, 0x0C, 0x03}, {0x00, 0x55, 0xAA, 0xFF}};
-    static constexpr PixelLayout mode2Layout{
-        640, 3, 7, 0, 1, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}, {0x00, 0xFF, 0x00, 0xFF}};
+    static constexpr PixelLayout mode1Layout{320,
+                                             2,
+                                             3,
+                                             1,
+                                             3,
+                                             {0xC0, 0x30, 0x0C, 0x03, 0xC0, 0x30, 0x0C, 0x03},
+                                             {0x00, 0x55, 0xAA, 0xFF}};
+    static constexpr PixelLayout mode2Layout{640,
+                                             3,
+                                             7,
+                                             0,
+                                             1,
+                                             {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},
+                                             {0x00, 0xFF, 0x00, 0xFF}};
     const PixelLayout& layout() const { return layout_; }
 
     // Pixel value at (x, y) of the current graphics mode; no range checks.
@@ -103,7 +113,7 @@ public:
     // Default CRTC register 2 (horizontal sync position) of the current mode.
     uint8_t defaultSyncPosition() const { return screen_ == 0 ? 0x5A : 0x2D; }
 
-private:
+  private:
     int screen_ = 0;
     PixelLayout layout_ = mode1Layout;
     void copyRegistersToBios();

@@ -50,11 +50,13 @@ TEST(BytePaths, GetMatchesThePixelVersion) {
             std::vector<int16_t> ours(words), expected(words);
             for (size_t i = 0; i < words; ++i) ours[i] = expected[i] = static_cast<int16_t>(rng());
             // Either corner first.
-            if (n % 2) s.g.get({x1, y1}, {x0, y0}, ours);
-            else s.g.get({x0, y0}, {x1, y1}, ours);
+            if (n % 2)
+                s.g.get({x1, y1}, {x0, y0}, ours);
+            else
+                s.g.get({x0, y0}, {x1, y1}, ours);
             oracle::get(s.video, x0, y0, x1, y1, expected);
-            ASSERT_EQ(ours, expected) << "mode " << mode << " " << x0 << "," << y0 << " " << w
-                                      << "x" << h;
+            ASSERT_EQ(ours, expected)
+                << "mode " << mode << " " << x0 << "," << y0 << " " << w << "x" << h;
         }
     }
 }
@@ -87,8 +89,8 @@ TEST(BytePaths, PutMatchesThePixelVersionForEveryAction) {
             ASSERT_EQ(code, fits ? 0 : 5) << x << "," << y << " " << w << "x" << h;
             if (fits) oracle::put(expected.video, x, y, image, action);
             ASSERT_EQ(ours.video.bytes, expected.video.bytes)
-                << "mode " << mode << " at " << x << "," << y << " " << w << "x" << h
-                << " action " << static_cast<int>(action);
+                << "mode " << mode << " at " << x << "," << y << " " << w << "x" << h << " action "
+                << static_cast<int>(action);
         }
     }
 }
@@ -114,10 +116,12 @@ TEST(BytePaths, RowsAroundTheSixteenByteBlocks) {
                     randomScreen(ours.video, rng);
                     const size_t words = static_cast<size_t>(ours.g.imageBytes(w, h) + 1) / 2;
                     std::vector<int16_t> got(words), want(words);
-                    for (size_t i = 0; i < words; ++i) got[i] = want[i] = static_cast<int16_t>(rng());
+                    for (size_t i = 0; i < words; ++i)
+                        got[i] = want[i] = static_cast<int16_t>(rng());
                     ours.g.get({x0, y0}, {x0 + w - 1, y0 + h - 1}, got);
                     oracle::get(ours.video, x0, y0, x0 + w - 1, y0 + h - 1, want);
-                    ASSERT_EQ(got, want) << "mode " << mode << " GET " << w << "x" << h << " at " << x0;
+                    ASSERT_EQ(got, want)
+                        << "mode " << mode << " GET " << w << "x" << h << " at " << x0;
                     for (auto& word : got) word = static_cast<int16_t>(rng());
                     got[0] = static_cast<int16_t>(w * bpp);
                     got[1] = static_cast<int16_t>(h);
@@ -187,8 +191,10 @@ TEST(BytePaths, PaintMatchesThePixelVersion) {
             } else {
                 int fill = rng() % colours;
                 bool ownBorder = n % 4 == 1;
-                if (ownBorder) ours.g.paint({x, y}, fill);
-                else ours.g.paint({x, y}, fill, border);
+                if (ownBorder)
+                    ours.g.paint({x, y}, fill);
+                else
+                    ours.g.paint({x, y}, fill, border);
                 oracle::paint(expected, x, y, {fill, {}}, ownBorder ? fill : border);
             }
             ASSERT_EQ(ours.video.bytes, expected.bytes) << "mode " << mode << " case " << n;
