@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "graphics/graphics.h"
+#include "graphics/plotter.h"
 
 namespace korv {
 
@@ -68,6 +69,97 @@ bool quadrantAfter(int quadrant, int x, int y, int x0, int y0) {
 bool quadrantAtOrAfter(int quadrant, int x, int y, int x0, int y0) {
     if (quadrant % 2 == 0) return y != y0 ? y > y0 : x <= x0;
     return y != y0 ? y < y0 : x >= x0;
+}
+
+using plotting::Plotter;
+
+// Whether the whole figure of radii rx, ry about c lies on the screen, so that its
+// pixels need no bounds test.
+bool figureOnScreen(const Plotter& out, Point c, int rx, int ry) {
+    return out.inside(c.x - rx, c.y - ry) && out.inside(c.x + rx, c.y + ry);
+}
+
+// The midpoint circle of radius r, eight points a step; `skip(octant, y)` leaves out the
+// points of an arc's missing part (never called for a whole circle).  Returns the
+// running x after the last step.
+template <bool Clip, bool Whole, typename Skip>
+int circleSteps(Plotter& out, Point c, int r, int k0, int k1, int& x0AtEnd, int& x1AtEnd,
+                Skip&& skip) {
+    int x = r, y = 0, error = 1 - r;
+    while (x >= y) {
+        if constexpr (Whole) {
+            out.plot<Clip>(c.x + x, c.y - y);
+            out.plot<Clip>(c.x + y, c.y - x);
+            out.plot<Clip>(c.x - y, c.y - x);
+            out.plot<Clip>(c.x - x, c.y - y);
+            out.plot<Clip>(c.x - x, c.y + y);
+            out.plot<Clip>(c.x - y, c.y + x);
+            out.plot<Clip>(c.x + y, c.y + x);
+            out.plot<Clip>(c.x + x, c.y + y);
+        } else {
+            for (int o = 0; o < 8; ++o) {
+                if (skip(o, y)) continue;
+                Point p = octantPoint(o, c, x, y);
+                out.plot<Clip>(p.x, p.y);
+            }
+        }
+        if (y == k0) x0AtEnd = x;
+        if (y == k1) x1AtEnd = x;
+        ++y;
+        if (error < 0) {
+            error += 2 * y + 1;
+        } else {
+            --x;
+            error += 2 * (y - x + 1);
+        }
+    }
+    return x;
+}
+
+// The integer ellipse of radii rx, ry, four points a step; `skip(quadrant, x, y)` as for
+// the circle.  Returns the running y after the last step.
+template <bool Clip, bool Whole, typename Skip>
+int ellipseSteps(Plotter& out, Point c, int rx, int ry, Skip&& skip) {
+    // Error terms scaled by 16 so that the half-pixel tests stay in integers.
+    long long dx = 16LL * (1 - 2LL * rx) * ry * ry;
+    long long dy = 16LL * rx * rx;
+    const long long ddx = 32LL * ry * ry, ddy = 32LL * rx * rx;
+    long long error = dx + dy;
+    int x = rx, y = 0;
+    while (true) {
+        if constexpr (Whole && !Clip) {
+            // Both rows once a step; the points of one row share its offset.
+            const int top = VideoMemory::rowStart[c.y - y], bottom = VideoMemory::rowStart[c.y + y];
+            out.putInRow(top, c.x + x);
+            out.putInRow(top, c.x - x);
+            out.putInRow(bottom, c.x - x);
+            out.putInRow(bottom, c.x + x);
+        } else if constexpr (Whole) {
+            out.plot<true>(c.x + x, c.y - y);
+            out.plot<true>(c.x - x, c.y - y);
+            out.plot<true>(c.x - x, c.y + y);
+            out.plot<true>(c.x + x, c.y + y);
+        } else {
+            for (int q = 0; q < 4; ++q) {
+                if (skip(q, x, y)) continue;
+                Point p = quadrantPoint(q, c, x, y);
+                out.plot<Clip>(p.x, p.y);
+            }
+        }
+        long long e2 = 2 * error;
+        if (e2 <= dy) {
+            ++y;
+            dy += ddy;
+            error += dy;
+        }
+        if (e2 >= dx || e2 > dy) {
+            --x;
+            dx += ddx;
+            error += dx;
+        }
+        if (x < 0) break;
+    }
+    return y;
 }
 
 }  // namespace
@@ -143,24 +235,16 @@ void Graphics::drawCircle(Point centre, int r, int c, const ArcEnd& a0, const Ar
         if (octantAtOrAfter(o0, k1, k0)) return octantAfter(o0, y, k1) || octantAfter(o0, k0, y);
         return octantAfter(o0, y, k1) && octantAfter(o0, k0, y);
     };
-    int x = r, y = 0, error = 1 - r;
+    Plotter out(video_, c);
+    const bool clip = !figureOnScreen(out, centre, r, r), whole = o0 < 0;
     int x0AtEnd = -1, x1AtEnd = -1;
-    while (x >= y) {
-        for (int o = 0; o < 8; ++o) {
-            if (skip(o, y)) continue;
-            Point p = octantPoint(o, centre, x, y);
-            plot(p.x, p.y, c);
-        }
-        if (y == k0) x0AtEnd = x;
-        if (y == k1) x1AtEnd = x;
-        ++y;
-        if (error < 0) {
-            error += 2 * y + 1;
-        } else {
-            --x;
-            error += 2 * (y - x + 1);
-        }
-    }
+    int x;
+    if (whole)
+        x = clip ? circleSteps<true, true>(out, centre, r, k0, k1, x0AtEnd, x1AtEnd, skip)
+                 : circleSteps<false, true>(out, centre, r, k0, k1, x0AtEnd, x1AtEnd, skip);
+    else
+        x = clip ? circleSteps<true, false>(out, centre, r, k0, k1, x0AtEnd, x1AtEnd, skip)
+                 : circleSteps<false, false>(out, centre, r, k0, k1, x0AtEnd, x1AtEnd, skip);
     // An end that rounds past the last running value sits at the 45-degree point.
     if (x0AtEnd < 0) x0AtEnd = x;
     if (x1AtEnd < 0) x1AtEnd = x;
@@ -187,35 +271,24 @@ void Graphics::drawEllipse(Point centre, int rx, int ry, int c, const ArcEnd& a0
             return quadrantAfter(q0, x, y, x1, y1) || quadrantAfter(q0, x0, y0, x, y);
         return quadrantAfter(q0, x, y, x1, y1) && quadrantAfter(q0, x0, y0, x, y);
     };
-    // Error terms scaled by 16 so that the half-pixel tests stay in integers.
-    long long dx = 16LL * (1 - 2LL * rx) * ry * ry;
-    long long dy = 16LL * rx * rx;
-    const long long ddx = 32LL * ry * ry, ddy = 32LL * rx * rx;
-    long long error = dx + dy;
-    int x = rx, y = 0;
-    while (true) {
-        for (int q = 0; q < 4; ++q) {
-            if (skip(q, x, y)) continue;
-            Point p = quadrantPoint(q, centre, x, y);
-            plot(p.x, p.y, c);
-        }
-        long long e2 = 2 * error;
-        if (e2 <= dy) {
-            ++y;
-            dy += ddy;
-            error += dy;
-        }
-        if (e2 >= dx || e2 > dy) {
-            --x;
-            dx += ddx;
-            error += dx;
-        }
-        if (x < 0) break;
-    }
+    Plotter out(video_, c);
+    const bool clip = !figureOnScreen(out, centre, rx, ry), whole = q0 < 0;
+    int y;
+    if (whole)
+        y = clip ? ellipseSteps<true, true>(out, centre, rx, ry, skip)
+                 : ellipseSteps<false, true>(out, centre, rx, ry, skip);
+    else
+        y = clip ? ellipseSteps<true, false>(out, centre, rx, ry, skip)
+                 : ellipseSteps<false, false>(out, centre, rx, ry, skip);
     // A flat, tall ellipse leaves the loop before its tips: finish them on the centre column.
     for (; y < ry; ++y) {
-        plot(centre.x, centre.y + y, c);
-        plot(centre.x, centre.y - y, c);
+        if (clip) {
+            out.plot<true>(centre.x, centre.y + y);
+            out.plot<true>(centre.x, centre.y - y);
+        } else {
+            out.put(centre.x, centre.y + y);
+            out.put(centre.x, centre.y - y);
+        }
     }
     if (a0.line) drawLine(centre, quadrantPoint(q0, centre, x0, y0), c);
     if (a1.line) drawLine(centre, quadrantPoint(q1, centre, x1, y1), c);

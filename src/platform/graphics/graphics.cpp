@@ -28,19 +28,12 @@ double Graphics::defaultAspect() const {
     return (4.0 * video_.height()) / (3.0 * video_.width());
 }
 
-int Graphics::attribute(int colour) const {
-    if (colour < 0 || colour > 255) errors_.raise(err::illegalFunctionCall);
-    return std::min(colour, foreground());
+void Graphics::raiseIllegal() const {
+    errors_.raise(err::illegalFunctionCall);
 }
 
-Point Graphics::resolve(Coord c, Point base) const {
-    long long x = c.x, y = c.y;
-    if (c.step) {
-        x += base.x;
-        y += base.y;
-    }
-    if (x < -32768 || x > 32767 || y < -32768 || y > 32767) errors_.raise(err::overflow);
-    return {static_cast<int>(x), static_cast<int>(y)};
+void Graphics::raiseOverflow() const {
+    errors_.raise(err::overflow);
 }
 
 void Graphics::plot(int x, int y, int c) {
@@ -63,18 +56,6 @@ void Graphics::fillSpan(int y, int x0, int x1, int c) {
 // Line and box end points are first pulled to one pixel beyond the screen on each side.
 Point Graphics::clampToScreen(Point p) const {
     return {std::clamp(p.x, -1, video_.width()), std::clamp(p.y, -1, video_.height())};
-}
-
-void Graphics::pset(Coord p, int colour) {
-    Point at = resolve(p, lastPoint_);
-    int c = attribute(colour);
-    lastPoint_ = at;
-    drawColour_ = c;
-    plot(at.x, at.y, c);
-}
-
-int Graphics::point(int x, int y) const {
-    return video_.inside(x, y) ? video_.pixel(x, y) : -1;
 }
 
 int Graphics::imageBytes(int w, int h) const {

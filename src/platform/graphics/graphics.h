@@ -21,6 +21,11 @@ struct Coord {
     int x = 0;
     int y = 0;
     bool step = false;
+    // The padding named and zeroed, so that all 12 bytes are defined: a Coord then goes
+    // to a call in two registers as it is.  With undefined padding the caller builds the
+    // flag word on the stack (a byte store, then a wider load), a store-forwarding stall
+    // that costs more than a whole PSET.
+    uint8_t pad[3]{};
 };
 inline Coord step(int dx, int dy) {
     return {dx, dy, true};
@@ -96,7 +101,10 @@ class Graphics {
     int drawAngle_ = 0;
 
     int attribute(int colour) const;
-    int foreground() const { return video_.colours() - 1; }
+    // The error raisers kept out of line, so that the inline hot paths stay small.
+    [[noreturn]] void raiseIllegal() const;
+    [[noreturn]] void raiseOverflow() const;
+    int foreground() const { return static_cast<int>(video_.layout().colourMask); }
     Point resolve(Coord c, Point base) const;
     void plot(int x, int y, int c);
     void fillSpan(int y, int x0, int x1, int c);
@@ -118,5 +126,42 @@ class Graphics {
     class DrawParser;
     void drawStep(Point from, int dx, int dy, bool plotMove, bool goBack);
 };
+
+// PSET, POINT and the coordinate checks are inline: a PSET is a handful of instructions
+// and a call around it would cost as much again.  None of them tests the mode: the
+// pixel layout of the mode in force is read from VideoMemory.
+inline Point Graphics::resolve(Coord c, Point base) const {
+    long long x = c.x, y = c.y;
+    if (c.step) {
+        x += base.x;
+        y += base.y;
+    }
+    // One unsigned test a coordinate: -32768..32767 moved to 0..65535.
+    if (static_cast<unsigned long long>(x + 32768) > 65535u ||
+        static_cast<unsigned long long>(y + 32768) > 65535u)
+        raiseOverflow();
+    return {static_cast<int>(x), static_cast<int>(y)};
+}
+
+inline int Graphics::attribute(int colour) const {
+    if (static_cast<unsigned>(colour) > 255u) raiseIllegal();
+    const int last = foreground();
+    return colour < last ? colour : last;
+}
+
+inline void Graphics::pset(Coord p, int colour) {
+    const Point at = resolve(p, lastPoint_);
+    const int c = attribute(colour);
+    const VideoMemory::PixelLayout& l = video_.layout();
+    if (static_cast<unsigned>(at.x) < static_cast<unsigned>(l.width) &&
+        static_cast<unsigned>(at.y) < 200u)
+        VideoMemory::setPixelIn(l, video_.bytes.data(), at.x, at.y, c);
+    lastPoint_ = at;
+    drawColour_ = c;
+}
+
+inline int Graphics::point(int x, int y) const {
+    return video_.inside(x, y) ? video_.pixel(x, y) : -1;
+}
 
 }  // namespace korv

@@ -50,19 +50,6 @@ void writeImageBytes(std::span<int16_t> image, int first, const uint8_t* in, int
     }
 }
 
-// Eight bytes as one big-endian word, so that shifting it moves bits between
-// neighbouring bytes as the pixels lie on the screen.
-inline uint64_t load(const uint8_t* p) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    if constexpr (littleEndian) v = __builtin_bswap64(v);
-    return v;
-}
-inline void store(uint8_t* p, uint64_t v) {
-    if constexpr (littleEndian) v = __builtin_bswap64(v);
-    std::memcpy(p, &v, 8);
-}
-
 // A row buffer with eight zero bytes either side, so that whole words can be read
 // across its ends.
 struct PaddedRow {
@@ -75,23 +62,73 @@ struct PaddedRow {
     }
 };
 
+// Sixteen bytes as eight 16-bit lanes: the shifts below move bits a whole lane at a
+// time, and a mask a byte then drops the bits that crossed into the neighbouring byte,
+// which leaves each byte shifted on its own (SSE2 has no byte shifts).
+typedef uint16_t Lanes __attribute__((vector_size(16)));
+
+inline Lanes load16(const uint8_t* p) {
+    Lanes v;
+    std::memcpy(&v, p, 16);
+    return v;
+}
+inline void store16(uint8_t* p, Lanes v) {
+    std::memcpy(p, &v, 16);
+}
+inline Lanes splat(uint8_t b) {
+    const uint16_t w = static_cast<uint16_t>(b * 0x0101);
+    return Lanes{w, w, w, w, w, w, w, w};
+}
+
+// Byte j of the result is in[j - 1] << (8 - shift) | in[j] >> shift (shift 1..7): the
+// bytes from `in` moved right by `shift` bits.  Sixteen bytes at `in`, and the one before.
+struct RightFunnel {
+    int shift;
+    Lanes high, low;
+    explicit RightFunnel(int s)
+        : shift(s),
+          high(splat(static_cast<uint8_t>(0xFF << (8 - s)))),
+          low(splat(static_cast<uint8_t>(0xFF >> s))) {}
+    Lanes operator()(const uint8_t* in) const {
+        return ((load16(in - 1) << (8 - shift)) & high) | ((load16(in) >> shift) & low);
+    }
+    uint8_t one(const uint8_t* in) const {
+        return static_cast<uint8_t>(in[-1] << (8 - shift) | in[0] >> shift);
+    }
+};
+
+// Byte i of the result is in[i] << shift | in[i + 1] >> (8 - shift): moved left.
+// Seventeen bytes at `in`.
+struct LeftFunnel {
+    int shift;
+    Lanes high, low;
+    explicit LeftFunnel(int s)
+        : shift(s),
+          high(splat(static_cast<uint8_t>(0xFF << s))),
+          low(splat(static_cast<uint8_t>(0xFF >> (8 - s)))) {}
+    Lanes operator()(const uint8_t* in) const {
+        return ((load16(in) << shift) & high) | ((load16(in + 1) >> (8 - shift)) & low);
+    }
+};
+
 // out[j] = in[j - 1] << (8 - shift) | in[j] >> shift for j in 0..n-1 (shift 1..7), with
-// in[-1] .. in[n + 14] readable: the row moved right by `shift` bits.  The bits taken from
-// in[-1] and from past the row land outside the row's masks.
+// in[-1] .. in[n + 14] readable and out[0] .. out[n + 14] writable: the row moved right
+// by `shift` bits.  The bits taken from in[-1] and from past the row land outside the
+// row's masks.
 void shiftedRight(uint8_t* out, const uint8_t* s, int n, int shift) {
-    for (int j = 0; j < n; j += 8)
-        store(out + j, (load(s + j - 1) << (8 - shift)) | (load(s + j) >> shift));
+    const RightFunnel f(shift);
+    for (int j = 0; j < n; j += 16) store16(out + j, f(s + j));
 }
 
-// out[i] = in[i] << shift | in[i + 1] >> (8 - shift), in[0] .. in[n + 15] readable: the
-// row moved left.
+// out[i] = in[i] << shift | in[i + 1] >> (8 - shift), in[0] .. in[n + 15] readable and
+// out[0] .. out[n + 14] writable: the row moved left.
 void shiftedLeft(uint8_t* out, const uint8_t* s, int n, int shift) {
-    for (int i = 0; i < n; i += 8)
-        store(out + i, (load(s + i) << shift) | (load(s + i + 1) >> (8 - shift)));
+    const LeftFunnel f(shift);
+    for (int i = 0; i < n; i += 16) store16(out + i, f(s + i));
 }
 
-template <PutAction A>
-inline uint64_t combine(uint64_t screen, uint64_t v) {
+template <PutAction A, typename T>
+inline T combine(T screen, T v) {
     if constexpr (A == PutAction::pset) return v;
     if constexpr (A == PutAction::preset) return ~v;
     if constexpr (A == PutAction::orPixels) return screen | v;
@@ -99,22 +136,20 @@ inline uint64_t combine(uint64_t screen, uint64_t v) {
     return screen ^ v;
 }
 
-// n screen bytes d combined with n bytes v (v readable 8 bytes past n).
+// n screen bytes d combined with n bytes v.
 template <PutAction A>
 void combineBytes(uint8_t* d, const uint8_t* v, int n) {
-    if constexpr (A == PutAction::pset) {
-        std::memcpy(d, v, n);
-    } else {
-        int j = 0;
-        for (; j + 8 <= n; j += 8) {
-            uint64_t a, b;
-            std::memcpy(&a, d + j, 8);
-            std::memcpy(&b, v + j, 8);
-            a = combine<A>(a, b);
-            std::memcpy(d + j, &a, 8);
-        }
-        for (; j < n; ++j) d[j] = static_cast<uint8_t>(combine<A>(d[j], v[j]));
+    // Sixteen bytes at a time even for PSET: a row is too short for a memcpy call to pay.
+    int j = 0;
+    for (; j + 16 <= n; j += 16) store16(d + j, combine<A>(load16(d + j), load16(v + j)));
+    for (; j + 8 <= n; j += 8) {
+        uint64_t a, b;
+        std::memcpy(&a, d + j, 8);
+        std::memcpy(&b, v + j, 8);
+        a = combine<A>(a, b);
+        std::memcpy(d + j, &a, 8);
     }
+    for (; j < n; ++j) d[j] = static_cast<uint8_t>(combine<A, unsigned>(d[j], v[j]));
 }
 
 // One image row (`bits` long, `srcBytes` bytes at `src`, the image ending at `srcEnd`)
@@ -133,16 +168,14 @@ void putRow(uint8_t* dst, const uint8_t* src, int srcBytes, const uint8_t* srcEn
     const uint8_t* v = src;  // aligned: the image bytes themselves
     if (shift != 0) {
         if (srcEnd - src >= n + 15) {
-            // Shifted and combined a word at a time (src[-1] is still the image's header).
+            // Shifted and combined sixteen bytes at a time, straight from the image
+            // (src[-1] is still the image's header); the action is a template argument,
+            // so the loop holds no test but its own.
+            const RightFunnel f(shift);
             int j = 0;
-            for (; j + 8 <= n; j += 8) {
-                uint64_t w = (load(src + j - 1) << (8 - shift)) | (load(src + j) >> shift);
-                store(d + j, combine<A>(load(d + j), w));
-            }
-            for (; j < n; ++j) {
-                unsigned w = (unsigned{src[j - 1]} << (8 - shift) | src[j] >> shift) & 0xFF;
-                d[j] = static_cast<uint8_t>(combine<A>(d[j], w));
-            }
+            for (; j + 16 <= n; j += 16) store16(d + j, combine<A>(load16(d + j), f(src + j)));
+            for (; j < n; ++j)
+                d[j] = static_cast<uint8_t>(combine<A, unsigned>(d[j], f.one(src + j)));
             d[n - 1] = static_cast<uint8_t>((tail & ~tailMask) | (d[n - 1] & tailMask));
             d[0] = static_cast<uint8_t>((head & ~headMask) | (d[0] & headMask));
             return;
@@ -164,8 +197,8 @@ template <PutAction A>
 void putRows(VideoMemory& video, const uint8_t* rows, const uint8_t* end, int rowBytes, Point p,
              int h, int bits, int bpp) {
     for (int y = 0; y < h; ++y)
-        putRow<A>(&video.bytes[VideoMemory::rowOffset(p.y + y)], rows + y * rowBytes, rowBytes,
-                  end, p.x * bpp, bits);
+        putRow<A>(&video.bytes[VideoMemory::rowOffset(p.y + y)], rows + y * rowBytes, rowBytes, end,
+                  p.x * bpp, bits);
 }
 
 }  // namespace
@@ -197,18 +230,19 @@ void Graphics::get(Coord first, Coord second, std::span<int16_t> image) {
         const int at = 4 + y * rowBytes;
         if (shift == 0 && littleEndian) {
             uint8_t* out = reinterpret_cast<uint8_t*>(image.data()) + at;
-            if ((h - 1 - y) * rowBytes >= 8) {
-                // Whole words; those past this row's end fall on rows written after it.
-                for (int i = 0; i < rowBytes; i += 8) std::memcpy(out + i, s + i, 8);
+            if ((h - 1 - y) * rowBytes >= 16) {
+                // Sixteen bytes at a time; those past this row's end fall on rows
+                // written after it.
+                for (int i = 0; i < rowBytes; i += 16) std::memcpy(out + i, s + i, 16);
             } else {
                 std::memcpy(out, s, rowBytes);
             }
             out[rowBytes - 1] &= tailMask;
             continue;
         }
-        if (shift != 0 && littleEndian && (h - 1 - y) * rowBytes >= 8) {
-            // Straight into the image: the words stored past this row's end fall on
-            // rows that are written after it.
+        if (shift != 0 && littleEndian && (h - 1 - y) * rowBytes >= 16) {
+            // Straight into the image: the up to 15 bytes stored past this row's end fall
+            // on rows that are written after it.
             uint8_t* out = reinterpret_cast<uint8_t*>(image.data()) + at;
             shiftedLeft(out, s, rowBytes, shift);
             out[rowBytes - 1] &= tailMask;

@@ -4,8 +4,38 @@
 #include <utility>
 
 #include "graphics/graphics.h"
+#include "graphics/plotter.h"
 
 namespace korv {
+
+namespace {
+
+// Bresenham along the major axis from (a0, b0) to a1 (b moving by sb), the style mask
+// from its top bit.  `Steep` swaps the axes back when plotting.
+template <bool Clip, bool Steep>
+void bresenham(plotting::Plotter& out, int a0, int b0, int a1, int da, int db, int sa, int sb,
+               uint16_t style) {
+    uint16_t mask = 0x8000;
+    int error = da / 2;
+    int b = b0;
+    for (int a = a0;; a += sa) {
+        if (style & mask) {
+            if constexpr (Steep)
+                out.plot<Clip>(b, a);
+            else
+                out.plot<Clip>(a, b);
+        }
+        mask = mask == 1 ? 0x8000 : mask >> 1;
+        error -= db;
+        if (error < 0) {
+            b += sb;
+            error += da;
+        }
+        if (a == a1) break;
+    }
+}
+
+}  // namespace
 
 void Graphics::line(Coord from, Coord to, int colour, LineKind kind, uint16_t style) {
     Point a = resolve(from, lastPoint_);
@@ -47,18 +77,20 @@ void Graphics::drawLine(Point a, Point b, int c, uint16_t style) {
     }
     const int sx = b.x > a.x ? 1 : -1;
     const int sy = b.y > a.y ? 1 : -1;
-    uint16_t mask = 0x8000;
-    int error = dx / 2;
-    int y = a.y;
-    for (int x = a.x;; x += sx) {
-        if (style & mask) steep ? plot(y, x, c) : plot(x, y, c);
-        mask = mask == 1 ? 0x8000 : mask >> 1;
-        error -= dy;
-        if (error < 0) {
-            y += sy;
-            error += dx;
-        }
-        if (x == b.x) break;
+    plotting::Plotter out(video_, c);
+    // The end points are at most one pixel off the screen; with both on it, so is the line.
+    const bool clip = steep ? !out.inside(a.y, a.x) || !out.inside(b.y, b.x)
+                            : !out.inside(a.x, a.y) || !out.inside(b.x, b.y);
+    if (steep) {
+        if (clip)
+            bresenham<true, true>(out, a.x, a.y, b.x, dx, dy, sx, sy, style);
+        else
+            bresenham<false, true>(out, a.x, a.y, b.x, dx, dy, sx, sy, style);
+    } else {
+        if (clip)
+            bresenham<true, false>(out, a.x, a.y, b.x, dx, dy, sx, sy, style);
+        else
+            bresenham<false, false>(out, a.x, a.y, b.x, dx, dy, sx, sy, style);
     }
 }
 

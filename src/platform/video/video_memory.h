@@ -9,8 +9,17 @@
 
 namespace korv {
 
+namespace detail {
+// Byte offsets of the 200 pixel rows: even rows in the first 8 KB bank, odd in the second.
+constexpr std::array<uint16_t, 200> rowStartTable() {
+    std::array<uint16_t, 200> t{};
+    for (int y = 0; y < 200; ++y) t[y] = static_cast<uint16_t>((y >> 1) * 80 + (y & 1) * 0x2000);
+    return t;
+}
+}  // namespace detail
+
 class VideoMemory {
-public:
+  public:
     static constexpr int size = 16384;
     static constexpr int rowBytes = 80;
     static constexpr int oddBank = 0x2000;
@@ -45,24 +54,57 @@ public:
 
     // Byte offset of pixel row y (0..199).
     static int rowOffset(int y) { return (y >> 1) * rowBytes + (y & 1) * oddBank; }
+    // The same as a table, for the per-pixel paths (y must be 0..199 there).
+    static constexpr std::array<uint16_t, 200> rowStart = detail::rowStartTable();
+
+    // How the current mode packs pixels into bytes, looked up once per mode change so
+    // that the per-pixel paths below compute instead of testing the mode: pixel x lies in
+    // byte x >> byteShift of its row, at bit (~x & indexMask) << bitShift, colourMask wide;
+    // masks[x & 7] are its bits in that byte and patterns[c] colour c in every pixel of a
+    // byte (the low bits of c count).  Text mode keeps mode 1's layout (nothing draws
+    // pixels there).
+    struct PixelLayout {
+        int width;            // pixels of a row
+        int byteShift;        // 2 (four pixels a byte) or 3 (eight)
+        int indexMask;        // pixels a byte - 1
+        int bitShift;         // log2 of the bits a pixel: 1 or 0
+        unsigned colourMask;  // 3 or 1, also the last colour
+        uint8_t masks[8];
+        uint8_t patterns[4];
+    };
+    static constexpr PixelLayout mode1Layout{320,
+                                             2,
+                                             3,
+                                             1,
+                                             3,
+                                             {0xC0, 0x30, 0x0C, 0x03, 0xC0, 0x30, 0x0C, 0x03},
+                                             {0x00, 0x55, 0xAA, 0xFF}};
+    static constexpr PixelLayout mode2Layout{640,
+                                             3,
+                                             7,
+                                             0,
+                                             1,
+                                             {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},
+                                             {0x00, 0xFF, 0x00, 0xFF}};
+    const PixelLayout& layout() const { return layout_; }
 
     // Pixel value at (x, y) of the current graphics mode; no range checks.
-    int pixel(int x, int y) const {
-        if (screen_ == 2) return (bytes[rowOffset(y) + (x >> 3)] >> (7 - (x & 7))) & 1;
-        return (bytes[rowOffset(y) + (x >> 2)] >> (6 - 2 * (x & 3))) & 3;
+    int pixel(int x, int y) const { return pixelIn(layout_, bytes.data(), x, y); }
+    void setPixel(int x, int y, int c) { setPixelIn(layout_, bytes.data(), x, y, c); }
+    bool inside(int x, int y) const {
+        return static_cast<unsigned>(x) < static_cast<unsigned>(layout_.width) &&
+               static_cast<unsigned>(y) < 200u;
     }
-    void setPixel(int x, int y, int c) {
-        if (screen_ == 2) {
-            uint8_t& b = bytes[rowOffset(y) + (x >> 3)];
-            int s = 7 - (x & 7);
-            b = static_cast<uint8_t>((b & ~(1 << s)) | ((c & 1) << s));
-        } else {
-            uint8_t& b = bytes[rowOffset(y) + (x >> 2)];
-            int s = 6 - 2 * (x & 3);
-            b = static_cast<uint8_t>((b & ~(3 << s)) | ((c & 3) << s));
-        }
+
+    // The same on a layout held by the caller (a drawing loop copies it once).
+    static int pixelIn(const PixelLayout& l, const uint8_t* b, int x, int y) {
+        const int s = (~x & l.indexMask) << l.bitShift;
+        return (b[rowStart[y] + (x >> l.byteShift)] >> s) & l.colourMask;
     }
-    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width() && y < 200; }
+    static void setPixelIn(const PixelLayout& l, uint8_t* b, int x, int y, int c) {
+        uint8_t& p = b[rowStart[y] + (x >> l.byteShift)];
+        p = static_cast<uint8_t>(p ^ ((p ^ l.patterns[c & 3]) & l.masks[x & 7]));
+    }
 
     // Text mode cells (80 x 25, character and attribute) of page 0.
     uint8_t& textChar(int row, int col) { return bytes[(row * 80 + col) * 2]; }
@@ -71,8 +113,9 @@ public:
     // Default CRTC register 2 (horizontal sync position) of the current mode.
     uint8_t defaultSyncPosition() const { return screen_ == 0 ? 0x5A : 0x2D; }
 
-private:
+  private:
     int screen_ = 0;
+    PixelLayout layout_ = mode1Layout;
     void copyRegistersToBios();
 };
 

@@ -3,6 +3,7 @@
 // both graphics modes: the same screen bytes, the same image words, the same errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -49,11 +50,13 @@ TEST(BytePaths, GetMatchesThePixelVersion) {
             std::vector<int16_t> ours(words), expected(words);
             for (size_t i = 0; i < words; ++i) ours[i] = expected[i] = static_cast<int16_t>(rng());
             // Either corner first.
-            if (n % 2) s.g.get({x1, y1}, {x0, y0}, ours);
-            else s.g.get({x0, y0}, {x1, y1}, ours);
+            if (n % 2)
+                s.g.get({x1, y1}, {x0, y0}, ours);
+            else
+                s.g.get({x0, y0}, {x1, y1}, ours);
             oracle::get(s.video, x0, y0, x1, y1, expected);
-            ASSERT_EQ(ours, expected) << "mode " << mode << " " << x0 << "," << y0 << " " << w
-                                      << "x" << h;
+            ASSERT_EQ(ours, expected)
+                << "mode " << mode << " " << x0 << "," << y0 << " " << w << "x" << h;
         }
     }
 }
@@ -86,8 +89,53 @@ TEST(BytePaths, PutMatchesThePixelVersionForEveryAction) {
             ASSERT_EQ(code, fits ? 0 : 5) << x << "," << y << " " << w << "x" << h;
             if (fits) oracle::put(expected.video, x, y, image, action);
             ASSERT_EQ(ours.video.bytes, expected.video.bytes)
-                << "mode " << mode << " at " << x << "," << y << " " << w << "x" << h
-                << " action " << static_cast<int>(action);
+                << "mode " << mode << " at " << x << "," << y << " " << w << "x" << h << " action "
+                << static_cast<int>(action);
+        }
+    }
+}
+
+// Rows are moved sixteen bytes at a time: row lengths on either side of those blocks, at
+// every bit offset within a byte, in the bottom right corner of the screen (the last row
+// of each bank) and with the image array exactly as long as the image, so that nothing
+// is read or written past either.  GET and every PUT action against the pixel version.
+TEST(BytePaths, RowsAroundTheSixteenByteBlocks) {
+    std::mt19937 rng(16);
+    for (int mode : {1, 2}) {
+        Side ours, expected;
+        ours.video.setMode(mode);
+        expected.video.setMode(mode);
+        const int W = ours.video.width(), bpp = ours.video.bitsPerPixel(), perByte = 8 / bpp;
+        for (int rowBytes : {1, 2, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 48, 63, 64, 65, 79, 80}) {
+            for (int trim = 0; trim < perByte; ++trim) {
+                for (int h : {1, 2, 3}) {
+                    // rowBytes image bytes a row, ending on the last pixel of the row, so
+                    // starting `trim` pixels into a byte.
+                    const int w = rowBytes * perByte - trim, x0 = W - w;
+                    const int y0 = 200 - h;
+                    randomScreen(ours.video, rng);
+                    const size_t words = static_cast<size_t>(ours.g.imageBytes(w, h) + 1) / 2;
+                    std::vector<int16_t> got(words), want(words);
+                    for (size_t i = 0; i < words; ++i)
+                        got[i] = want[i] = static_cast<int16_t>(rng());
+                    ours.g.get({x0, y0}, {x0 + w - 1, y0 + h - 1}, got);
+                    oracle::get(ours.video, x0, y0, x0 + w - 1, y0 + h - 1, want);
+                    ASSERT_EQ(got, want)
+                        << "mode " << mode << " GET " << w << "x" << h << " at " << x0;
+                    for (auto& word : got) word = static_cast<int16_t>(rng());
+                    got[0] = static_cast<int16_t>(w * bpp);
+                    got[1] = static_cast<int16_t>(h);
+                    for (int a = 0; a < 5; ++a) {
+                        randomScreen(ours.video, rng);
+                        expected.video.bytes = ours.video.bytes;
+                        ours.g.put({x0, y0}, got, static_cast<PutAction>(a));
+                        oracle::put(expected.video, x0, y0, got, static_cast<PutAction>(a));
+                        ASSERT_EQ(ours.video.bytes, expected.video.bytes)
+                            << "mode " << mode << " PUT " << w << "x" << h << " at " << x0
+                            << " action " << a;
+                    }
+                }
+            }
         }
     }
 }
@@ -143,8 +191,10 @@ TEST(BytePaths, PaintMatchesThePixelVersion) {
             } else {
                 int fill = rng() % colours;
                 bool ownBorder = n % 4 == 1;
-                if (ownBorder) ours.g.paint({x, y}, fill);
-                else ours.g.paint({x, y}, fill, border);
+                if (ownBorder)
+                    ours.g.paint({x, y}, fill);
+                else
+                    ours.g.paint({x, y}, fill, border);
                 oracle::paint(expected, x, y, {fill, {}}, ownBorder ? fill : border);
             }
             ASSERT_EQ(ours.video.bytes, expected.bytes) << "mode " << mode << " case " << n;

@@ -142,6 +142,55 @@ TEST_F(GraphicsTest, ColoursBeyondTheModeDrawInTheLastColourAndDrawMasks) {
     EXPECT_EQ(errorOf([&] { g.pset({0, 0}, -1); }), 5);
 }
 
+// PSET's checks at their limits: coordinates (absolute or STEP from the last point) must
+// lie in -32768..32767 (else error 6), colours in 0..255 (else error 5); a failing PSET
+// leaves the last point where it was; an accepted one off the screen draws nothing.
+TEST_F(GraphicsTest, PsetLimits) {
+    struct Row {
+        Point last;
+        Coord at;
+        int colour, error;
+        Point lastAfter;
+    };
+    const Row rows[] = {
+        {{10, 10}, {-32768, 0}, 1, 0, {-32768, 0}},
+        {{10, 10}, {32767, 32767}, 1, 0, {32767, 32767}},
+        {{10, 10}, {-32769, 0}, 1, 6, {10, 10}},
+        {{10, 10}, {0, 32768}, 1, 6, {10, 10}},
+        {{10, 10}, {0, -32769}, 1, 6, {10, 10}},
+        {{32000, -32000}, step(767, -768), 1, 0, {32767, -32768}},
+        {{32000, 0}, step(768, 0), 1, 6, {32000, 0}},
+        {{0, -32000}, step(0, -769), 1, 6, {0, -32000}},
+        {{10, 10}, {3, 4}, 255, 0, {3, 4}},
+        {{10, 10}, {3, 4}, 256, 5, {10, 10}},
+        {{10, 10}, {3, 4}, -1, 5, {10, 10}},
+    };
+    for (int mode : {1, 2}) {
+        for (const Row& r : rows) {
+            screen(mode);
+            g.pset({r.last.x, r.last.y}, 0);
+            const auto before = video.bytes;
+            EXPECT_EQ(errorOf([&] { g.pset(r.at, r.colour); }), r.error) << r.at.x << "," << r.at.y;
+            EXPECT_EQ(g.lastPoint(), r.lastAfter) << r.at.x << "," << r.at.y;
+            if (r.error == 0 && video.inside(r.lastAfter.x, r.lastAfter.y)) {
+                EXPECT_EQ(g.point(r.lastAfter.x, r.lastAfter.y), video.colours() - 1);
+            } else {
+                EXPECT_EQ(video.bytes, before) << r.at.x << "," << r.at.y;
+            }
+        }
+    }
+}
+
+// Mode 2 keeps a DRAW colour's low bit (2 draws 0, 3 draws 1); every pixel of the byte
+// around it keeps its own colour.
+TEST_F(GraphicsTest, DrawColoursInMode2KeepTheLowBit) {
+    screen(2);
+    g.line({0, 10}, {15, 10}, 1);
+    g.draw("BM3,10 C2 R1 C3 BM6,10 R0");
+    EXPECT_EQ(video.bytes[VideoMemory::rowOffset(10)], 0xE7);  // pixels 3 and 4 cleared
+    EXPECT_EQ(video.bytes[VideoMemory::rowOffset(10) + 1], 0xFF);
+}
+
 TEST_F(GraphicsTest, PointOutsideTheScreenIsMinusOne) {
     screen(1);
     EXPECT_EQ(g.point(-1, 0), -1);

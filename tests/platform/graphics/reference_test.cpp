@@ -276,6 +276,24 @@ std::vector<Case> circleCases() {
             out.push_back({"Arcs" + name + "Mode" + std::to_string(mode), mode, s});
         }
     }
+    // The same arcs crossing the screen's edges, so that their pixels are clipped.
+    for (int mode : {1, 2}) {
+        const int w = mode == 1 ? 320 : 640;
+        for (std::optional<float> aspect : {std::optional<float>{1.0f}, std::optional<float>{0.4f},
+                                            std::optional<float>{1.75f}}) {
+            Script s;
+            int i = 0;
+            for (auto [a0, a1] : arcs) {
+                const int corner = i % 4;
+                int x = corner % 2 ? w - 1 - (i * 7) % 30 : (i * 7) % 30;
+                int y = corner / 2 ? 199 - (i * 5) % 20 : (i * 5) % 20;
+                s.circle({x, y}, 20.0f + 2 * i, 1 + i % 3, a0, a1, aspect);
+                ++i;
+            }
+            std::string name = *aspect == 1.0f ? "Round" : *aspect < 1.0f ? "Flat" : "Tall";
+            out.push_back({"ArcsOverTheEdges" + name + "Mode" + std::to_string(mode), mode, s});
+        }
+    }
     Script edge;
     edge.circle({0, 0}, 60, 1)
         .circle({319, 199}, 100, 2, {}, {}, 1.0f)

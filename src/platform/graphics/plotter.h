@@ -1,0 +1,52 @@
+#pragma once
+// The pixel writer of the figure loops (lines, circles, ellipses).  A figure draws in one
+// colour and one mode, so everything that depends on them is looked up once when the
+// figure starts: the colour's byte pattern, the pixel masks and the row width.  Plotting
+// is then a table load and three bit operations on the byte, with no mode test.
+// `Clip` drops pixels off the screen; a figure known to lie wholly on the screen plots
+// without it.
+#include <cstdint>
+#include <cstring>
+
+#include "video/video_memory.h"
+
+namespace korv::plotting {
+
+class Plotter {
+  public:
+    Plotter(VideoMemory& video, int colour)
+        : bytes_(video.bytes.data()),
+          width_(static_cast<unsigned>(video.layout().width)),
+          byteShift_(video.layout().byteShift),
+          pattern_(video.layout().patterns[colour & 3]) {
+        // Copied, so that the compiler sees the video byte stores cannot change them.
+        std::memcpy(masks_, video.layout().masks, sizeof masks_);
+    }
+
+    bool inside(int x, int y) const {
+        return static_cast<unsigned>(x) < width_ && static_cast<unsigned>(y) < 200u;
+    }
+    unsigned width() const { return width_; }
+
+    // Pixel (x, y), which must be on the screen.
+    void put(int x, int y) { putInRow(VideoMemory::rowStart[y], x); }
+    // Pixel x of the row starting at byte `row`.
+    void putInRow(int row, int x) {
+        uint8_t& b = bytes_[row + (x >> byteShift_)];
+        b = static_cast<uint8_t>(b ^ ((b ^ pattern_) & masks_[x & 7]));
+    }
+
+    template <bool Clip>
+    void plot(int x, int y) {
+        if (!Clip || inside(x, y)) put(x, y);
+    }
+
+  private:
+    uint8_t* bytes_;
+    unsigned width_;
+    int byteShift_;
+    uint8_t pattern_;
+    uint8_t masks_[8];
+};
+
+}  // namespace korv::plotting
