@@ -18,6 +18,19 @@
     korvPage: { showFrame, waitForInput, ownKey, mountHome, status },
   });
 
+  // Calls an exported function with a string argument first.  (Not through ccall: while
+  // the program waits, ccall hands back a promise instead of the result.)
+  function withString(text, fn) {
+    const size = Module.lengthBytesUTF8(text) + 1;
+    const at = Module._malloc(size);
+    Module.stringToUTF8(text, at, size);
+    try {
+      return fn(at);
+    } finally {
+      Module._free(at);
+    }
+  }
+
   function status(text, failed) {
     statusLine.textContent = text;
     statusLine.className = failed ? "failed" : "";
@@ -140,8 +153,8 @@
       return;
     }
     const typed = e.key && e.key.length === 1 ? e.key.charCodeAt(0) : 0;
-    const known = Module.ccall("korv_key", "number", ["number", "string", "number", "number", "number"],
-                               [down ? 1 : 0, e.code, typed, modifierBits(e), e.timeStamp]);
+    const known = withString(e.code, (code) =>
+      Module._korv_key(down ? 1 : 0, code, typed, modifierBits(e), e.timeStamp));
     if (known) e.preventDefault();
     // Woken after this handler: the program then sees every event the browser had queued.
     Promise.resolve().then(inputArrived);
@@ -260,7 +273,7 @@
     const p = chosenPicture();
     if (!p) return;
     const mode = Number(document.getElementById("exportMode").value);
-    const at = Module.ccall("korv_picture_rgba", "number", ["string", "number"], [p.path, mode]);
+    const at = withString(p.path, (path) => Module._korv_picture_rgba(path, mode));
     if (!at) return;  // the reason is on the status line
     const c = document.createElement("canvas");
     c.width = 640;
@@ -282,8 +295,8 @@
     if (bytes.length > largestImport) return { code: 2, name };
     const buf = Module._malloc(Math.max(1, bytes.length));
     Module.HEAPU8.set(bytes, buf);
-    const call = (n, overwrite) => Module.ccall("korv_import", "number",
-      ["string", "number", "number", "number"], [n, buf, bytes.length, overwrite]);
+    const call = (n, overwrite) =>
+      withString(n, (at) => Module._korv_import(at, buf, bytes.length, overwrite));
     let code = call(name, 0);
     while (code === 3) {
       const other = prompt("'" + name + "' is no DOS name.  Name on drive B: (8.3, such as HOUSE.PIC):", "");
