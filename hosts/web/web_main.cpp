@@ -300,9 +300,11 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* korv_picture_rgba(const char* path, int mode
 }
 
 // The per-key latency of `keys` cursor keys through the main loop of a second program:
-// p50, p99 and the slowest of the groups' means, in microseconds.
+// p50, p99 and the slowest of the groups' means, in microseconds, and the whole run's
+// mean.
 EMSCRIPTEN_KEEPALIVE const double* korv_key_latency(int keys) {
-    static double out[3];
+    static double out[4];
+    const double start = emscripten_get_now();
     TimedKeyHost host;
     Machine machine(host);
     ConnectedProgram p(machine);
@@ -314,6 +316,7 @@ EMSCRIPTEN_KEEPALIVE const double* korv_key_latency(int keys) {
     } catch (const HostQuit&) {
         // the keys are used up
     }
+    out[3] = (emscripten_get_now() - start) * 1000.0 / std::max(keys, 1);
     auto& l = host.latencies;
     std::sort(l.begin(), l.end());
     if (l.empty()) return out;
@@ -327,5 +330,11 @@ EMSCRIPTEN_KEEPALIVE const double* korv_key_latency(int keys) {
 
 int main() {
     korv::app = new korv::WebApp;
+#ifdef KORV_WEB_MEASURE_ONLY
+    // A build without the asynchronous unwinding, to measure what it costs: the program
+    // cannot wait for keys there, so only the page's latency run is offered.
+    return 0;
+#else
     return korv::run();
+#endif
 }

@@ -147,25 +147,30 @@ def type_script(b, script):
 
 # --- PNG and pixels --------------------------------------------------------------------
 def read_png(path):
-    """Width, height and RGB rows of an 8-bit RGB PNG (the headless screenshot)."""
+    """Width, height and RGB rows of an 8-bit RGB PNG (the headless screenshot) or a
+    paletted one of 1, 2, 4 or 8 bits (the converter's)."""
     data = open(path, "rb").read()
     assert data[:8] == b"\x89PNG\r\n\x1a\n"
-    pos, idat = 8, b""
+    pos, idat, palette = 8, b"", None
     while pos < len(data):
         n, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + n]
         if kind == b"IHDR":
             w, h, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour == 2, "an RGB PNG"
+            assert (depth == 8 and colour == 2) or colour == 3, "an RGB or paletted PNG"
+        elif kind == b"PLTE":
+            palette = [body[i:i + 3] for i in range(0, len(body), 3)]
         elif kind == b"IDAT":
             idat += body
         pos += 12 + n
-    raw, stride, rows, prev = zlib.decompress(idat), w * 3, [], bytearray(w * 3)
+    bpp = 3 if colour == 2 else 1  # bytes a pixel, at least one, for the filters
+    stride = w * 3 if colour == 2 else (w * depth + 7) // 8
+    raw, rows, prev = zlib.decompress(idat), [], bytearray(stride)
     for y in range(h):
         f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for i in range(stride):
-            a = line[i - 3] if i >= 3 else 0
-            c = prev[i - 3] if i >= 3 else 0
+            a = line[i - bpp] if i >= bpp else 0
+            c = prev[i - bpp] if i >= bpp else 0
             up = prev[i]
             if f == 1:
                 line[i] = (line[i] + a) & 255
@@ -177,8 +182,12 @@ def read_png(path):
                 p = a + up - c
                 pa, pb, pc = abs(p - a), abs(p - up), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else up if pb <= pc else c)) & 255
-        rows.append(bytes(line))
         prev = line
+        if colour == 3:
+            per = 8 // depth
+            idx = [(line[x // per] >> (8 - depth * (x % per + 1))) & ((1 << depth) - 1) for x in range(w)]
+            line = b"".join(palette[i] for i in idx)
+        rows.append(bytes(line))
     return w, h, rows
 
 
@@ -265,6 +274,10 @@ def main():
         if not ok:
             failures.append(what)
 
+    wasm = open(os.path.join(site, "korvantelix.wasm"), "rb").read()
+    packed = len(zlib.compress(wasm, 9))
+    print("korvantelix.wasm %d bytes, %d compressed" % (len(wasm), packed))
+    check(packed < 2 * 1024 * 1024, "the .wasm is under 2 MB compressed")
     want_video, want_png = headless_dumps(binary, work, SCRIPT)
     server = serve(site)
     url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
@@ -303,6 +316,18 @@ def main():
         check(bytes(saved) == want_saved,
               "the saved picture is on B: after a reload, as the headless run saved it")
 
+        # The PNG download: the picture's pixels as the converter makes them (at scale 2,
+        # the same 640 x 400).
+        conv = os.path.join(work, "headless", "WEBPIC.png")
+        subprocess.run([binary, "convert", os.path.join(work, "headless", "home", "B", "WEBPIC.PIC"),
+                        "-o", conv, "--scale", "2"], check=True, timeout=60)
+        cw, chh, crows = read_png(conv)
+        got = base64.b64decode(b.eval("Module.korvPictureBase64('/home/korv/B/WEBPIC.PIC', 1)"))
+        diff = sum(1 for y in range(400) for x in range(640)
+                   if got[(y * 640 + x) * 4:(y * 640 + x) * 4 + 3] != crows[y][x * 3:x * 3 + 3])
+        check((cw, chh) == (640, 400) and diff == 0,
+              "the PNG download has the converter's pixels (%d differ)" % diff)
+
         # Import: a file that is no picture is refused, a picture imported, an existing
         # picture not replaced unasked.
         r = b.eval("Module.korvImport('NOTPIC.PIC', new Uint8Array([1,2,3,4,5,6,7,8]))")
@@ -327,8 +352,8 @@ def main():
         check(big["code"] == 2, "a file over the size limit is refused")
 
         lat = b.eval("Module.korvKeyLatency(20000)")
-        print("per-key latency in the page: p50 %.2f us, p99 %.2f us, slowest group %.2f us"
-              % (lat["p50"], lat["p99"], lat["max"]))
+        print("per-key latency in the page (groups of 100 keys): p50 %.2f us, p99 %.2f us, "
+              "slowest group %.2f us, mean %.2f us" % (lat["p50"], lat["p99"], lat["max"], lat["mean"]))
         with open(os.path.join(work, "latency.json"), "w") as f:
             json.dump(lat, f)
     except Exception as e:  # the console says what the page did

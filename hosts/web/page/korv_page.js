@@ -269,16 +269,21 @@
     download(new Blob([FS.readFile(p.path)], { type: "application/octet-stream" }), p.name);
   };
 
+  // A picture file's pixels for its PNG (640 x 400 RGBA), null when it is no picture.
+  function pictureRgba(path, mode) {
+    const at = withString(path, (p) => Module._korv_picture_rgba(p, mode));
+    return at ? Module.HEAPU8.slice(at, at + 640 * 400 * 4) : null;
+  }
+
   document.getElementById("exportPng").onclick = () => {
     const p = chosenPicture();
     if (!p) return;
-    const mode = Number(document.getElementById("exportMode").value);
-    const at = withString(p.path, (path) => Module._korv_picture_rgba(path, mode));
-    if (!at) return;  // the reason is on the status line
+    const rgba = pictureRgba(p.path, Number(document.getElementById("exportMode").value));
+    if (!rgba) return;  // the reason is on the status line
     const c = document.createElement("canvas");
     c.width = 640;
     c.height = 400;
-    c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(Module.HEAPU8.subarray(at, at + 640 * 400 * 4)), 640, 400), 0, 0);
+    c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), 640, 400), 0, 0);
     c.toBlob((b) => download(b, p.name.replace(/\.PIC$/i, "") + ".png"), "image/png");
   };
 
@@ -378,8 +383,15 @@
   };
   Module.korvKeyLatency = (keys) => {
     const at = Module._korv_key_latency(keys) >> 3;
-    const [p50, p99, max] = Module.HEAPF64.subarray(at, at + 3);
-    return { p50, p99, max };
+    const [p50, p99, max, mean] = Module.HEAPF64.subarray(at, at + 4);
+    return { p50, p99, max, mean };
+  };
+  Module.korvPictureBase64 = (path, mode) => {
+    const d = pictureRgba(path, mode);
+    if (!d) return null;
+    let s = "";
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return btoa(s);
   };
   Module.korvSync = () => new Promise((resolve) => { if (!syncing) sync(resolve); else resolve("busy"); });
   Module.korvStatus = () => statusLine.textContent;
