@@ -15,10 +15,10 @@ namespace {
 
 constexpr int displayedEnd = VideoMemory::oddBank + 8000;  // the last displayed byte + 1
 
-const char* const colourNames[16] = {
-    "black",    "blue",       "green",       "cyan",       "red",         "magenta",
-    "brown",    "light grey", "dark grey",   "light blue", "light green", "light cyan",
-    "light red", "light magenta", "yellow",  "white"};
+const char* const colourNames[16] = {"black",     "blue",          "green",       "cyan",
+                                     "red",       "magenta",       "brown",       "light grey",
+                                     "dark grey", "light blue",    "light green", "light cyan",
+                                     "light red", "light magenta", "yellow",      "white"};
 
 int settingsInt(const std::array<uint8_t, videoSize>& v, int offset) {
     return static_cast<int16_t>(v[offset] | (v[offset + 1] << 8));

@@ -36,8 +36,8 @@ struct ConvertError : std::runtime_error {
 // The colours of one picture: mode 1 (320 x 200, four colours) or 2 (640 x 200, two).
 struct Palette {
     int mode = 1;
-    int background = 0;  // mode 1: 0..31 (16..31 the bright palette); mode 2: foreground
-    int number = 1;      // mode 1: 0 green/red/brown, 1 cyan/magenta/white, 3 cyan/red/white
+    int background = 0;         // mode 1: 0..31 (16..31 the bright palette); mode 2: foreground
+    int number = 1;             // mode 1: 0 green/red/brown, 1 cyan/magenta/white, 3 cyan/red/white
     std::vector<uint32_t> rgb;  // 0x00RRGGBB of each pixel value
     std::string name() const;
 };

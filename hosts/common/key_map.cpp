@@ -117,7 +117,8 @@ PhysicalKey physicalKey(int usageId) {
     if (usageId >= firstLetter && usageId <= lastLetter)
         return charKey(static_cast<char>('a' + (usageId - firstLetter)));
     if (usageId >= firstDigit && usageId <= lastDigit)
-        return charKey(usageId == lastDigit ? '0' : static_cast<char>('1' + (usageId - firstDigit)));
+        return charKey(usageId == lastDigit ? '0'
+                                            : static_cast<char>('1' + (usageId - firstDigit)));
     const Entry* e = entryOf(usageId);
     return e ? e->key : PhysicalKey{};
 }
@@ -136,7 +137,8 @@ std::string usageName(int usageId) {
     if (usageId >= firstLetter && usageId <= lastLetter)
         return std::string(1, static_cast<char>('A' + (usageId - firstLetter)));
     if (usageId >= firstDigit && usageId <= lastDigit)
-        return std::string(1, usageId == lastDigit ? '0' : static_cast<char>('1' + (usageId - firstDigit)));
+        return std::string(
+            1, usageId == lastDigit ? '0' : static_cast<char>('1' + (usageId - firstDigit)));
     const Entry* e = entryOf(usageId);
     return e ? std::string(e->name) : std::string();
 }

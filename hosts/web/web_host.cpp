@@ -52,8 +52,7 @@ void WebHost::present(const VideoMemory& video) {
     const bool blink = blinkVisible();
     const bool same = haveFrame_ && video.modeControl == shown_.modeControl &&
                       video.colourSelect == shown_.colourSelect && video.crtc == shown_.crtc &&
-                      video.bytes == shown_.bytes &&
-                      (blink == blinkShown_ || !blinkMatters(video));
+                      video.bytes == shown_.bytes && (blink == blinkShown_ || !blinkMatters(video));
     if (same) return;
     shown_ = video;
     renderFrame(blink);
@@ -99,8 +98,8 @@ void WebHost::queueKey(const WebKey& key) {
 void WebHost::focusLost() {
     WebKey up;
     up.time = emscripten_get_now();
-    for (const char* code : {"ShiftLeft", "ShiftRight", "ControlLeft", "ControlRight", "AltLeft",
-                             "AltRight"}) {
+    for (const char* code :
+         {"ShiftLeft", "ShiftRight", "ControlLeft", "ControlRight", "AltLeft", "AltRight"}) {
         up.usage = usageOfCode(code);
         queue_.push_back(up);
     }
@@ -124,7 +123,7 @@ bool WebHost::pump(InputSink& sink, bool wait) {
             now = ticks();
         }
         const int repeats = typematic_.due(now);
-        for (int i = 0; i < repeats; ++i) sink.keyPressed(typematic_.text());
+        for (int i = 0; i < repeats; ++i) deliver(sink, typematic_.text());
         delivered = delivered || repeats > 0;
         if (haveFrame_ && blinkMatters(shown_) && blinkVisible() != blinkShown_)
             renderFrame(!blinkShown_);
@@ -184,11 +183,12 @@ void WebHost::handle(const WebKey& k, InputSink& sink, bool& delivered) {
     keyboard_.setLocks(k.numLock, k.capsLock, k.scrollLock);
     const PhysicalKey p = physicalKey(k.usage);
     if (k.down && p.kind != PhysicalKey::Kind::modifier && !remap_.empty()) {
-        const std::string host = withModifierNames(usageName(k.usage), k.ctrl, k.alt, k.shift, k.meta);
+        const std::string host =
+            withModifierNames(usageName(k.usage), k.ctrl, k.alt, k.shift, k.meta);
         if (auto r = remap_.find(host); r != remap_.end()) {
             typematic_.press(r->second, at);
             repeatingKey_ = k.usage;
-            sink.keyPressed(r->second);
+            deliver(sink, r->second);
             delivered = true;
             return;
         }
@@ -210,15 +210,20 @@ void WebHost::handle(const WebKey& k, InputSink& sink, bool& delivered) {
     } else if (k.usage == repeatingKey_) {
         // Repeats that fell due while the key was still down count, then it stops.
         const int repeats = typematic_.due(at);
-        for (int i = 0; i < repeats; ++i) sink.keyPressed(typematic_.text());
+        for (int i = 0; i < repeats; ++i) deliver(sink, typematic_.text());
         delivered = delivered || repeats > 0;
         typematic_.release();
         repeatingKey_ = 0;
     }
     if (!text.empty()) {
-        sink.keyPressed(text);
+        deliver(sink, text);
         delivered = true;
     }
+}
+
+void WebHost::deliver(InputSink& sink, const std::string& text) {
+    ++keysDelivered_;
+    sink.keyPressed(text);
 }
 
 void WebHost::sendFlags(InputSink& sink) {

@@ -65,6 +65,8 @@ class WebHost : public Host {
     // hand it, and how many times it started such a wait.
     bool idle() const { return waiting_ && queue_.empty(); }
     uint32_t waits() const { return waits_; }
+    // Key texts handed to the program (repeats included).
+    uint32_t keysDelivered() const { return keysDelivered_; }
 
   private:
     Renderer renderer_;
@@ -85,6 +87,7 @@ class WebHost : public Host {
     std::map<std::string, std::string> remap_;
     bool waiting_ = false;
     uint32_t waits_ = 0;
+    uint32_t keysDelivered_ = 0;
     double lastYield_ = 0;
 
     bool blinkVisible() const;
@@ -93,6 +96,7 @@ class WebHost : public Host {
     void handle(const WebKey& k, InputSink& sink, bool& delivered);
     void deliverQueued(InputSink& sink, bool& delivered);
     void sendFlags(InputSink& sink);
+    void deliver(InputSink& sink, const std::string& text);
 };
 
 }  // namespace korv

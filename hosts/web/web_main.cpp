@@ -33,13 +33,11 @@ namespace fs = std::filesystem;
 
 // The home lives in the browser's storage (IndexedDB), loaded before the program starts.
 EM_JS(void, korv_mount_home, (const char* path), {
-    return Asyncify.handleSleep(function(wakeUp) {
-        Module.korvPage.mountHome(UTF8ToString(path), wakeUp, FS, IDBFS);
-    });
+    return Asyncify.handleSleep(
+        function(wakeUp) { Module.korvPage.mountHome(UTF8ToString(path), wakeUp, FS, IDBFS); });
 });
-EM_JS(void, korv_page_status, (const char* text, int failed), {
-    Module.korvPage.status(UTF8ToString(text), failed != 0);
-});
+EM_JS(void, korv_page_status, (const char* text, int failed),
+      { Module.korvPage.status(UTF8ToString(text), failed != 0); });
 
 namespace korv {
 namespace {
@@ -224,6 +222,9 @@ EMSCRIPTEN_KEEPALIVE int korv_idle() {
 }
 EMSCRIPTEN_KEEPALIVE unsigned korv_waits() {
     return app->host.waits();
+}
+EMSCRIPTEN_KEEPALIVE unsigned korv_keys_delivered() {
+    return app->host.keysDelivered();
 }
 
 // The remap file was edited on the page.

@@ -351,6 +351,38 @@ def main():
         big = b.eval("Module.korvImport('BIG.PIC', new Uint8Array(5 * 1024 * 1024))")
         check(big["code"] == 2, "a file over the size limit is refused")
 
+        # A held key repeats at the PC's rate while it is down and stops when it is let go
+        # (in the main loop, past the reloaded program's opening question).
+        b.eval("document.getElementById('canvas').focus()")
+        type_script(b, "n")
+        waits = b.eval("Module.korvWaits()")
+        right = NAMED["Right"]
+        b.call("Input.dispatchKeyEvent", type="rawKeyDown", code=right[0], key=right[1],
+               windowsVirtualKeyCode=right[2])
+        b.call("Input.dispatchKeyEvent", type="keyUp", code=right[0], key=right[1],
+               windowsVirtualKeyCode=right[2])
+        b.wait_for("Module.korvIdle() && Module.korvWaits() > %d" % waits, KEY_TIMEOUT, "a tap")
+        tapped = b.eval("Array.from(Module.korvVideoMemory())")
+        before = b.eval("Module.korvKeysDelivered()")
+        down_at = time.monotonic()
+        b.call("Input.dispatchKeyEvent", type="rawKeyDown", code=right[0], key=right[1],
+               windowsVirtualKeyCode=right[2])
+        time.sleep(1.5)  # the key is held: the time is the point here
+        b.call("Input.dispatchKeyEvent", type="keyUp", code=right[0], key=right[1],
+               windowsVirtualKeyCode=right[2])
+        held_for = time.monotonic() - down_at
+        b.wait_for("Module.korvIdle()", KEY_TIMEOUT, "the held key's last repeat")
+        keys = b.eval("Module.korvKeysDelivered()") - before
+        held = b.eval("Array.from(Module.korvVideoMemory())")
+        time.sleep(0.7)
+        after = b.eval("Array.from(Module.korvVideoMemory())")
+        # The press, then a repeat 500 ms later and 10.9 a second after that.
+        most = 1 + int((held_for * 1000 - 500) / (1000 / 10.9)) + 1
+        check(held != tapped and 8 <= keys <= most,
+              "a held key repeats at the PC's rate (%d keys in %.2f s)" % (keys, held_for))
+        check(after == held and b.eval("Module.korvKeysDelivered()") - before == keys,
+              "and stops when it is let go")
+
         lat = b.eval("Module.korvKeyLatency(20000)")
         print("per-key latency in the page (groups of 100 keys): p50 %.2f us, p99 %.2f us, "
               "slowest group %.2f us, mean %.2f us" % (lat["p50"], lat["p99"], lat["max"], lat["mean"]))

@@ -367,6 +367,7 @@
   };
   Module.korvIdle = () => Module.korvRunning && Module._korv_idle() === 1;
   Module.korvWaits = () => Module._korv_waits();
+  Module.korvKeysDelivered = () => Module._korv_keys_delivered();
   Module.korvFrameBase64 = () => {
     const d = frame.getContext("2d").getImageData(0, 0, frame.width, frame.height).data;
     let s = "";

@@ -13,14 +13,36 @@ TEST(KeyMap, BrowserCodesAreTheUsageIds) {
         const char* code;
         int usage;
     } cases[] = {
-        {"KeyA", 4},          {"KeyZ", 29},         {"Digit1", 30},     {"Digit9", 38},
-        {"Digit0", 39},       {"Enter", 40},        {"Escape", 41},     {"Backspace", 42},
-        {"Tab", 43},          {"Space", 44},        {"Minus", 45},      {"Slash", 56},
-        {"CapsLock", 57},     {"F1", 58},           {"F10", 67},        {"F12", 69},
-        {"Insert", 73},       {"ArrowUp", 82},      {"NumLock", 83},    {"NumpadEnter", 88},
-        {"Numpad1", 89},      {"Numpad0", 98},      {"NumpadDecimal", 99},
-        {"IntlBackslash", 100}, {"ControlLeft", 224}, {"AltRight", 230},
-        {"Key", 0},           {"KeyAA", 0},         {"Digit", 0},       {"MediaPlay", 0},
+        {"KeyA", 4},
+        {"KeyZ", 29},
+        {"Digit1", 30},
+        {"Digit9", 38},
+        {"Digit0", 39},
+        {"Enter", 40},
+        {"Escape", 41},
+        {"Backspace", 42},
+        {"Tab", 43},
+        {"Space", 44},
+        {"Minus", 45},
+        {"Slash", 56},
+        {"CapsLock", 57},
+        {"F1", 58},
+        {"F10", 67},
+        {"F12", 69},
+        {"Insert", 73},
+        {"ArrowUp", 82},
+        {"NumLock", 83},
+        {"NumpadEnter", 88},
+        {"Numpad1", 89},
+        {"Numpad0", 98},
+        {"NumpadDecimal", 99},
+        {"IntlBackslash", 100},
+        {"ControlLeft", 224},
+        {"AltRight", 230},
+        {"Key", 0},
+        {"KeyAA", 0},
+        {"Digit", 0},
+        {"MediaPlay", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(usageOfCode(c.code), c.usage) << c.code;
 }
@@ -30,9 +52,9 @@ TEST(KeyMap, CharacterKeysByPosition) {
         const char* code;
         char unshifted;
     } cases[] = {
-        {"KeyA", 'a'},      {"KeyZ", 'z'},  {"Digit1", '1'},    {"Digit9", '9'},
-        {"Digit0", '0'},    {"Minus", '-'}, {"Backquote", '`'}, {"Slash", '/'},
-        {"Quote", '\''},    {"Backslash", '\\'}, {"IntlBackslash", '\\'},
+        {"KeyA", 'a'},   {"KeyZ", 'z'},       {"Digit1", '1'},         {"Digit9", '9'},
+        {"Digit0", '0'}, {"Minus", '-'},      {"Backquote", '`'},      {"Slash", '/'},
+        {"Quote", '\''}, {"Backslash", '\\'}, {"IntlBackslash", '\\'},
     };
     for (const Case& c : cases) {
         PhysicalKey k = physicalKey(usageOfCode(c.code));
@@ -47,10 +69,18 @@ TEST(KeyMap, KeypadAndGreyBlockStayApart) {
         const char* code;
         PcKey key;
     } cases[] = {
-        {"Numpad7", PcKey::Home},     {"Home", PcKey::GreyHome},   {"Numpad0", PcKey::Ins},
-        {"Insert", PcKey::GreyIns},   {"NumpadDecimal", PcKey::Del}, {"Numpad5", PcKey::Keypad5},
-        {"NumpadEnter", PcKey::KeypadEnter}, {"ArrowDown", PcKey::GreyDown}, {"F10", PcKey::F10},
-        {"Numpad8", PcKey::Up},       {"ArrowUp", PcKey::GreyUp},  {"PrintScreen", PcKey::PrintScreen},
+        {"Numpad7", PcKey::Home},
+        {"Home", PcKey::GreyHome},
+        {"Numpad0", PcKey::Ins},
+        {"Insert", PcKey::GreyIns},
+        {"NumpadDecimal", PcKey::Del},
+        {"Numpad5", PcKey::Keypad5},
+        {"NumpadEnter", PcKey::KeypadEnter},
+        {"ArrowDown", PcKey::GreyDown},
+        {"F10", PcKey::F10},
+        {"Numpad8", PcKey::Up},
+        {"ArrowUp", PcKey::GreyUp},
+        {"PrintScreen", PcKey::PrintScreen},
     };
     for (const Case& c : cases) EXPECT_EQ(physicalKey(usageOfCode(c.code)).key, c.key) << c.code;
 }

@@ -1,10 +1,10 @@
 // The shared key table is keyed by USB HID usage ids; SDL's scan codes are those ids and
 // its key names are the ones the remap file uses, so the window host needs no table of
 // its own.
+#include "common/key_map.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
-
-#include "common/key_map.h"
 
 namespace korv {
 namespace {
