@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -57,12 +58,9 @@ void status(const std::string& text, bool failed = false) {
     korv_page_status(text.c_str(), failed);
 }
 
-fs::path keyRemapFile() {
-    return homePath / "keys.txt";
-}
-fs::path windowSettingsFile() {
-    return homePath / "window.conf";
-}
+// The host's own settings (the key remap, the monitor look) where the window keeps them,
+// under $XDG_CONFIG_HOME, which here is a folder of the stored home.
+const fs::path configHome = homePath / "config";
 
 std::string fileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -73,12 +71,13 @@ std::string fileText(const fs::path& path) {
 
 void loadKeyRemap() {
     std::ostringstream errors;
-    app->host.setRemap(readKeyRemap(fileText(keyRemapFile()), errors));
+    app->host.setRemap(readKeyRemap(fileText(keyRemapPath()), errors));
     if (!errors.str().empty()) status(errors.str(), true);
 }
 
 int run() {
     korv_mount_home(homePath.c_str());
+    ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
     try {
         app->drives = prepareDrives(homePath, {}, shippedData);
     } catch (const fs::filesystem_error& e) {
@@ -87,11 +86,11 @@ int run() {
     }
     loadKeyRemap();
     std::ostringstream errors;
-    const WindowSettings look = readWindowSettings(windowSettingsFile(), errors);
+    const WindowSettings look = readWindowSettings(windowSettingsPath(), errors);
     app->host.setLook(look.look, look.scanlines);
     app->host.onLookChanged([](MonitorLook l, bool scanlines) {
         std::ostringstream e;
-        writeWindowSettings(windowSettingsFile(), WindowSettings{l, scanlines}, e);
+        writeWindowSettings(windowSettingsPath(), WindowSettings{l, scanlines}, e);
     });
 
     app->machine = std::make_unique<Machine>(app->host);

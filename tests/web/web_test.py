@@ -254,6 +254,19 @@ def headless_dumps(binary, work, script):
     return open(os.path.join(d, "video.bin"), "rb").read(), os.path.join(d, "screen.png")
 
 
+def native_latency(build):
+    """PerKeyLatency of the native benchmark (p50, p99, mean in microseconds), or None
+    when the benchmarks are not built."""
+    exe = os.path.join(build, "bench", "bench_program_keys")
+    if not os.path.exists(exe):
+        return None
+    out = subprocess.run([exe, "--benchmark_filter=PerKeyLatency", "--benchmark_format=json"],
+                         capture_output=True, text=True, timeout=300, check=True).stdout
+    r = json.loads(out)["benchmarks"][0]
+    scale = {"ns": 1e-3, "us": 1, "ms": 1e3, "s": 1e6}[r["time_unit"]]
+    return {"p50": r["p50_us"], "p99": r["p99_us"], "mean": r["real_time"] * scale / 20000}
+
+
 def start_page(b, url, width, height):
     b.open(url)
     b.call("Emulation.setFocusEmulationEnabled", enabled=True)
@@ -383,11 +396,39 @@ def main():
         check(after == held and b.eval("Module.korvKeysDelivered()") - before == keys,
               "and stops when it is let go")
 
-        lat = b.eval("Module.korvKeyLatency(20000)")
-        print("per-key latency in the page (groups of 100 keys): p50 %.2f us, p99 %.2f us, "
-              "slowest group %.2f us, mean %.2f us" % (lat["p50"], lat["p99"], lat["max"], lat["mean"]))
+        # The key remap: a host key that gives another key (Ctrl+Alt+R gives Right, so Left
+        # takes the cursor back where it was); a line that cannot be read is shown.
+        b.eval("document.getElementById('remap').click();"
+               "document.getElementById('remapText').value = 'Ctrl+Alt+R = Right\\nnonsense\\n';"
+               "document.getElementById('remapSave').click()")
+        check("line 2" in b.eval("Module.korvStatus()"), "a remap line that cannot be read is shown")
+        start = b.eval("Array.from(Module.korvVideoMemory())")
+        type_script(b, "Ctrl-Alt-r")
+        moved = b.eval("Array.from(Module.korvVideoMemory())")
+        type_script(b, "Left")
+        back = b.eval("Array.from(Module.korvVideoMemory())")
+        check(moved != start and back == start, "a remapped host key gives its key")
+
+        # Storage that refuses the write (a full quota): the page says so.
+        b.eval("Module.FS.syncfs = (populate, done) => setTimeout(() => done(new Error('QuotaExceededError')), 0)")
+        err = b.eval("Module.korvSync().then(e => String(e))", await_promise=True)
+        check("Quota" in err and "failed" in b.eval("Module.korvStatus()")
+              and b.eval("document.getElementById('status').className") == "failed",
+              "a failed storage write is shown on the page")
+
+        # The key latency, a figure (not a check): three runs, the first while the engine
+        # still compiles the hot code; against the native benchmark run now.
+        runs = [b.eval("Module.korvKeyLatency(20000)") for _ in range(3)]
+        for lat in runs:
+            print("per-key latency in the page (groups of 100 keys): p50 %.2f us, p99 %.2f us, "
+                  "slowest group %.2f us, mean %.2f us" % (lat["p50"], lat["p99"], lat["max"], lat["mean"]))
+        native = native_latency(os.path.dirname(binary))
+        if native:
+            best = min(r["mean"] for r in runs)
+            print("native: p50 %.2f us, p99 %.2f us, mean %.2f us; the page's best mean is %.1fx"
+                  % (native["p50"], native["p99"], native["mean"], best / native["mean"]))
         with open(os.path.join(work, "latency.json"), "w") as f:
-            json.dump(lat, f)
+            json.dump({"page": runs, "native": native}, f)
     except Exception as e:  # the console says what the page did
         for line in b.console()[-30:]:
             print("console:", line[:400])

@@ -196,6 +196,7 @@
       }
       dirty = true;  // what the first start seeded
       Module.korvRunning = true;
+      listPictures();
       done();
     });
   }
@@ -218,6 +219,7 @@
         status("The drives are saved in the browser's storage again.");
       }
       Module.korvSyncs = (Module.korvSyncs || 0) + 1;
+      listPictures();
       if (then) then(err);
     });
   }
@@ -338,21 +340,26 @@
   });
 
   // --- the key remap file -------------------------------------------------------
+  // Where the native program keeps it: $XDG_CONFIG_HOME/korvantelix/keys.txt, and
+  // XDG_CONFIG_HOME is the home's config folder here.
+  const remapFile = () => home + "/config/korvantelix/keys.txt";
   document.getElementById("remap").onclick = () => {
     const box = document.getElementById("remapBox");
     const open = box.style.display !== "block";
     box.style.display = open ? "block" : "none";
     if (open) {
       let text = "";
-      try { text = FS.readFile(home + "/keys.txt", { encoding: "utf8" }); } catch (e) {
+      try { text = FS.readFile(remapFile(), { encoding: "utf8" }); } catch (e) {
         text = "# HOSTKEY = KEY, one a line\n# Ctrl+Alt+W = Ctrl-W\n";
       }
       document.getElementById("remapText").value = text;
     }
   };
   document.getElementById("remapSave").onclick = () => {
-    FS.writeFile(home + "/keys.txt.saving", document.getElementById("remapText").value);
-    FS.rename(home + "/keys.txt.saving", home + "/keys.txt");
+    for (const dir of [home + "/config", home + "/config/korvantelix"])
+      try { FS.mkdir(dir); } catch (e) { /* there already */ }
+    FS.writeFile(remapFile() + ".saving", document.getElementById("remapText").value);
+    FS.rename(remapFile() + ".saving", remapFile());
     status("");
     Module._korv_reload_remap();
     if (statusLine.className !== "failed") status("Key remap saved.");
