@@ -348,8 +348,11 @@ def main():
         r = b.eval("Module.korvImport('SHORT.PIC', new Uint8Array([0xFD,0,0xB8,0,0,0,0x40,1,2]))")
         check(r["code"] == 1, "a memory image shorter than its header says is refused")
         # The page asks for another name; the user gives none.
-        r = b.eval("window.prompt = () => null; Module.korvImport('bad*name.pic', new Uint8Array([0xFD,0,0xB8,0,0,2,0,1,2]))")
-        check(r["code"] == 3, "a name that is no DOS name is refused")
+        b.eval("window.prompt = () => null")
+        for name in ["bad*name.pic", "../UP.PIC", "A/B.PIC", "TOOLONGNAME.PIC", "CON.PIC", ""]:
+            r = b.eval("Module.korvImport(%s, new Uint8Array([0xFD,0,0xB8,0,0,2,0,1,2]))"
+                       % json.dumps(name))
+            check(r["code"] == 3, "%r, no DOS name of the drive, is refused" % name)
         pic = list(saved)
         r = b.eval("window.confirm = () => false; Module.korvImport('WEBPIC.PIC', new Uint8Array(%s))"
                    % json.dumps([0xFD, 0, 0xB8, 0, 0, 4, 0, 9, 9, 9, 9]))
