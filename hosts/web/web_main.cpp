@@ -104,7 +104,6 @@ int run() {
     Program program(m);
     try {
         const Stage start = startUp(program);
-        status("");
         mainLoop(program, start);
     } catch (const StartFailure& f) {
         status(f.message, true);

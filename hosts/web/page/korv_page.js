@@ -185,6 +185,7 @@
     FS.mount(IDBFS, {}, path);
     FS.syncfs(true, (err) => {
       if (err) status("The browser's storage could not be read (" + err + "): starting with empty drives.", true);
+      else status("");
       // Every change of the tree passes one of these (the program's writes close their
       // file): marked, and written to the storage a moment later.
       for (const name of ["close", "rename", "unlink", "rmdir", "mkdir", "truncate"]) {
