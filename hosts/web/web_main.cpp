@@ -135,9 +135,9 @@ class TimedKeyHost : public Host {
     void present(const VideoMemory&) override {}
     bool pump(InputSink& sink, bool wait) override {
         if (!wait) return true;
-        const double now = emscripten_get_now();
+        // The clock is read only at the groups' ends: reading it costs a call out to the page.
         if (inGroup_ == groupKeys) {
-            latencies.push_back((now - groupStart_) * 1000.0 / groupKeys);
+            latencies.push_back((emscripten_get_now() - groupStart_) * 1000.0 / groupKeys);
             inGroup_ = 0;
         }
         if (keysLeft == 0) return false;
