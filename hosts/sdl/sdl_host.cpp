@@ -11,10 +11,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/key_map.h"
 #include "common/png_writer.h"
+#include "common/scaling.h"
 #include "headless/key_script.h"
-#include "sdl/key_map.h"
-#include "sdl/scaling.h"
 
 namespace korv {
 
@@ -140,12 +140,8 @@ std::string screenshotName(const std::string& dir) {
 }  // namespace
 
 std::string hostKeyName(SDL_Scancode code, SDL_Keymod mods) {
-    std::string name;
-    if (mods & KMOD_CTRL) name += "Ctrl+";
-    if (mods & KMOD_ALT) name += "Alt+";
-    if (mods & KMOD_SHIFT) name += "Shift+";
-    if (mods & KMOD_GUI) name += "Super+";
-    return name + SDL_GetScancodeName(code);
+    return withModifierNames(SDL_GetScancodeName(code), mods & KMOD_CTRL, mods & KMOD_ALT,
+                             mods & KMOD_SHIFT, mods & KMOD_GUI);
 }
 
 SdlHost::SdlHost(SdlOptions options) : options_(std::move(options)) {
@@ -474,7 +470,7 @@ void SdlHost::handleKey(const SDL_KeyboardEvent& k, InputSink& sink, bool& deliv
     }
     keyboard_.setLocks(k.keysym.mod & KMOD_NUM, k.keysym.mod & KMOD_CAPS,
                        k.keysym.mod & KMOD_SCROLL);
-    PhysicalKey p = physicalKey(code);
+    PhysicalKey p = physicalKey(static_cast<int>(code));
     if (down && p.kind != PhysicalKey::Kind::modifier && !options_.remap.empty()) {
         const std::string host = hostKeyName(code, static_cast<SDL_Keymod>(k.keysym.mod));
         if (auto r = options_.remap.find(host); r != options_.remap.end()) {

@@ -14,7 +14,7 @@
 #include "keyboard/keyboard_state.h"
 #include "keyboard/typematic.h"
 #include "render/renderer.h"
-#include "sdl/scaling.h"
+#include "common/scaling.h"
 #include "video/video_memory.h"
 
 namespace korv {

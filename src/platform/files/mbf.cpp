@@ -1,7 +1,7 @@
 #include "files/mbf.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "base/runtime_error.h"
 
@@ -17,7 +17,8 @@ int16_t cvi(std::span<const uint8_t, 2> b) {
 }
 
 std::array<uint8_t, 4> mks(float value) {
-    uint32_t bits = std::bit_cast<uint32_t>(value);
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);  // the IEEE bits (not every library has bit_cast)
     uint32_t sign = bits >> 31;
     uint32_t exponent = (bits >> 23) & 0xFF;
     uint32_t mantissa = bits & 0x7FFFFF;

@@ -1,4 +1,4 @@
-#include "sdl/scaling.h"
+#include "common/scaling.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,407 @@
+// The page around the program: the canvas, the keyboard, the drives in the browser's
+// storage, import and export of pictures, and the hooks the browser test uses.
+"use strict";
+(function () {
+  const canvas = document.getElementById("canvas");
+  const screenBox = document.getElementById("screen");
+  const hint = document.getElementById("hint");
+  const statusLine = document.getElementById("status");
+  const frame = document.createElement("canvas");   // the rendered frame, one pixel a pixel
+  const enlarged = document.createElement("canvas"); // whole factors, for smooth placements
+  let frameShown = false, scanlines = false;
+  let wake = null, wakeTimer = 0;
+  let home = "", dirty = false, syncing = false, storageFailed = false;
+  const largestImport = 4 * 1024 * 1024;
+  let FS = null, IDBFS = null;  // the program's file system, handed over at the mount
+  const Module = (window.Module = {
+    canvas,
+    korvPage: { showFrame, waitForInput, ownKey, mountHome, status },
+  });
+
+  // Calls an exported function with a string argument first.  (Not through ccall: while
+  // the program waits, ccall hands back a promise instead of the result.)
+  function withString(text, fn) {
+    const size = Module.lengthBytesUTF8(text) + 1;
+    const at = Module._malloc(size);
+    Module.stringToUTF8(text, at, size);
+    try {
+      return fn(at);
+    } finally {
+      Module._free(at);
+    }
+  }
+
+  function status(text, failed) {
+    statusLine.textContent = text;
+    statusLine.className = failed ? "failed" : "";
+  }
+
+  // --- the picture --------------------------------------------------------------
+  function showFrame(bytes, width, height, lines) {
+    if (frame.width !== width || frame.height !== height) {
+      frame.width = width;
+      frame.height = height;
+    }
+    frame.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(bytes), width, height), 0, 0);
+    scanlines = lines;
+    if (!frameShown) {
+      frameShown = true;
+      Module.korvFirstFrameMillis = performance.now();
+    }
+    redraw();
+  }
+
+  function redraw() {
+    if (!frameShown || !Module._korv_place) return;
+    const dpr = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(canvas.clientWidth * dpr));
+    const h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+    const at = Module._korv_place(w, h) >> 2;
+    const [x, y, pw, ph, smooth, fw, fh] = Module.HEAP32.subarray(at, at + 7);
+    const g = canvas.getContext("2d");
+    g.fillStyle = "#000";
+    g.fillRect(0, 0, w, h);
+    let source = frame;
+    if (smooth) {
+      // Enlarged by whole factors with sharp edges first, then filtered to the place.
+      const ew = fw * Math.max(1, Math.ceil(pw / fw)), eh = fh * Math.max(1, Math.ceil(ph / fh));
+      if (enlarged.width !== ew || enlarged.height !== eh) {
+        enlarged.width = ew;
+        enlarged.height = eh;
+      }
+      const e = enlarged.getContext("2d");
+      e.imageSmoothingEnabled = false;
+      e.drawImage(frame, 0, 0, ew, eh);
+      source = enlarged;
+    }
+    g.imageSmoothingEnabled = !!smooth;
+    g.imageSmoothingQuality = "high";
+    g.drawImage(source, x, y, pw, ph);
+    if (scanlines) {
+      // Every second row of the picture under black at half opacity.
+      g.fillStyle = "rgba(0, 0, 0, 0.5)";
+      const row = ph / fh;
+      for (let r = 0; r < fh; ++r) g.fillRect(x, Math.round(y + r * row + row / 2), pw, Math.max(1, Math.round(row / 2)));
+    }
+  }
+  new ResizeObserver(redraw).observe(canvas);
+
+  function download(blob, name) {
+    const a = document.createElement("a");
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  }
+
+  function screenshot() {
+    // The frame as the window's screenshot has it: every row twice.
+    const c = document.createElement("canvas");
+    c.width = frame.width;
+    c.height = frame.height * 2;
+    const g = c.getContext("2d");
+    g.imageSmoothingEnabled = false;
+    g.drawImage(frame, 0, 0, c.width, c.height);
+    const stamp = new Date().toISOString().replace(/[-:]/g, "").replace("T", "-").slice(0, 15);
+    c.toBlob((b) => download(b, "korvantelix-" + stamp + ".png"), "image/png");
+  }
+
+  // --- full window and fullscreen -----------------------------------------------
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else screenBox.requestFullscreen().then(() => canvas.focus(), () => {});
+  }
+  document.getElementById("fullscreen").onclick = toggleFullscreen;
+  document.getElementById("fullwindow").onclick = () => {
+    document.body.classList.toggle("fullwindow");
+    canvas.focus();
+  };
+  document.getElementById("focus").onclick = () => canvas.focus();
+  hint.onclick = () => canvas.focus();
+
+  // --- the keyboard -------------------------------------------------------------
+  function inputArrived() {
+    if (!wake) return;
+    const w = wake;
+    wake = null;
+    clearTimeout(wakeTimer);
+    w();
+  }
+
+  function waitForInput(ms, wakeUp) {
+    wake = wakeUp;
+    wakeTimer = setTimeout(inputArrived, ms);
+  }
+
+  function modifierBits(e) {
+    return (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
+      (e.getModifierState("NumLock") ? 16 : 0) | (e.getModifierState("CapsLock") ? 32 : 0) |
+      (e.getModifierState("ScrollLock") ? 64 : 0);
+  }
+
+  function key(e, down) {
+    if (!Module._korv_key || !Module.korvRunning) return;
+    // The program repeats held keys itself, at the PC keyboard's rate.
+    if (e.repeat) {
+      e.preventDefault();
+      return;
+    }
+    const typed = e.key && e.key.length === 1 ? e.key.charCodeAt(0) : 0;
+    const known = withString(e.code, (code) =>
+      Module._korv_key(down ? 1 : 0, code, typed, modifierBits(e), e.timeStamp));
+    if (known) e.preventDefault();
+    // Woken after this handler: the program then sees every event the browser had queued.
+    Promise.resolve().then(inputArrived);
+  }
+  canvas.addEventListener("keydown", (e) => key(e, true));
+  canvas.addEventListener("keyup", (e) => key(e, false));
+  canvas.addEventListener("blur", () => {
+    hint.style.display = "flex";
+    if (Module._korv_focus_lost && Module.korvRunning) {
+      Module._korv_focus_lost();
+      Promise.resolve().then(inputArrived);
+    }
+  });
+  canvas.addEventListener("focus", () => { hint.style.display = "none"; });
+
+  // Keys the page keeps for itself (F11 fullscreen, F12 screenshot).
+  function ownKey(which) {
+    if (which === 11) toggleFullscreen();
+    else if (which === 12) screenshot();
+  }
+
+  // --- the drives in the browser's storage --------------------------------------
+  function mountHome(path, done, fileSystem, idbfs) {
+    FS = fileSystem;
+    IDBFS = idbfs;
+    home = path;
+    try { FS.mkdir(path); } catch (e) { /* there already */ }
+    FS.mount(IDBFS, {}, path);
+    FS.syncfs(true, (err) => {
+      if (err) status("The browser's storage could not be read (" + err + "): starting with empty drives.", true);
+      else status("");
+      // Every change of the tree passes one of these (the program's writes close their
+      // file): marked, and written to the storage a moment later.
+      for (const name of ["close", "rename", "unlink", "rmdir", "mkdir", "truncate"]) {
+        const inner = FS[name];
+        FS[name] = function () {
+          dirty = true;
+          return inner.apply(this, arguments);
+        };
+      }
+      dirty = true;  // what the first start seeded
+      Module.korvRunning = true;
+      listPictures();
+      done();
+    });
+  }
+
+  // Changed files go to the storage a moment after the program wrote them.
+  function sync(then) {
+    if (syncing || !home) return;
+    syncing = true;
+    dirty = false;
+    FS.syncfs(false, (err) => {
+      syncing = false;
+      if (err) {
+        dirty = true;
+        storageFailed = true;
+        status("Saving the drives into the browser's storage failed (" + (err.message || err) +
+               "; the storage may be full).  The files are still in this page: download the " +
+               "pictures you need before you close it.", true);
+      } else if (storageFailed) {
+        storageFailed = false;
+        status("The drives are saved in the browser's storage again.");
+      }
+      Module.korvSyncs = (Module.korvSyncs || 0) + 1;
+      listPictures();
+      if (then) then(err);
+    });
+  }
+  setInterval(() => { if (dirty) sync(); }, 1000);
+  window.addEventListener("pagehide", () => { if (dirty) sync(); });
+  document.addEventListener("visibilitychange", () => { if (dirty && document.hidden) sync(); });
+
+  // --- import and export --------------------------------------------------------
+  function pictureFiles() {
+    const out = [];
+    for (const drive of ["B", "C"]) {
+      let names = [];
+      try { names = FS.readdir(home + "/" + drive); } catch (e) { continue; }
+      for (const n of names.sort())
+        if (/\.PIC$/i.test(n) && FS.isFile(FS.stat(home + "/" + drive + "/" + n).mode)) out.push(drive + ":" + n);
+    }
+    return out;
+  }
+
+  function listPictures() {
+    const select = document.getElementById("exportName");
+    const was = select.value;
+    select.innerHTML = "";
+    for (const f of pictureFiles()) {
+      const o = document.createElement("option");
+      o.textContent = o.value = f;
+      select.appendChild(o);
+    }
+    if (was) select.value = was;
+    if (!select.options.length) {
+      const o = document.createElement("option");
+      o.textContent = "(no pictures saved yet)";
+      o.value = "";
+      select.appendChild(o);
+    }
+  }
+  document.getElementById("exportName").addEventListener("focus", listPictures);
+  document.getElementById("exportName").addEventListener("mousedown", listPictures);
+
+  function chosenPicture() {
+    const v = document.getElementById("exportName").value;
+    if (!v) { status("No picture chosen: save one with F8 s first.", true); return null; }
+    return { path: home + "/" + v[0] + "/" + v.slice(2), name: v.slice(2) };
+  }
+
+  document.getElementById("exportPic").onclick = () => {
+    const p = chosenPicture();
+    if (!p) return;
+    download(new Blob([FS.readFile(p.path)], { type: "application/octet-stream" }), p.name);
+  };
+
+  // A picture file's pixels for its PNG (640 x 400 RGBA), null when it is no picture.
+  function pictureRgba(path, mode) {
+    const at = withString(path, (p) => Module._korv_picture_rgba(p, mode));
+    return at ? Module.HEAPU8.slice(at, at + 640 * 400 * 4) : null;
+  }
+
+  document.getElementById("exportPng").onclick = () => {
+    const p = chosenPicture();
+    if (!p) return;
+    const rgba = pictureRgba(p.path, Number(document.getElementById("exportMode").value));
+    if (!rgba) return;  // the reason is on the status line
+    const c = document.createElement("canvas");
+    c.width = 640;
+    c.height = 400;
+    c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), 640, 400), 0, 0);
+    c.toBlob((b) => download(b, p.name.replace(/\.PIC$/i, "") + ".png"), "image/png");
+  };
+
+  const importMessages = {
+    1: "is not a picture the program can load (no memory-image header, or shorter than its header says, or more than 16,384 bytes of video memory)",
+    2: "is larger than " + (largestImport >> 20) + " MB",
+    3: "has no DOS name (up to 8 letters or digits, a dot and up to 3 more, such as HOUSE.PIC)",
+    5: "could not be written on the drive",
+  };
+
+  // A file onto the data drive: checked as the program's picture loader checks it, written
+  // under a temporary name and renamed, never over a picture without asking.
+  function importFile(name, bytes) {
+    if (bytes.length > largestImport) return { code: 2, name };
+    const buf = Module._malloc(Math.max(1, bytes.length));
+    Module.HEAPU8.set(bytes, buf);
+    const call = (n, overwrite) =>
+      withString(n, (at) => Module._korv_import(at, buf, bytes.length, overwrite));
+    let code = call(name, 0);
+    while (code === 3) {
+      const other = prompt("'" + name + "' is no DOS name.  Name on drive B: (8.3, such as HOUSE.PIC):", "");
+      if (!other) break;
+      name = other;
+      code = call(name, 0);
+    }
+    if (code === 4 && confirm("B:" + name.toUpperCase() + " is there already.  Replace it?")) code = call(name, 1);
+    Module._free(buf);
+    return { code, name: name.toUpperCase() };
+  }
+  Module.korvImport = importFile;
+
+  document.getElementById("importFile").addEventListener("change", (ev) => {
+    const file = ev.target.files[0];
+    ev.target.value = "";
+    if (!file) return;
+    if (file.size > largestImport) {
+      status(file.name + " " + importMessages[2] + ": not imported.", true);
+      return;
+    }
+    file.arrayBuffer().then((ab) => {
+      const r = importFile(file.name, new Uint8Array(ab));
+      if (r.code === 0) {
+        sync((err) => { if (!err) status("B:" + r.name + " imported: F8 o opens it."); });
+        listPictures();
+      } else if (r.code === 4) {
+        status("B:" + r.name + " kept as it was: not imported.");
+      } else {
+        status(file.name + " " + (importMessages[r.code] || "was not imported") + ": not imported.", true);
+      }
+      canvas.focus();
+    });
+  });
+
+  // --- the key remap file -------------------------------------------------------
+  // Where the native program keeps it: $XDG_CONFIG_HOME/korvantelix/keys.txt, and
+  // XDG_CONFIG_HOME is the home's config folder here.
+  const remapFile = () => home + "/config/korvantelix/keys.txt";
+  document.getElementById("remap").onclick = () => {
+    const box = document.getElementById("remapBox");
+    const open = box.style.display !== "block";
+    box.style.display = open ? "block" : "none";
+    if (open) {
+      let text = "";
+      try { text = FS.readFile(remapFile(), { encoding: "utf8" }); } catch (e) {
+        text = "# HOSTKEY = KEY, one a line\n# Ctrl+Alt+W = Ctrl-W\n";
+      }
+      document.getElementById("remapText").value = text;
+    }
+  };
+  document.getElementById("remapSave").onclick = () => {
+    for (const dir of [home + "/config", home + "/config/korvantelix"])
+      try { FS.mkdir(dir); } catch (e) { /* there already */ }
+    FS.writeFile(remapFile() + ".saving", document.getElementById("remapText").value);
+    FS.rename(remapFile() + ".saving", remapFile());
+    status("");
+    Module._korv_reload_remap();
+    if (statusLine.className !== "failed") status("Key remap saved.");
+    sync();
+    canvas.focus();
+  };
+
+  // --- hooks for tests ----------------------------------------------------------
+  Module.korvVideoMemory = () => {
+    const at = Module._korv_video();
+    return at ? Module.HEAPU8.slice(at, at + 16384) : null;
+  };
+  Module.korvIdle = () => Module.korvRunning && Module._korv_idle() === 1;
+  Module.korvWaits = () => Module._korv_waits();
+  Module.korvKeysDelivered = () => Module._korv_keys_delivered();
+  Module.korvFrameBase64 = () => {
+    const d = frame.getContext("2d").getImageData(0, 0, frame.width, frame.height).data;
+    let s = "";
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return { width: frame.width, height: frame.height, rgba: btoa(s) };
+  };
+  Module.korvCanvasBase64 = () => {
+    const d = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let s = "";
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    const at = Module._korv_place(canvas.width, canvas.height) >> 2;
+    return { width: canvas.width, height: canvas.height, rgba: btoa(s),
+             place: Array.from(Module.HEAP32.subarray(at, at + 7)) };
+  };
+  Module.korvKeyLatency = (keys) => {
+    const at = Module._korv_key_latency(keys) >> 3;
+    const [p50, p99, max, mean] = Module.HEAPF64.subarray(at, at + 4);
+    return { p50, p99, max, mean };
+  };
+  Module.korvPictureBase64 = (path, mode) => {
+    const d = pictureRgba(path, mode);
+    if (!d) return null;
+    let s = "";
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return btoa(s);
+  };
+  Module.korvSync = () => new Promise((resolve) => { if (!syncing) sync(resolve); else resolve("busy"); });
+  Module.korvStatus = () => statusLine.textContent;
+})();

@@ -1,0 +1,339 @@
+// The program in a web page: the home's drives in the browser's storage, the browser
+// host, the run; and the functions the page calls (keys, layout, files, tests).
+#include <emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/key_map.h"
+#include "common/window_settings.h"
+#include "convert/picture_palette.h"
+#include "core/connect.h"
+#include "core/main_loop.h"
+#include "core/startup.h"
+#include "dos/dos_name.h"
+#include "files/memory_image.h"
+#include "home.h"
+#include "key_test.h"
+#include "machine/machine.h"
+#include "program/program.h"
+#include "render/renderer.h"
+#include "store/reference_copy.h"
+#include "web/web_host.h"
+
+namespace fs = std::filesystem;
+
+// The home lives in the browser's storage (IndexedDB), loaded before the program starts.
+EM_JS(void, korv_mount_home, (const char* path), {
+    return Asyncify.handleSleep(
+        function(wakeUp) { Module.korvPage.mountHome(UTF8ToString(path), wakeUp, FS, IDBFS); });
+});
+EM_JS(void, korv_page_status, (const char* text, int failed),
+      { Module.korvPage.status(UTF8ToString(text), failed != 0); });
+
+namespace korv {
+namespace {
+
+const fs::path homePath = "/home/korv";
+const fs::path shippedData = "/data";  // the packaged data files
+constexpr size_t largestImport = 4 * 1024 * 1024;
+
+struct WebApp {
+    WebHost host;
+    std::unique_ptr<Machine> machine;
+    std::map<char, fs::path> drives;
+};
+WebApp* app = nullptr;
+
+void status(const std::string& text, bool failed = false) {
+    korv_page_status(text.c_str(), failed);
+}
+
+// The host's own settings (the key remap, the monitor look) where the window keeps them,
+// under $XDG_CONFIG_HOME, which here is a folder of the stored home.
+const fs::path configHome = homePath / "config";
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void loadKeyRemap() {
+    std::ostringstream errors;
+    app->host.setRemap(readKeyRemap(fileText(keyRemapPath()), errors));
+    if (!errors.str().empty()) status(errors.str(), true);
+}
+
+int run() {
+    korv_mount_home(homePath.c_str());
+    ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    try {
+        app->drives = prepareDrives(homePath, {}, shippedData);
+    } catch (const fs::filesystem_error& e) {
+        status(std::string("cannot set up the drives: ") + e.what(), true);
+        return 1;
+    }
+    loadKeyRemap();
+    std::ostringstream errors;
+    const WindowSettings look = readWindowSettings(windowSettingsPath(), errors);
+    app->host.setLook(look.look, look.scanlines);
+    app->host.onLookChanged([](MonitorLook l, bool scanlines) {
+        std::ostringstream e;
+        writeWindowSettings(windowSettingsPath(), WindowSettings{l, scanlines}, e);
+    });
+
+    app->machine = std::make_unique<Machine>(app->host);
+    Machine& m = *app->machine;
+    for (const auto& [letter, dir] : app->drives)
+        if (!m.dos.mapDrive(letter, dir)) {
+            status("drive " + std::string(1, letter) + ": cannot use " + dir.string(), true);
+            return 1;
+        }
+    m.mouse.setInstalled(false);
+    Program program(m);
+    try {
+        const Stage start = startUp(program);
+        mainLoop(program, start);
+    } catch (const StartFailure& f) {
+        status(f.message, true);
+        return 1;
+    } catch (const ProgramExit& e) {
+        status("The program has ended (reload the page to start it again).");
+        return e.code;
+    } catch (const HostQuit&) {
+        return 0;
+    } catch (const RuntimeError& e) {
+        status("run-time error " + std::to_string(e.code), true);
+        return 1;
+    }
+    return 0;
+}
+
+// --- the per-key latency run (a page test hook) -----------------------------------
+
+// Cursor keys typed one at a time, as the native benchmark types them.  The page's clock
+// is too coarse to time one key (a tenth of a millisecond in a page that is not
+// cross-origin isolated), so the keys are timed in groups of groupKeys, from the delivery
+// of the group's first key to the wait after its last, and each group gives its mean.
+class TimedKeyHost : public Host {
+  public:
+    static constexpr int groupKeys = 100;
+    int keysLeft = 0;
+    std::vector<double> latencies;  // microseconds a key, one a group
+
+    void present(const VideoMemory&) override {}
+    bool pump(InputSink& sink, bool wait) override {
+        if (!wait) return true;
+        // The clock is read only at the groups' ends: reading it costs a call out to the page.
+        if (inGroup_ == groupKeys) {
+            latencies.push_back((emscripten_get_now() - groupStart_) * 1000.0 / groupKeys);
+            inGroup_ = 0;
+        }
+        if (keysLeft == 0) return false;
+        static const std::string keys[] = {{'\0', 'M'}, {'\0', 'P'}, {'\0', 'K'}, {'\0', 'H'}};
+        if (inGroup_ == 0) groupStart_ = emscripten_get_now();
+        sink.keyPressed(keys[(keysLeft-- / 3) % 4]);
+        ++inGroup_;
+        return true;
+    }
+    void playAudio(const int16_t*, size_t, int) override {}
+    size_t audioQueued() const override { return 0; }
+    int64_t nowMillis() override { return clock_; }
+    void sleepMillis(int ms) override { clock_ += ms; }
+
+  private:
+    int inGroup_ = 0;
+    double groupStart_ = 0;
+    int64_t clock_ = 0;
+};
+
+struct ConnectedProgram : Program {
+    explicit ConnectedProgram(Machine& m) : Program(m) { connectProgram(*this); }
+};
+
+}  // namespace
+}  // namespace korv
+
+using namespace korv;
+
+extern "C" {
+
+// A key event of the page (see WebKey); `modifiers` bits: 1 Ctrl, 2 Alt, 4 Shift, 8 Meta,
+// 16 Num Lock, 32 Caps Lock, 64 Scroll Lock.  Returns whether the program knows the key
+// (the page then keeps the browser from acting on it).
+EMSCRIPTEN_KEEPALIVE int korv_key(int down, const char* code, int typed, int modifiers,
+                                  double time) {
+    WebKey k;
+    k.down = down != 0;
+    k.usage = usageOfCode(code);
+    if (k.usage == 0) return 0;
+    k.typed = typed >= 0x20 && typed <= 0x7E ? static_cast<char>(typed) : 0;
+    k.ctrl = modifiers & 1;
+    k.alt = modifiers & 2;
+    k.shift = modifiers & 4;
+    k.meta = modifiers & 8;
+    k.numLock = modifiers & 16;
+    k.capsLock = modifiers & 32;
+    k.scrollLock = modifiers & 64;
+    k.time = time;
+    app->host.queueKey(k);
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void korv_focus_lost() {
+    app->host.focusLost();
+}
+
+// The frame's place on a canvas of that size: x, y, width, height, smooth, frame width,
+// frame height.
+EMSCRIPTEN_KEEPALIVE const int* korv_place(int canvasWidth, int canvasHeight) {
+    static int out[7];
+    const Placement p = app->host.placement(canvasWidth, canvasHeight);
+    out[0] = p.x;
+    out[1] = p.y;
+    out[2] = p.width;
+    out[3] = p.height;
+    out[4] = p.smooth;
+    out[5] = app->host.frameWidth();
+    out[6] = app->host.frameHeight();
+    return out;
+}
+
+// The 16,384 bytes of video memory (null before the machine is there).
+EMSCRIPTEN_KEEPALIVE const uint8_t* korv_video() {
+    return app->machine ? app->machine->video.bytes.data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE int korv_idle() {
+    return app->host.idle();
+}
+EMSCRIPTEN_KEEPALIVE unsigned korv_waits() {
+    return app->host.waits();
+}
+EMSCRIPTEN_KEEPALIVE unsigned korv_keys_delivered() {
+    return app->host.keysDelivered();
+}
+
+// The remap file was edited on the page.
+EMSCRIPTEN_KEEPALIVE void korv_reload_remap() {
+    loadKeyRemap();
+}
+
+// A file from the page onto the data drive B:, as NAME (an 8.3 name).  0 written;
+// 1 not a picture the program could load; 2 too large; 3 not a DOS name; 4 a file of that
+// name is there (call again with overwrite); 5 the write failed.
+EMSCRIPTEN_KEEPALIVE int korv_import(const char* name, const uint8_t* bytes, int size,
+                                     int overwrite) {
+    if (size < 0 || static_cast<size_t>(size) > largestImport) return 2;
+    std::vector<uint8_t> into(convert::videoSize);
+    if (decodeMemoryImage({bytes, static_cast<size_t>(size)}, into) != image::ok) return 1;
+    const auto dosName = dosNameOfHost(name);
+    if (!dosName || dosName->hasWildcards() || isReservedDevice(*dosName)) return 3;
+    const fs::path dir = app->drives.at('B');
+    // The DOS layer sees a host file under any letter case: look for every spelling.
+    std::error_code ec;
+    fs::path target = dir / dosName->text();
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const auto existing = dosNameOfHost(e.path().filename().string());
+        if (existing && *existing == *dosName) target = e.path();
+    }
+    if (fs::exists(target, ec) && !overwrite) return 4;
+    const fs::path temporary = dir / (dosName->text() + ".importing");
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes), size);
+        if (!out.flush()) {
+            fs::remove(temporary, ec);
+            return 5;
+        }
+    }
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        return 5;
+    }
+    return 0;
+}
+
+// A picture file as RGBA pixels for the page's PNG: 640 x 400 (a mode 1 pixel two across
+// and two down, a mode 2 pixel two down), in the palette its settings bytes name.
+// Returns null, with the reason in korv_picture_error, when the file is no picture.
+EMSCRIPTEN_KEEPALIVE const uint8_t* korv_picture_rgba(const char* path, int mode) {
+    static std::vector<uint8_t> rgba;
+    static std::string error;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), {}};
+        const auto video = convert::videoOfImage(file);
+        const convert::Palette palette = convert::paletteOfPicture(video, mode, std::nullopt);
+        VideoMemory v;
+        v.setMode(mode);
+        std::copy(video.begin(), video.end(), v.bytes.begin());
+        const int width = convert::widthOf(mode), across = 640 / width;
+        rgba.assign(640 * 400 * 4, 0xFF);
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const uint32_t c = palette.rgb[static_cast<size_t>(v.pixel(x / across, y / 2))];
+                uint8_t* px = &rgba[(static_cast<size_t>(y) * 640 + x) * 4];
+                px[0] = static_cast<uint8_t>(c >> 16);
+                px[1] = static_cast<uint8_t>(c >> 8);
+                px[2] = static_cast<uint8_t>(c);
+            }
+        return rgba.data();
+    } catch (const std::exception& e) {
+        error = e.what();
+        status(std::string(path) + ": " + error, true);
+        return nullptr;
+    }
+}
+
+// The per-key latency of `keys` cursor keys through the main loop of a second program:
+// p50, p99 and the slowest of the groups' means, in microseconds, and the whole run's
+// mean.
+EMSCRIPTEN_KEEPALIVE const double* korv_key_latency(int keys) {
+    static double out[4];
+    const double start = emscripten_get_now();
+    TimedKeyHost host;
+    Machine machine(host);
+    ConnectedProgram p(machine);
+    machine.setMode(1);
+    takeReferenceCopy(p);
+    host.keysLeft = keys;
+    try {
+        mainLoop(p, Stage::lineRefresh);
+    } catch (const HostQuit&) {
+        // the keys are used up
+    }
+    out[3] = (emscripten_get_now() - start) * 1000.0 / std::max(keys, 1);
+    auto& l = host.latencies;
+    std::sort(l.begin(), l.end());
+    if (l.empty()) return out;
+    out[0] = l[l.size() / 2];
+    out[1] = l[l.size() * 99 / 100];
+    out[2] = l.back();
+    return out;
+}
+
+}  // extern "C"
+
+int main() {
+    korv::app = new korv::WebApp;
+#ifdef KORV_WEB_MEASURE_ONLY
+    // A build without the asynchronous unwinding, to measure what it costs: the program
+    // cannot wait for keys there, so only the page's latency run is offered.
+    return 0;
+#else
+    return korv::run();
+#endif
+}
