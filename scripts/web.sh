@@ -7,15 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${KORV_WEB_NO_INSTALL:-0}" != 1 ]; then
-  missing=()
-  for p in emscripten chromium; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q
-    apt-get install -y -q --no-install-recommends "${missing[@]}"
-  fi
+  source scripts/apt_install.sh
+  aptInstallMissing emscripten chromium
 fi
 # emcc's optimizer needs Debian's JavaScript modules (acorn) under any Node.js.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
