@@ -76,6 +76,9 @@ void KeepReferenceCopy(benchmark::State& state) {
     Machine machine(host);
     ConnectedProgram p(machine);
     machine.setMode(1);
+    // The copy alone: the automatic backup that every tenth keep writes (to a drive this
+    // bare program does not have) is measured with the sessions of program_script.
+    p.loop.backupInterval = 0;
     auto once = [&] {
         takeReferenceCopy(p);
         benchmark::DoNotOptimize(machine.video.bytes.data());
