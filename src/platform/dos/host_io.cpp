@@ -160,6 +160,9 @@ void AtomicFile::write(std::span<const uint8_t> bytes) {
 void AtomicFile::commit(Durability durability) {
     io_.check(HostOp::sync, target_);
     if (durability == Durability::synced) HostIo::require(::fsync(file_.fd()), HostOp::sync);
+    // Closed before the rename, and its result checked: a file system that writes only
+    // now (over a network, say) reports a failed write here, and the old file stays.
+    HostIo::require(::close(file_.release()), HostOp::write);
     io_.rename(temp_, target_);
     done_ = true;
 }

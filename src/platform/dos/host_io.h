@@ -58,6 +58,12 @@ class HostFile {
     HostFile& operator=(HostFile&& o) noexcept;
     ~HostFile();
     int fd() const { return fd_; }
+    // Gives the descriptor up (the caller closes it).
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     uint64_t size() const;
 
   private:
