@@ -1,15 +1,16 @@
 #include "tools/boxes.h"
 
 #include <algorithm>
-#include <vector>
 #include <cmath>
+#include <vector>
 
 #include "base/numeric.h"
-#include "ui/anchor.h"
 #include "program/abort_check.h"
 #include "program/helpers.h"
 #include "store/reference_copy.h"
+#include "tools/pen_copies.h"
 #include "tools/preview.h"
+#include "ui/anchor.h"
 #include "ui/cursor.h"
 #include "ui/menu.h"
 #include "ui/prompt.h"
@@ -131,21 +132,30 @@ void regularPolygon(Program& p) {
     const PenOffsets o = penOffsets(p);
     const float r = static_cast<float>(c.polarRadius);
     const int n = p.pen.polygonSides;
+    // The vertices of the copy at offset (ox, oy); cos and sin lie in -1..1, so the
+    // same sums with -1 and 1 in their place bound each copy's coordinates.
+    auto xOf = [&](int ox, float cosine) { return ox + c.anchorX + r * cosine; };
+    auto yOf = [&](int oy, float sine) { return oy + r * sine / c.aspect + c.anchorY; };
+    std::vector<uint8_t> columns, rows;
+    for (int ox = o.low; ox <= o.high; ++ox)
+        columns.push_back(pen::axisFlags(std::round(xOf(ox, -1.0f)), std::round(xOf(ox, 1.0f)),
+                                         p.machine.video.width()));
     for (int oy = o.lowY; oy <= o.highY; ++oy) {
-        for (int ox = o.low; ox <= o.high; ++ox) {
-            // A wide pen with thousands of sides takes seconds: Esc may stop it.
-            abortCheck(p);
-            auto vertex = [&](float a) -> Coord {
-                return {cint(ox + c.anchorX + r * std::cos(a)),
-                        cint(oy + r * std::sin(a) / c.aspect + c.anchorY)};
-            };
-            g.pset(vertex(c.polarAngle), p.pen.drawColour);
-            for (int k = 1; k <= n; ++k) {
-                const float a = static_cast<float>(k) / n * p.start.twoPi + c.polarAngle;
-                g.lineTo(vertex(a), p.pen.drawColour);
-            }
-        }
+        const double a = std::round(yOf(oy, -1.0f)), b = std::round(yOf(oy, 1.0f));
+        rows.push_back(pen::axisFlags(std::min(a, b), std::max(a, b), 200));
     }
+    pen::forEachCopy(o.lowY, o.highY, rows, o.low, o.high, columns, [&](int oy, int ox) {
+        // A wide pen with thousands of sides takes seconds: Esc may stop it.
+        abortCheck(p);
+        auto vertex = [&](float a) -> Coord {
+            return {cint(xOf(ox, std::cos(a))), cint(yOf(oy, std::sin(a)))};
+        };
+        g.pset(vertex(c.polarAngle), p.pen.drawColour);
+        for (int k = 1; k <= n; ++k) {
+            const float a = static_cast<float>(k) / n * p.start.twoPi + c.polarAngle;
+            g.lineTo(vertex(a), p.pen.drawColour);
+        }
+    });
 }
 
 // Column pass then row pass; a pass marks the first shape pixel after background and

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "base/numeric.h"
 #include "program/abort_check.h"
 #include "store/reference_copy.h"
 #include "tools/boxes.h"
+#include "tools/pen_copies.h"
 #include "ui/cursor.h"
 #include "ui/prompt.h"
 
@@ -173,14 +175,25 @@ Stage drawSpline(Program& p) {
     restoreReferenceCopy(p);
     working(p, 41);
     const int m = splineCurve(p, n);
-    const PenOffsets pen = penOffsets(p);
-    for (int ox = pen.low; ox <= pen.high; ++ox) {
-        for (int oy = pen.lowY; oy <= pen.highY; ++oy) {
-            g.pset({ox + t.pointX[0], oy + t.pointY[0]}, colour);
-            for (int i = 0; i <= m; ++i)
-                g.lineTo({t.pointX[n + 2 + i] + ox, t.pointY[n + 2 + i] + oy}, colour);
-        }
+    const PenOffsets o = penOffsets(p);
+    // The curve's extent, for the copies that cannot reach the screen.
+    int left = t.pointX[0], right = left, top = t.pointY[0], bottom = top;
+    for (int i = 0; i <= m; ++i) {
+        left = std::min<int>(left, t.pointX[n + 2 + i]);
+        right = std::max<int>(right, t.pointX[n + 2 + i]);
+        top = std::min<int>(top, t.pointY[n + 2 + i]);
+        bottom = std::max<int>(bottom, t.pointY[n + 2 + i]);
     }
+    std::vector<uint8_t> columns, rows;
+    for (int ox = o.low; ox <= o.high; ++ox)
+        columns.push_back(pen::axisFlags(left + ox, right + ox, p.machine.video.width()));
+    for (int oy = o.lowY; oy <= o.highY; ++oy)
+        rows.push_back(pen::axisFlags(top + oy, bottom + oy, 200));
+    pen::forEachCopy(o.low, o.high, columns, o.lowY, o.highY, rows, [&](int ox, int oy) {
+        g.pset({ox + t.pointX[0], oy + t.pointY[0]}, colour);
+        for (int i = 0; i <= m; ++i)
+            g.lineTo({t.pointX[n + 2 + i] + ox, t.pointY[n + 2 + i] + oy}, colour);
+    });
     return Stage::commandEnd;
 }
 
