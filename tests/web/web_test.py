@@ -36,6 +36,27 @@ Shift-Left Left Up*3 Alt-1
 F8 s "WEBPIC" Enter y
 """
 
+# The mouse after SCRIPT, through the page's locked-pointer path: motion in mickeys (the
+# page is given the CSS pixels that make them at the frame's placement), clicks and keys.
+MOUSE_STEPS = [("move", 40, 0), ("move", 0, 16), ("click", 0), ("move", -24, -8),
+               ("keys", "F2 r"), ("move", 30, 20), ("click", 0), ("move", -6, 4), ("click", 2)]
+# A music string at the prompt Ctrl-P gives, played in the foreground.
+MUSIC = 'Ctrl-P "L16CDEFG" Enter'
+
+
+def mouse_script(steps):
+    """The steps as the headless host's key script has them."""
+    out = []
+    for step in steps:
+        if step[0] == "move":
+            out.append("Mouse(%d,%d)" % step[1:])
+        elif step[0] == "click":
+            out.append("Click" if step[1] == 0 else "RightClick")
+        else:
+            out.append(step[1])
+    return " ".join(out) + "\n"
+
+
 # --- the key script as key events ------------------------------------------------------
 NAMED = {  # script name: (KeyboardEvent.code, key, virtual key code)
     "Enter": ("Enter", "Enter", 13), "Esc": ("Escape", "Escape", 27), "Tab": ("Tab", "Tab", 9),
@@ -143,6 +164,35 @@ def type_script(b, script):
         # once the program waits again with nothing left to read.
         b.wait_for("Module.korvIdle() && Module.korvWaits() > %d" % waits, KEY_TIMEOUT,
                    "the program to take %s" % (mods, key)[1][0])
+
+
+def wait_taken(b, waits, what):
+    b.wait_for("Module.korvIdle() && Module.korvWaits() > %d" % waits, KEY_TIMEOUT, what)
+
+
+def mouse_steps(b, steps):
+    """Each step at one wait of the program, as the headless host hands them over."""
+    place = b.eval("(() => { const c = document.getElementById('canvas');"
+                   " const at = Module._korv_place(c.width, c.height) >> 2;"
+                   " return Array.from(Module.HEAP32.subarray(at, at + 7))"
+                   ".concat([c.width / c.clientWidth, c.height / c.clientHeight]); })()")
+    pw, ph, fw, fh, cssx, cssy = place[2], place[3], place[5], place[6], place[7], place[8]
+    for step in steps:
+        if step[0] == "keys":
+            type_script(b, step[1])
+            continue
+        if step[0] == "move":
+            # A mickey is a frame hdot across and half a frame row down.
+            x = step[1] * pw / fw / cssx
+            y = step[2] * ph / (2.0 * fh) / cssy
+            events = ["Module.korvTestMouse.move(%r, %r)" % (x, y)]
+        else:
+            events = ["Module.korvTestMouse.button(%d, true)" % step[1],
+                      "Module.korvTestMouse.button(%d, false)" % step[1]]
+        for e in events:
+            waits = b.eval("Module.korvWaits()")
+            b.eval(e)
+            wait_taken(b, waits, "the program to take %s" % e)
 
 
 # --- PNG and pixels --------------------------------------------------------------------
@@ -292,6 +342,9 @@ def main():
     print("korvantelix.wasm %d bytes, %d compressed" % (len(wasm), packed))
     check(packed < 2 * 1024 * 1024, "the .wasm is under 2 MB compressed")
     want_video, want_png = headless_dumps(binary, work, SCRIPT)
+    want_music, _ = headless_dumps(binary, os.path.join(work, "music"), SCRIPT + MUSIC + "\n")
+    want_mouse, _ = headless_dumps(binary, os.path.join(work, "mouse"),
+                                   SCRIPT + MUSIC + "\n" + mouse_script(MOUSE_STEPS))
     server = serve(site)
     url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
     profile = os.path.join(work, "profile")
@@ -313,6 +366,40 @@ def main():
         checked, bad = compare_canvas(b.eval("Module.korvCanvasBase64()"), frame)
         check(checked > 10000 and bad == 0,
               "canvas shows the frame at its placement (%d points, %d wrong)" % (checked, bad))
+
+        # Sound: a music string played in the foreground reaches the audio path, and the
+        # program goes on once it has played (it does not wait forever).
+        before = b.eval("Module.korvAudio()")
+        started = time.monotonic()
+        type_script(b, MUSIC)
+        audio = b.eval("Module.korvAudio()")
+        took = time.monotonic() - started
+        print("audio: %s, %d samples, played in %.2f s" % (audio["state"], audio["samples"] -
+              before["samples"], took))
+        check(audio["samples"] > before["samples"], "the music's samples reach Web Audio")
+        # In the foreground the program goes on once the last of the five sixteenths has
+        # started: after the four before it, 4 x 0.125 s at the default tempo.
+        check(took >= 0.45, "the program waits for the music it plays (%.2f s)" % took)
+        video = bytes(b.eval("Array.from(Module.korvVideoMemory())"))
+        check(video == want_music, "and the program goes on past it as the headless host does")
+
+        # The mouse: nothing while the pointer is not locked; locked, motion (scaled from
+        # canvas pixels) and clicks move and draw as the headless host's mouse tokens do.
+        check(b.eval("Module.korvTestMouse.wanted()"), "the program reads the mouse")
+        b.eval("Module.korvTestMouse.move(200, 100); Module.korvTestMouse.button(0, true);"
+               "Module.korvTestMouse.button(0, false)")
+        time.sleep(0.3)
+        check(bytes(b.eval("Array.from(Module.korvVideoMemory())")) == want_music,
+              "an unlocked pointer does nothing")
+        b.eval("Module.korvTestMouse.lock()")
+        mouse_steps(b, MOUSE_STEPS)
+        video = bytes(b.eval("Array.from(Module.korvVideoMemory())"))
+        diff = sum(1 for i in range(16384) if video[i] != want_mouse[i])
+        check(video != want_music and diff == 0,
+              "mouse motion and clicks as the headless host's mouse tokens (%d bytes differ)"
+              % diff)
+        b.eval("Module.korvTestMouse.unlock()")
+
 
         # The saved picture is in the browser's storage: a reload finds it on B:.
         end = time.monotonic() + 60
