@@ -407,6 +407,9 @@ def main():
             if time.monotonic() > end:
                 raise TimeoutError("the drives were not stored")
             time.sleep(0.2)
+        # The reloaded page is one without Web Audio (checked below).
+        b.call("Page.addScriptToEvaluateOnNewDocument",
+               source="delete window.AudioContext; delete window.webkitAudioContext;")
         b.eval("window.korvBeforeReload = true; location.reload()")
         b.wait_for("!window.korvBeforeReload && window.Module && Module.korvFirstFrameMillis > 0"
                    " && Module.korvIdle()",
@@ -458,6 +461,16 @@ def main():
         # (in the main loop, past the reloaded program's opening question).
         b.eval("document.getElementById('canvas').focus()")
         type_script(b, "n")
+
+        # Without Web Audio the samples are dropped and the music does not hold the program
+        # (with sound it would wait 4 s: four half notes of a second at the default tempo).
+        started = time.monotonic()
+        type_script(b, 'Ctrl-P "L2CDEFG" Enter')
+        took = time.monotonic() - started
+        audio = b.eval("Module.korvAudio()")
+        check(audio["state"] == "none" and audio["samples"] == 0 and took < 2,
+              "without Web Audio the music is dropped and not waited for (%.2f s)" % took)
+
         waits = b.eval("Module.korvWaits()")
         right = NAMED["Right"]
         b.call("Input.dispatchKeyEvent", type="rawKeyDown", code=right[0], key=right[1],
