@@ -2,7 +2,7 @@
 // The browser host: shows the rendered picture on the page's canvas and turns the page's
 // key events into the emulated PC's keys.  The program's main loop blocks waiting for a
 // key; here that wait gives the browser its turn (the build's asynchronous unwinding), and
-// a key event from the page ends it at once.
+// a key or mouse event from the page ends it at once.  Sound goes to the page's Web Audio.
 #include <cstdint>
 #include <deque>
 #include <functional>

@@ -3,7 +3,9 @@
 server on 127.0.0.1, types a key script through the DevTools protocol (real key events
 into the canvas, one key each time the program waits, as the headless host types them),
 then compares the video memory and the frame on the canvas with the headless host's
-dumps of the same script.  Then: the picture saved survives a reload (the drives in
+dumps of the same script, plays music (the samples reach Web Audio, the program waits for
+them) and moves and clicks the mouse through the locked pointer's path against the
+headless host's mouse tokens.  Then: the picture saved survives a reload (the drives in
 IndexedDB), the import refuses a file that is no picture and never replaces a picture
 unasked, and the page's key-latency run is reported.
 
