@@ -384,6 +384,13 @@ def main():
         check(took >= 0.45, "the program waits for the music it plays (%.2f s)" % took)
         video = bytes(b.eval("Array.from(Module.korvVideoMemory())"))
         check(video == want_music, "and the program goes on past it as the headless host does")
+        # A second of samples is a second still to play; dropped, nothing is.
+        took, left, dropped = b.eval(
+            "[(Module.korvPage.stopAudio(), Module.korvPage.playAudio(new Int16Array(44100), 44100)),"
+            " Module.korvAudio().left,"
+            " (Module.korvPage.stopAudio(), Module.korvAudio().left)]")
+        check(took == 1 and 0.9 < left <= 1.0 and dropped == 0,
+              "a second queued counts as still to play until dropped (%s, %s)" % (left, dropped))
 
         # The mouse: nothing while the pointer is not locked; locked, motion (scaled from
         # canvas pixels) and clicks move and draw as the headless host's mouse tokens do.
