@@ -28,10 +28,13 @@ Placement whole(int sx, int sy, int frameWidth, int frameHeight, int windowWidth
 Placement fitted(int frameWidth, int frameHeight, int windowWidth, int windowHeight,
                  double wanted) {
     const double shownHeight = frameHeight * wanted;
-    const double k = std::min(windowWidth / static_cast<double>(frameWidth), windowHeight / shownHeight);
+    const double k =
+        std::min(windowWidth / static_cast<double>(frameWidth), windowHeight / shownHeight);
     Placement p;
-    p.width = std::clamp(static_cast<int>(std::lround(frameWidth * k)), 1, std::max(1, windowWidth));
-    p.height = std::clamp(static_cast<int>(std::lround(shownHeight * k)), 1, std::max(1, windowHeight));
+    p.width =
+        std::clamp(static_cast<int>(std::lround(frameWidth * k)), 1, std::max(1, windowWidth));
+    p.height =
+        std::clamp(static_cast<int>(std::lround(shownHeight * k)), 1, std::max(1, windowHeight));
     p.smooth = true;
     return centred(p, windowWidth, windowHeight);
 }
@@ -53,7 +56,8 @@ std::optional<Placement> wellShapedWhole(int frameWidth, int frameHeight, int wi
 Placement sharpest(int frameWidth, int frameHeight, int windowWidth, int windowHeight,
                    double wanted) {
     const int maxX = windowWidth / frameWidth, maxY = windowHeight / frameHeight;
-    if (maxX < 1 || maxY < 1) return fitted(frameWidth, frameHeight, windowWidth, windowHeight, wanted);
+    if (maxX < 1 || maxY < 1)
+        return fitted(frameWidth, frameHeight, windowWidth, windowHeight, wanted);
     int bestX = 1, bestY = 1;
     double best = 1e9;
     for (int sx = maxX; sx >= 1; --sx)
@@ -77,12 +81,14 @@ Placement placeFrame(int frameWidth, int frameHeight, int windowWidth, int windo
         case ScaleMode::fit:
             return fitted(frameWidth, frameHeight, windowWidth, windowHeight, wanted);
         case ScaleMode::sharp:
-            if (auto p = wellShapedWhole(frameWidth, frameHeight, windowWidth, windowHeight, wanted))
+            if (auto p =
+                    wellShapedWhole(frameWidth, frameHeight, windowWidth, windowHeight, wanted))
                 return *p;
             return sharpest(frameWidth, frameHeight, windowWidth, windowHeight, wanted);
         case ScaleMode::automatic:
         default:
-            if (auto p = wellShapedWhole(frameWidth, frameHeight, windowWidth, windowHeight, wanted))
+            if (auto p =
+                    wellShapedWhole(frameWidth, frameHeight, windowWidth, windowHeight, wanted))
                 return *p;
             return fitted(frameWidth, frameHeight, windowWidth, windowHeight, wanted);
     }
@@ -91,8 +97,22 @@ Placement placeFrame(int frameWidth, int frameHeight, int windowWidth, int windo
 Placement placeAtScale(int frameWidth, int frameHeight, int scale, bool aspectCorrection) {
     const int sx = std::max(1, scale);
     const int w = frameWidth * sx;
-    const int h = static_cast<int>(std::lround(frameHeight * sx * rowHeightInHdots(aspectCorrection)));
+    const int h =
+        static_cast<int>(std::lround(frameHeight * sx * rowHeightInHdots(aspectCorrection)));
     return placeFrame(frameWidth, frameHeight, w, h, aspectCorrection);
+}
+
+bool MickeyCounter::add(double dxPixels, double dyPixels, int frameWidth, int frameHeight,
+                        const Placement& place, int& dxMickeys, int& dyMickeys) {
+    dxMickeys = dyMickeys = 0;
+    if (place.width <= 0 || place.height <= 0) return false;
+    restX_ += dxPixels * static_cast<double>(frameWidth) / place.width;
+    restY_ += dyPixels * 2.0 * frameHeight / place.height;
+    dxMickeys = static_cast<int>(restX_);
+    dyMickeys = static_cast<int>(restY_);
+    restX_ -= dxMickeys;
+    restY_ -= dyMickeys;
+    return dxMickeys != 0 || dyMickeys != 0;
 }
 
 }  // namespace korv

@@ -32,4 +32,19 @@ Placement placeFrame(int frameWidth, int frameHeight, int windowWidth, int windo
 // The window for `scale` hdots per frame hdot, of the wanted shape.
 Placement placeAtScale(int frameWidth, int frameHeight, int scale, bool aspectCorrection);
 
+// Pointer motion in window (or canvas) pixels as mickeys, by the frame's current scaling.
+// The driver's default ratios are 8 mickeys per 8 pixels across and 16 per 8 down, so a
+// mickey is an hdot across and half a row down.  The fractions left over are kept, so
+// slow motion still adds up.
+class MickeyCounter {
+  public:
+    // The mickeys of a motion of (dx, dy) pixels over a frame placed at `place`; false
+    // when they come to no whole mickey yet.
+    bool add(double dxPixels, double dyPixels, int frameWidth, int frameHeight,
+             const Placement& place, int& dxMickeys, int& dyMickeys);
+
+  private:
+    double restX_ = 0, restY_ = 0;
+};
+
 }  // namespace korv

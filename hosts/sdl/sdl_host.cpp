@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -223,8 +223,8 @@ void SdlHost::renderFrame(bool blink) {
     const std::vector<uint32_t>& frame = renderer_.render(shown_, blink);
     const uint32_t* pixels = frame.data();
     if (options_.look != MonitorLook::rgbi) {
-        applyMonitorLook(options_.look, shown_, frame.data(), renderer_.width(),
-                         renderer_.height(), looked_);
+        applyMonitorLook(options_.look, shown_, frame.data(), renderer_.width(), renderer_.height(),
+                         looked_);
         pixels = looked_.data();
     }
     SDL_UpdateTexture(texture_, nullptr, pixels, renderer_.width() * 4);
@@ -235,8 +235,8 @@ void SdlHost::renderFrame(bool blink) {
 void SdlHost::draw() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-    Placement p = placeFrame(renderer_.width(), renderer_.height(), w, h,
-                             options_.aspectCorrection, options_.scaleMode);
+    Placement p = placeFrame(renderer_.width(), renderer_.height(), w, h, options_.aspectCorrection,
+                             options_.scaleMode);
     SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
     SDL_RenderClear(sdlRenderer_);
     if (haveFrame_) {
@@ -288,8 +288,8 @@ SDL_Texture* SdlHost::scaledFrame(const Placement& p) {
     const int w = renderer_.width() * fx, h = renderer_.height() * fy;
     if (!scaled_ || w != scaledWidth_ || h != scaledHeight_) {
         if (scaled_) SDL_DestroyTexture(scaled_);
-        scaled_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGB888,
-                                    SDL_TEXTUREACCESS_TARGET, w, h);
+        scaled_ =
+            SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!scaled_) return nullptr;
         SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
         scaledWidth_ = w;
@@ -548,19 +548,15 @@ void SdlHost::setMouseCaptured(bool on) {
     SDL_SetWindowTitle(window_, on ? "KORVANTELIX (Ctrl+Alt frees the mouse)" : windowTitle);
 }
 
-// Window pixels to mickeys: the driver's default ratios are 8 mickeys per 8 pixels across
-// and 16 per 8 down, so a mickey is an hdot across and half a row down.
+// Window pixels to mickeys by the frame's current scaling (hosts/common/scaling).
 void SdlHost::handleMouseMotion(const SDL_MouseMotionEvent& m, InputSink& sink) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    Placement p = placeFrame(renderer_.width(), renderer_.height(), w, h,
-                             options_.aspectCorrection, options_.scaleMode);
-    mouseRestX_ += m.xrel * static_cast<double>(renderer_.width()) / p.width;
-    mouseRestY_ += m.yrel * 2.0 * renderer_.height() / p.height;
-    int dx = static_cast<int>(mouseRestX_), dy = static_cast<int>(mouseRestY_);
-    mouseRestX_ -= dx;
-    mouseRestY_ -= dy;
-    if (dx || dy) sink.mouseMoved(dx, dy);
+    Placement p = placeFrame(renderer_.width(), renderer_.height(), w, h, options_.aspectCorrection,
+                             options_.scaleMode);
+    int dx = 0, dy = 0;
+    if (mickeys_.add(m.xrel, m.yrel, renderer_.width(), renderer_.height(), p, dx, dy))
+        sink.mouseMoved(dx, dy);
 }
 
 bool SdlHost::stickOffCentre() const {

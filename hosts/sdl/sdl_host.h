@@ -11,10 +11,10 @@
 
 #include "base/host.h"
 #include "common/monitor_look.h"
+#include "common/scaling.h"
 #include "keyboard/keyboard_state.h"
 #include "keyboard/typematic.h"
 #include "render/renderer.h"
-#include "common/scaling.h"
 #include "video/video_memory.h"
 
 namespace korv {
@@ -88,19 +88,19 @@ class SdlHost : public Host {
     SDL_Texture* texture_ = nullptr;
     SDL_Texture* scaled_ = nullptr;  // the frame at whole factors, filtered from there
     int scaledWidth_ = 0, scaledHeight_ = 0;
-    uint64_t titleResetAt_ = 0;      // when a message in the title goes away (0: none)
+    uint64_t titleResetAt_ = 0;  // when a message in the title goes away (0: none)
     SDL_AudioDeviceID audio_ = 0;
     SDL_GameController* pad_ = nullptr;
     Renderer renderer_;
     std::vector<uint32_t> looked_;  // the rendered frame in the monitor look
-    VideoMemory shown_;  // what the frame was rendered from
+    VideoMemory shown_;             // what the frame was rendered from
     bool haveFrame_ = false;
     bool blinkShown_ = true;
     KeyboardState keyboard_;
     Typematic typematic_;
     SDL_Scancode repeatingKey_ = SDL_SCANCODE_UNKNOWN;
     int flagsSent_ = -1;
-    double mouseRestX_ = 0, mouseRestY_ = 0;  // motion below one mickey, kept for later
+    MickeyCounter mickeys_;  // window pixels to mickeys, fractions kept for later
     int mouseButtons_ = 0;
     bool mouseCaptured_ = false;
     std::function<bool()> mouseWanted_;

@@ -18,6 +18,13 @@ EM_JS(void, korv_wait_input, (int ms), {
     return Asyncify.handleSleep(function(wakeUp) { Module.korvPage.waitForInput(ms, wakeUp); });
 });
 EM_JS(void, korv_page_key, (int which), { Module.korvPage.ownKey(which); });
+// Sound: whether the page took the samples (it has a running audio context), the seconds
+// it still has to play, and dropping them.
+EM_JS(int, korv_play_audio, (const int16_t* samples, int count, int rate), {
+    return Module.korvPage.playAudio(HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate);
+});
+EM_JS(double, korv_audio_left, (), { return Module.korvPage.audioLeft(); });
+EM_JS(void, korv_stop_audio, (), { Module.korvPage.stopAudio(); });
 
 namespace korv {
 
@@ -92,7 +99,26 @@ Placement WebHost::placement(int canvasWidth, int canvasHeight) const {
 // --- input -------------------------------------------------------------------------
 
 void WebHost::queueKey(const WebKey& key) {
-    queue_.push_back(key);
+    WebEvent e;
+    e.key = key;
+    queue_.push_back(e);
+}
+
+void WebHost::queueMotion(double dx, double dy, int canvasWidth, int canvasHeight) {
+    WebEvent e;
+    e.kind = WebEvent::Kind::motion;
+    e.dx = dx;
+    e.dy = dy;
+    e.canvasWidth = canvasWidth;
+    e.canvasHeight = canvasHeight;
+    queue_.push_back(e);
+}
+
+void WebHost::queueButtons(int buttons) {
+    WebEvent e;
+    e.kind = WebEvent::Kind::buttons;
+    e.buttons = buttons & 7;
+    queue_.push_back(e);
 }
 
 void WebHost::focusLost() {
@@ -101,7 +127,7 @@ void WebHost::focusLost() {
     for (const char* code :
          {"ShiftLeft", "ShiftRight", "ControlLeft", "ControlRight", "AltLeft", "AltRight"}) {
         up.usage = usageOfCode(code);
-        queue_.push_back(up);
+        queueKey(up);
     }
     typematic_.release();
     repeatingKey_ = 0;
@@ -153,9 +179,26 @@ bool WebHost::pump(InputSink& sink, bool wait) {
 
 void WebHost::deliverQueued(InputSink& sink, bool& delivered) {
     while (!queue_.empty()) {
-        const WebKey k = queue_.front();
+        const WebEvent e = queue_.front();
         queue_.pop_front();
-        handle(k, sink, delivered);
+        switch (e.kind) {
+            case WebEvent::Kind::key:
+                handle(e.key, sink, delivered);
+                break;
+            case WebEvent::Kind::motion: {
+                int dx = 0, dy = 0;
+                if (mickeys_.add(e.dx, e.dy, renderer_.width(), renderer_.height(),
+                                 placement(e.canvasWidth, e.canvasHeight), dx, dy)) {
+                    sink.mouseMoved(dx, dy);
+                    delivered = true;
+                }
+                break;
+            }
+            case WebEvent::Kind::buttons:
+                sink.mouseButtons(e.buttons);
+                delivered = true;
+                break;
+        }
     }
     if (flagsSent_ != keyboard_.flags()) {
         sendFlags(sink);
@@ -229,6 +272,24 @@ void WebHost::deliver(InputSink& sink, const std::string& text) {
 void WebHost::sendFlags(InputSink& sink) {
     flagsSent_ = keyboard_.flags();
     sink.keyFlagsChanged(static_cast<uint8_t>(flagsSent_));
+}
+
+// --- sound -------------------------------------------------------------------------
+
+void WebHost::playAudio(const int16_t* samples, size_t count, int rate) {
+    if (count == 0 || rate <= 0) return;
+    if (korv_play_audio(samples, static_cast<int>(count), rate)) audioRate_ = rate;
+}
+
+// What the page still has to play, in samples at the rate they came at.
+size_t WebHost::audioQueued() const {
+    if (audioRate_ == 0) return 0;
+    const double left = korv_audio_left();
+    return left > 0 ? static_cast<size_t>(left * audioRate_ + 0.5) : 0;
+}
+
+void WebHost::stopAudio() {
+    korv_stop_audio();
 }
 
 // --- time --------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // The browser host: shows the rendered picture on the page's canvas and turns the page's
 // key events into the emulated PC's keys.  The program's main loop blocks waiting for a
 // key; here that wait gives the browser its turn (the build's asynchronous unwinding), and
-// a key event from the page ends it at once.
+// a key or mouse event from the page ends it at once.  Sound goes to the page's Web Audio.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -32,20 +32,36 @@ struct WebKey {
     double time = 0;
 };
 
+// One event of the page for the program: a key, pointer motion (canvas pixels, with the
+// canvas's size then) or the mouse buttons now held.
+struct WebEvent {
+    enum class Kind { key, motion, buttons };
+    Kind kind = Kind::key;
+    WebKey key;
+    double dx = 0, dy = 0;
+    int canvasWidth = 0, canvasHeight = 0;
+    int buttons = 0;
+};
+
 class WebHost : public Host {
   public:
     WebHost();
 
     void present(const VideoMemory& video) override;
     bool pump(InputSink& sink, bool wait) override;
-    // The page plays no sound yet: samples are dropped.
-    void playAudio(const int16_t*, size_t, int) override {}
-    size_t audioQueued() const override { return 0; }
+    // Samples go to the page's Web Audio (dropped while the page may not play sound).
+    void playAudio(const int16_t* samples, size_t count, int rate) override;
+    size_t audioQueued() const override;
+    void stopAudio() override;
     int64_t nowMillis() override;
     void sleepMillis(int ms) override;
 
     // From the page's event handlers (they run while the program waits).
     void queueKey(const WebKey& key);
+    // The locked pointer moved by (dx, dy) pixels of a canvas of that many pixels.
+    void queueMotion(double dx, double dy, int canvasWidth, int canvasHeight);
+    // The mouse buttons now held: bits 1 left, 2 right, 4 middle.
+    void queueButtons(int buttons);
     // The page lost the keyboard: held keys are let go (their releases go elsewhere).
     void focusLost();
     // Host keys ("Ctrl+W", as the key test names them) that give another key's BIOS text.
@@ -79,7 +95,9 @@ class WebHost : public Host {
     bool scanlines_ = false;
     std::function<void(MonitorLook, bool)> lookChanged_;
 
-    std::deque<WebKey> queue_;
+    std::deque<WebEvent> queue_;
+    MickeyCounter mickeys_;
+    int audioRate_ = 0;  // the rate of the samples last played
     KeyboardState keyboard_;
     Typematic typematic_;
     int repeatingKey_ = 0;

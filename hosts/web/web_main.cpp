@@ -100,7 +100,7 @@ int run() {
             status("drive " + std::string(1, letter) + ": cannot use " + dir.string(), true);
             return 1;
         }
-    m.mouse.setInstalled(false);
+    m.mouse.setInstalled(true);  // moved by the locked pointer (the page's script)
     Program program(m);
     try {
         const Stage start = startUp(program);
@@ -189,6 +189,20 @@ EMSCRIPTEN_KEEPALIVE int korv_key(int down, const char* code, int typed, int mod
     k.time = time;
     app->host.queueKey(k);
     return 1;
+}
+
+// The locked pointer's motion in pixels of the canvas (of that size), and the mouse
+// buttons now held (bits 1 left, 2 right, 4 middle).
+EMSCRIPTEN_KEEPALIVE void korv_mouse_move(double dx, double dy, int canvasWidth, int canvasHeight) {
+    app->host.queueMotion(dx, dy, canvasWidth, canvasHeight);
+}
+EMSCRIPTEN_KEEPALIVE void korv_mouse_buttons(int buttons) {
+    app->host.queueButtons(buttons);
+}
+// Whether the program has read the mouse: the page locks the pointer only then, so a
+// click on a program that ignores the mouse keeps the pointer free.
+EMSCRIPTEN_KEEPALIVE int korv_mouse_wanted() {
+    return app->machine && app->machine->mouse.read();
 }
 
 EMSCRIPTEN_KEEPALIVE void korv_focus_lost() {

@@ -3,7 +3,9 @@
 server on 127.0.0.1, types a key script through the DevTools protocol (real key events
 into the canvas, one key each time the program waits, as the headless host types them),
 then compares the video memory and the frame on the canvas with the headless host's
-dumps of the same script.  Then: the picture saved survives a reload (the drives in
+dumps of the same script, plays music (the samples reach Web Audio, the program waits for
+them) and moves and clicks the mouse through the locked pointer's path against the
+headless host's mouse tokens.  Then: the picture saved survives a reload (the drives in
 IndexedDB), the import refuses a file that is no picture and never replaces a picture
 unasked, and the page's key-latency run is reported.
 
@@ -35,6 +37,27 @@ F2 p "4" Enter Right*10 Enter y
 Shift-Left Left Up*3 Alt-1
 F8 s "WEBPIC" Enter y
 """
+
+# The mouse after SCRIPT, through the page's locked-pointer path: motion in mickeys (the
+# page is given the CSS pixels that make them at the frame's placement), clicks and keys.
+MOUSE_STEPS = [("move", 40, 0), ("move", 0, 16), ("click", 0), ("move", -24, -8),
+               ("keys", "F2 r"), ("move", 30, 20), ("click", 0), ("move", -6, 4), ("click", 2)]
+# A music string at the prompt Ctrl-P gives, played in the foreground.
+MUSIC = 'Ctrl-P "L16CDEFG" Enter'
+
+
+def mouse_script(steps):
+    """The steps as the headless host's key script has them."""
+    out = []
+    for step in steps:
+        if step[0] == "move":
+            out.append("Mouse(%d,%d)" % step[1:])
+        elif step[0] == "click":
+            out.append("Click" if step[1] == 0 else "RightClick")
+        else:
+            out.append(step[1])
+    return " ".join(out) + "\n"
+
 
 # --- the key script as key events ------------------------------------------------------
 NAMED = {  # script name: (KeyboardEvent.code, key, virtual key code)
@@ -143,6 +166,35 @@ def type_script(b, script):
         # once the program waits again with nothing left to read.
         b.wait_for("Module.korvIdle() && Module.korvWaits() > %d" % waits, KEY_TIMEOUT,
                    "the program to take %s" % (mods, key)[1][0])
+
+
+def wait_taken(b, waits, what):
+    b.wait_for("Module.korvIdle() && Module.korvWaits() > %d" % waits, KEY_TIMEOUT, what)
+
+
+def mouse_steps(b, steps):
+    """Each step at one wait of the program, as the headless host hands them over."""
+    place = b.eval("(() => { const c = document.getElementById('canvas');"
+                   " const at = Module._korv_place(c.width, c.height) >> 2;"
+                   " return Array.from(Module.HEAP32.subarray(at, at + 7))"
+                   ".concat([c.width / c.clientWidth, c.height / c.clientHeight]); })()")
+    pw, ph, fw, fh, cssx, cssy = place[2], place[3], place[5], place[6], place[7], place[8]
+    for step in steps:
+        if step[0] == "keys":
+            type_script(b, step[1])
+            continue
+        if step[0] == "move":
+            # A mickey is a frame hdot across and half a frame row down.
+            x = step[1] * pw / fw / cssx
+            y = step[2] * ph / (2.0 * fh) / cssy
+            events = ["Module.korvTestMouse.move(%r, %r)" % (x, y)]
+        else:
+            events = ["Module.korvTestMouse.button(%d, true)" % step[1],
+                      "Module.korvTestMouse.button(%d, false)" % step[1]]
+        for e in events:
+            waits = b.eval("Module.korvWaits()")
+            b.eval(e)
+            wait_taken(b, waits, "the program to take %s" % e)
 
 
 # --- PNG and pixels --------------------------------------------------------------------
@@ -292,6 +344,9 @@ def main():
     print("korvantelix.wasm %d bytes, %d compressed" % (len(wasm), packed))
     check(packed < 2 * 1024 * 1024, "the .wasm is under 2 MB compressed")
     want_video, want_png = headless_dumps(binary, work, SCRIPT)
+    want_music, _ = headless_dumps(binary, os.path.join(work, "music"), SCRIPT + MUSIC + "\n")
+    want_mouse, _ = headless_dumps(binary, os.path.join(work, "mouse"),
+                                   SCRIPT + MUSIC + "\n" + mouse_script(MOUSE_STEPS))
     server = serve(site)
     url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
     profile = os.path.join(work, "profile")
@@ -314,12 +369,56 @@ def main():
         check(checked > 10000 and bad == 0,
               "canvas shows the frame at its placement (%d points, %d wrong)" % (checked, bad))
 
+        # Sound: a music string played in the foreground reaches the audio path, and the
+        # program goes on once it has played (it does not wait forever).
+        before = b.eval("Module.korvAudio()")
+        started = time.monotonic()
+        type_script(b, MUSIC)
+        audio = b.eval("Module.korvAudio()")
+        took = time.monotonic() - started
+        print("audio: %s, %d samples, played in %.2f s" % (audio["state"], audio["samples"] -
+              before["samples"], took))
+        check(audio["samples"] > before["samples"], "the music's samples reach Web Audio")
+        # In the foreground the program goes on once the last of the five sixteenths has
+        # started: after the four before it, 4 x 0.125 s at the default tempo.
+        check(took >= 0.45, "the program waits for the music it plays (%.2f s)" % took)
+        video = bytes(b.eval("Array.from(Module.korvVideoMemory())"))
+        check(video == want_music, "and the program goes on past it as the headless host does")
+        # A second of samples is a second still to play; dropped, nothing is.
+        took, left, dropped = b.eval(
+            "[(Module.korvPage.stopAudio(), Module.korvPage.playAudio(new Int16Array(44100), 44100)),"
+            " Module.korvAudio().left,"
+            " (Module.korvPage.stopAudio(), Module.korvAudio().left)]")
+        check(took == 1 and 0.9 < left <= 1.0 and dropped == 0,
+              "a second queued counts as still to play until dropped (%s, %s)" % (left, dropped))
+
+        # The mouse: nothing while the pointer is not locked; locked, motion (scaled from
+        # canvas pixels) and clicks move and draw as the headless host's mouse tokens do.
+        check(b.eval("Module.korvTestMouse.wanted()"), "the program reads the mouse")
+        b.eval("Module.korvTestMouse.move(200, 100); Module.korvTestMouse.button(0, true);"
+               "Module.korvTestMouse.button(0, false)")
+        time.sleep(0.3)
+        check(bytes(b.eval("Array.from(Module.korvVideoMemory())")) == want_music,
+              "an unlocked pointer does nothing")
+        b.eval("Module.korvTestMouse.lock()")
+        mouse_steps(b, MOUSE_STEPS)
+        video = bytes(b.eval("Array.from(Module.korvVideoMemory())"))
+        diff = sum(1 for i in range(16384) if video[i] != want_mouse[i])
+        check(video != want_music and diff == 0,
+              "mouse motion and clicks as the headless host's mouse tokens (%d bytes differ)"
+              % diff)
+        b.eval("Module.korvTestMouse.unlock()")
+
+
         # The saved picture is in the browser's storage: a reload finds it on B:.
         end = time.monotonic() + 60
         while b.eval("Module.korvSync().then(e => e || null)", await_promise=True) is not None:
             if time.monotonic() > end:
                 raise TimeoutError("the drives were not stored")
             time.sleep(0.2)
+        # The reloaded page is one without Web Audio (checked below).
+        b.call("Page.addScriptToEvaluateOnNewDocument",
+               source="delete window.AudioContext; delete window.webkitAudioContext;")
         b.eval("window.korvBeforeReload = true; location.reload()")
         b.wait_for("!window.korvBeforeReload && window.Module && Module.korvFirstFrameMillis > 0"
                    " && Module.korvIdle()",
@@ -371,6 +470,16 @@ def main():
         # (in the main loop, past the reloaded program's opening question).
         b.eval("document.getElementById('canvas').focus()")
         type_script(b, "n")
+
+        # Without Web Audio the samples are dropped and the music does not hold the program
+        # (with sound it would wait 4 s: four half notes of a second at the default tempo).
+        started = time.monotonic()
+        type_script(b, 'Ctrl-P "L2CDEFG" Enter')
+        took = time.monotonic() - started
+        audio = b.eval("Module.korvAudio()")
+        check(audio["state"] == "none" and audio["samples"] == 0 and took < 2,
+              "without Web Audio the music is dropped and not waited for (%.2f s)" % took)
+
         waits = b.eval("Module.korvWaits()")
         right = NAMED["Right"]
         b.call("Input.dispatchKeyEvent", type="rawKeyDown", code=right[0], key=right[1],

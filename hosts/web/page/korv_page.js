@@ -15,7 +15,7 @@
   let FS = null, IDBFS = null;  // the program's file system, handed over at the mount
   const Module = (window.Module = {
     canvas,
-    korvPage: { showFrame, waitForInput, ownKey, mountHome, status },
+    korvPage: { showFrame, waitForInput, ownKey, mountHome, status, playAudio, audioLeft, stopAudio },
   });
 
   // Calls an exported function with a string argument first.  (Not through ccall: while
@@ -156,6 +156,8 @@
     const known = withString(e.code, (code) =>
       Module._korv_key(down ? 1 : 0, code, typed, modifierBits(e), e.timeStamp));
     if (known) e.preventDefault();
+    // Ctrl+Alt gives the mouse back, as in the window (Esc does too: the browser's rule).
+    if (down && e.ctrlKey && e.altKey && (e.key === "Control" || e.key === "Alt")) releasePointer();
     // Woken after this handler: the program then sees every event the browser had queued.
     Promise.resolve().then(inputArrived);
   }
@@ -169,6 +171,119 @@
     }
   });
   canvas.addEventListener("focus", () => { hint.style.display = "none"; });
+
+  // --- the mouse ----------------------------------------------------------------
+  // A click on the canvas locks the pointer (once the program reads the mouse); while it
+  // is locked its motion and buttons go to the program.  Unlocked, the mouse does nothing.
+  let pointerLocked = false, buttonsHeld = 0;
+  const buttonBit = (b) => (b === 0 ? 1 : b === 2 ? 2 : b === 1 ? 4 : 0);
+
+  function pointerMoved(movementX, movementY) {
+    if (!pointerLocked || !Module.korvRunning) return;
+    // CSS pixels to the canvas's device pixels, where the frame's placement is known.
+    const sx = canvas.width / Math.max(1, canvas.clientWidth);
+    const sy = canvas.height / Math.max(1, canvas.clientHeight);
+    Module._korv_mouse_move(movementX * sx, movementY * sy, canvas.width, canvas.height);
+    Promise.resolve().then(inputArrived);
+  }
+
+  function buttonsChanged(held) {
+    if (held === buttonsHeld) return;
+    buttonsHeld = held;
+    Module._korv_mouse_buttons(held);
+    Promise.resolve().then(inputArrived);
+  }
+
+  function mouseButton(button, down) {
+    if (!pointerLocked || !Module.korvRunning) return;
+    const bit = buttonBit(button);
+    buttonsChanged(down ? buttonsHeld | bit : buttonsHeld & ~bit);
+  }
+
+  function pointerLockChanged(locked) {
+    pointerLocked = locked;
+    if (!locked) buttonsChanged(0);  // the releases go elsewhere now
+  }
+
+  function releasePointer() {
+    if (document.pointerLockElement === canvas) document.exitPointerLock();
+  }
+
+  canvas.addEventListener("mousedown", (e) => {
+    allowAudio();
+    if (!Module.korvRunning) return;
+    if (pointerLocked) {
+      e.preventDefault();
+      mouseButton(e.button, true);
+    } else if (e.button === 0 && Module._korv_mouse_wanted()) {
+      const r = canvas.requestPointerLock();
+      if (r && r.catch) r.catch(() => {});  // refused: the mouse stays the page's
+    }
+  });
+  document.addEventListener("mouseup", (e) => { if (pointerLocked) mouseButton(e.button, false); });
+  document.addEventListener("mousemove", (e) => { if (pointerLocked) pointerMoved(e.movementX, e.movementY); });
+  document.addEventListener("pointerlockchange", () => pointerLockChanged(document.pointerLockElement === canvas));
+  canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+
+  // --- sound --------------------------------------------------------------------
+  // An audio context is made (or resumed) on the first user gesture, as browsers allow;
+  // until it runs, samples are dropped and nothing is left to play, so the program
+  // never waits for sound that cannot come.  Buffers are scheduled back to back.
+  let audio = null, audioEnd = 0, wallEnd = 0, samplesTaken = 0;
+  const playing = new Set();
+
+  function allowAudio() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      if (!audio) audio = new Context();
+      if (audio.state === "suspended") audio.resume().catch(() => {});
+    } catch (e) {
+      audio = null;  // no sound in this browser
+    }
+  }
+  window.addEventListener("keydown", allowAudio, true);
+  window.addEventListener("pointerdown", allowAudio, true);
+
+  function playAudio(samples, rate) {
+    if (!audio || audio.state !== "running" || !samples.length) return 0;
+    let buffer;
+    try {
+      buffer = audio.createBuffer(1, samples.length, rate);
+    } catch (e) {
+      return 0;  // a rate the browser does not take
+    }
+    const data = buffer.getChannelData(0);
+    for (let i = 0; i < samples.length; ++i) data[i] = samples[i] / 32768;
+    const source = audio.createBufferSource();
+    source.buffer = buffer;
+    source.connect(audio.destination);
+    source.onended = () => playing.delete(source);
+    playing.add(source);
+    const seconds = samples.length / rate;
+    audioEnd = Math.max(audioEnd, audio.currentTime);
+    source.start(audioEnd);
+    audioEnd += seconds;
+    // The same length by the page's clock: should the audio clock stall (the output gone),
+    // the program still sees the sound end.
+    wallEnd = Math.max(wallEnd, performance.now() / 1000) + seconds;
+    samplesTaken += samples.length;
+    return 1;
+  }
+
+  function audioLeft() {
+    if (!audio) return 0;
+    const byAudio = audioEnd - audio.currentTime, byWall = wallEnd - performance.now() / 1000;
+    return Math.max(0, Math.min(byAudio, byWall));
+  }
+
+  function stopAudio() {
+    for (const source of playing) {
+      try { source.stop(); } catch (e) { /* not started */ }
+    }
+    playing.clear();
+    audioEnd = wallEnd = 0;
+  }
 
   // Keys the page keeps for itself (F11 fullscreen, F12 screenshot).
   function ownKey(which) {
@@ -402,6 +517,16 @@
     for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
     return btoa(s);
   };
+  // The mouse through the locked pointer's own path (headless browsers may refuse the
+  // lock itself): lock() stands for a granted lock, move() for movementX/Y in CSS pixels.
+  Module.korvTestMouse = {
+    lock: () => pointerLockChanged(true),
+    unlock: () => pointerLockChanged(false),
+    move: (x, y) => pointerMoved(x, y),
+    button: (b, down) => mouseButton(b, down),
+    wanted: () => Module._korv_mouse_wanted() === 1,
+  };
+  Module.korvAudio = () => ({ state: audio ? audio.state : "none", samples: samplesTaken, left: audioLeft() });
   Module.korvSync = () => new Promise((resolve) => { if (!syncing) sync(resolve); else resolve("busy"); });
   Module.korvStatus = () => statusLine.textContent;
 })();

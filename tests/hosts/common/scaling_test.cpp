@@ -79,5 +79,39 @@ TEST(PlaceAtScale, WindowForAGivenScaleHasTheShape) {
     EXPECT_FALSE(q.smooth);
 }
 
+// Pixel motion to mickeys: a mickey is a frame hdot across and half a frame row down.
+// The frame placed 2 window pixels a hdot across and 4 a row down, so a pixel is half a
+// mickey either way; the fractions add up over later motion.
+TEST(MickeyCounter, ScalesByThePlacementAndKeepsTheFractions) {
+    Placement twice;
+    twice.width = 2 * frameW;
+    twice.height = 4 * frameH;
+    struct Step {
+        double dx, dy;
+        bool moved;
+        int mx, my;
+    };
+    const Step steps[] = {
+        {1, 0, false, 0, 0},    // half a mickey across, kept
+        {1, 0, true, 1, 0},     // and the other half
+        {-3, 0, true, -1, 0},   // -1.5: one now, half kept
+        {-1, 0, true, -1, 0},   // -0.5 - 0.5
+        {0, 1, false, 0, 0},    // half a mickey down
+        {0, 3, true, 0, 2},     // 0.5 + 1.5
+        {10, -6, true, 5, -3},  // both at once
+    };
+    MickeyCounter c;
+    for (const Step& s : steps) {
+        int mx = 99, my = 99;
+        SCOPED_TRACE(std::to_string(s.dx) + ", " + std::to_string(s.dy));
+        EXPECT_EQ(c.add(s.dx, s.dy, frameW, frameH, twice, mx, my), s.moved);
+        EXPECT_EQ(mx, s.mx);
+        EXPECT_EQ(my, s.my);
+    }
+    // No picture placed yet (a window of no size): no motion.
+    int mx = 0, my = 0;
+    EXPECT_FALSE(MickeyCounter().add(50, 50, frameW, frameH, Placement{}, mx, my));
+}
+
 }  // namespace
 }  // namespace korv
