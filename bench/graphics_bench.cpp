@@ -5,19 +5,12 @@
 #include <vector>
 
 #include "graphics/graphics.h"
+#include "graphics_screen.h"
 
 namespace korv {
 namespace {
 
-struct Screen {
-    VideoMemory video;
-    ErrorContext errors;
-    Graphics g{video, errors};
-    Screen() {
-        video.setMode(1);
-        g.clear();
-    }
-};
+using bench::Screen;
 
 void FullScreenFilledBox(benchmark::State& state) {
     Screen s;

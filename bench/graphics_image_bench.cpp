@@ -7,17 +7,14 @@
 
 #include "bound.h"
 #include "graphics/graphics.h"
+#include "graphics_screen.h"
 
 namespace korv {
 namespace {
 
-struct Screen {
-    VideoMemory video;
-    ErrorContext errors;
-    Graphics g{video, errors};
-    explicit Screen(int mode) {
-        video.setMode(mode);
-        g.clear();
+// A screen in `mode` filled with a fixed byte pattern, so that images carry every bit value.
+struct Screen : bench::Screen {
+    explicit Screen(int mode) : bench::Screen(mode) {
         for (int i = 0; i < VideoMemory::size; ++i) video.bytes[i] = static_cast<uint8_t>(i * 29);
     }
 };

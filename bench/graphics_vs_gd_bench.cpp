@@ -15,6 +15,7 @@
 
 #include "bound.h"
 #include "graphics/graphics.h"
+#include "graphics_screen.h"
 
 #ifdef KORV_HAVE_GD
 #include <gd.h>
@@ -25,15 +26,7 @@ namespace {
 
 constexpr int width = 320, height = 200;
 
-struct Screen {
-    VideoMemory video;
-    ErrorContext errors;
-    Graphics g{video, errors};
-    Screen() {
-        video.setMode(1);
-        g.clear();
-    }
-};
+using bench::Screen;
 
 #ifdef KORV_HAVE_GD
 struct GdImage {
