@@ -5,9 +5,10 @@
 
 #include <string>
 
-#include "support/connected_program.h"
+#include "base/silent_host.h"
 #include "core/main_loop.h"
 #include "store/reference_copy.h"
+#include "support/connected_program.h"
 
 namespace korv {
 namespace {
@@ -16,25 +17,19 @@ constexpr int movesPerRun = 10000;
 
 // Types one cursor key each time the program waits, Right and Down in turn, and ends the
 // run (as a key script does) when the keys are used up.
-class CursorKeyHost : public Host {
+class CursorKeyHost : public SilentHost {
   public:
     int keysLeft = 0;
 
-    void present(const VideoMemory&) override {}
     bool pump(InputSink& sink, bool wait) override {
         if (!wait) return true;
         if (keysLeft == 0) return false;
         sink.keyPressed(keysLeft-- % 2 ? right_ : down_);
         return true;
     }
-    void playAudio(const int16_t*, size_t, int) override {}
-    size_t audioQueued() const override { return 0; }
-    int64_t nowMillis() override { return clock_; }
-    void sleepMillis(int ms) override { clock_ += ms; }
 
   private:
     const std::string right_{'\0', 'M'}, down_{'\0', 'P'};
-    int64_t clock_ = 0;
 };
 
 void CursorMovesThroughTheMainLoop(benchmark::State& state) {

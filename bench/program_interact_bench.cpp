@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/silent_host.h"
 #include "core/main_loop.h"
 #include "store/reference_copy.h"
 #include "support/connected_program.h"
@@ -17,11 +18,10 @@ constexpr int movesPerRun = 10000;
 
 // Types Right and Down in turn, one each time the program waits, a second of clock
 // passing every 20 keys; ends the run when the keys are used up.
-class CursorKeyHost : public Host {
+class CursorKeyHost : public SilentHost {
   public:
     int keysLeft = 0;
 
-    void present(const VideoMemory&) override {}
     bool pump(InputSink& sink, bool wait) override {
         if (!wait) return true;
         if (keysLeft == 0) return false;
@@ -29,14 +29,9 @@ class CursorKeyHost : public Host {
         clock_ += 50;
         return true;
     }
-    void playAudio(const int16_t*, size_t, int) override {}
-    size_t audioQueued() const override { return 0; }
-    int64_t nowMillis() override { return clock_; }
-    void sleepMillis(int ms) override { clock_ += ms; }
 
   private:
     const std::string right_{'\0', 'M'}, down_{'\0', 'P'};
-    int64_t clock_ = 0;
 };
 
 void KeysWithTheClockAndMouse(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/silent_host.h"
 #include "bound.h"
 #include "core/main_loop.h"
 #include "store/reference_copy.h"
@@ -19,16 +20,16 @@ namespace {
 
 constexpr int keysPerScript = 20000;
 
-class TimedKeyHost : public Host {
+class TimedKeyHost : public SilentHost {
   public:
     int keysLeft = 0;
     std::vector<double> latencies;  // microseconds, one a key
 
-    void present(const VideoMemory&) override {}
     bool pump(InputSink& sink, bool wait) override {
         if (!wait) return true;
         auto now = std::chrono::steady_clock::now();
-        if (pending_) latencies.push_back(std::chrono::duration<double, std::micro>(now - sent_).count());
+        if (pending_)
+            latencies.push_back(std::chrono::duration<double, std::micro>(now - sent_).count());
         pending_ = false;
         if (keysLeft == 0) return false;
         static const std::string keys[] = {{'\0', 'M'}, {'\0', 'P'}, {'\0', 'K'}, {'\0', 'H'}};
@@ -37,15 +38,10 @@ class TimedKeyHost : public Host {
         sent_ = std::chrono::steady_clock::now();
         return true;
     }
-    void playAudio(const int16_t*, size_t, int) override {}
-    size_t audioQueued() const override { return 0; }
-    int64_t nowMillis() override { return clock_; }
-    void sleepMillis(int ms) override { clock_ += ms; }
 
   private:
     bool pending_ = false;
     std::chrono::steady_clock::time_point sent_;
-    int64_t clock_ = 0;
 };
 
 void PerKeyLatency(benchmark::State& state) {

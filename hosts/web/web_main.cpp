@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/silent_host.h"
 #include "common/key_map.h"
 #include "common/window_settings.h"
 #include "convert/picture_palette.h"
@@ -126,13 +127,12 @@ int run() {
 // is too coarse to time one key (a tenth of a millisecond in a page that is not
 // cross-origin isolated), so the keys are timed in groups of groupKeys, from the delivery
 // of the group's first key to the wait after its last, and each group gives its mean.
-class TimedKeyHost : public Host {
+class TimedKeyHost : public SilentHost {
   public:
     static constexpr int groupKeys = 100;
     int keysLeft = 0;
     std::vector<double> latencies;  // microseconds a key, one a group
 
-    void present(const VideoMemory&) override {}
     bool pump(InputSink& sink, bool wait) override {
         if (!wait) return true;
         // The clock is read only at the groups' ends: reading it costs a call out to the page.
@@ -147,15 +147,10 @@ class TimedKeyHost : public Host {
         ++inGroup_;
         return true;
     }
-    void playAudio(const int16_t*, size_t, int) override {}
-    size_t audioQueued() const override { return 0; }
-    int64_t nowMillis() override { return clock_; }
-    void sleepMillis(int ms) override { clock_ += ms; }
 
   private:
     int inGroup_ = 0;
     double groupStart_ = 0;
-    int64_t clock_ = 0;
 };
 
 struct ConnectedProgram : Program {
