@@ -22,10 +22,9 @@
 #include "key_test.h"
 #include "recovery.h"
 #include "devices/paper.h"
-#include "core/main_loop.h"
+#include "core/program_root.h"
 #include "program/program.h"
-#include "core/startup.h"
-#include "files/picture_file.h"
+#include "store/picture_file.h"
 #include "headless/headless_host.h"
 #include "home.h"
 #include "machine/machine.h"
@@ -296,12 +295,6 @@ void writeSnapshots(Machine& m, const Options& o) {
     }
 }
 
-// The program from its start-up to its end.
-void runProgram(Program& program) {
-    Stage start = startUp(program);
-    mainLoop(program, start);
-}
-
 // The window was closed before the program's own way out: the picture is kept.
 int windowClosed(Program& program, const std::filesystem::path& startDir) {
     const std::filesystem::path file = recoveryPicturePath(startDir);
@@ -331,23 +324,25 @@ int run(const Options& o) {
         h->plugDevices(machine);
     }
     if (!o.headless) reportRecoveryPicture(recoveryPicturePath(startDir), std::cerr);
-    Program program(machine);
+    Program program = makeProgram(machine);
+    const RunEnd end = runProgram(program);
     int code = exitDone;
-    try {
-        runProgram(program);
-    } catch (const StartFailure& f) {
-        // start-up could not go on (the message file): the reason goes to standard error
-        throw Failure{exitError, f.message};
-    } catch (const ProgramExit& e) {
-        // the program ended through its own way out (Alt-E: its batch file to be run)
-        code = e.code;
-    } catch (const HostQuit&) {
-        // the script ran out (a normal end), or the window was closed
-        if (!o.headless) return windowClosed(program, startDir);
-    } catch (const RuntimeError& e) {
-        // an error that nothing in the program handled
-        writeSnapshots(machine, o);
-        throw Failure{exitError, "run-time error " + std::to_string(e.code)};
+    switch (end.kind) {
+        case RunEnd::Kind::startFailed:
+            // start-up could not go on (the message file): the reason goes to standard error
+            throw Failure{exitError, end.message};
+        case RunEnd::Kind::exited:
+            // the program ended through its own way out (Alt-E: its batch file to be run)
+            code = end.code;
+            break;
+        case RunEnd::Kind::hostQuit:
+            // the script ran out (a normal end), or the window was closed
+            if (!o.headless) return windowClosed(program, startDir);
+            break;
+        case RunEnd::Kind::runtimeError:
+            // an error that nothing in the program handled
+            writeSnapshots(machine, o);
+            throw Failure{exitError, "run-time error " + std::to_string(end.code)};
     }
     writeSnapshots(machine, o);
     return code;

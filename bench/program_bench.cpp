@@ -8,7 +8,7 @@
 #include "base/silent_host.h"
 #include "core/main_loop.h"
 #include "store/reference_copy.h"
-#include "support/connected_program.h"
+#include "core/program_root.h"
 
 namespace korv {
 namespace {
@@ -35,7 +35,7 @@ class CursorKeyHost : public SilentHost {
 void CursorMovesThroughTheMainLoop(benchmark::State& state) {
     CursorKeyHost host;
     Machine machine(host);
-    ConnectedProgram p(machine);
+    Program p = makeProgram(machine);
     machine.setMode(1);
     takeReferenceCopy(p);
     for (auto _ : state) {

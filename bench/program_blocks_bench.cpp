@@ -11,9 +11,9 @@
 #include "machine/machine.h"
 #include "store/block_image.h"
 #include "store/reference_copy.h"
-#include "support/connected_program.h"
+#include "core/program_root.h"
 #include "text/font_text.h"
-#include "tools/preview.h"
+#include "ui/preview.h"
 #include "ui/cursor.h"
 
 namespace korv {
@@ -22,7 +22,7 @@ namespace {
 struct Bench {
     QuietHost host;
     Machine machine{host};
-    ConnectedProgram p{machine};
+    Program p = makeProgram(machine);
     Bench() {
         machine.setMode(1);
         p.units.coordinatesOff = 1;

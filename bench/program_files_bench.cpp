@@ -7,7 +7,7 @@
 
 #include "core/startup_fixture.h"
 #include "files/file_menu.h"
-#include "files/picture_file.h"
+#include "store/picture_file.h"
 #include "program/key_reader.h"
 
 namespace korv {

@@ -8,7 +8,7 @@
 #include "base/silent_host.h"
 #include "core/main_loop.h"
 #include "store/reference_copy.h"
-#include "support/connected_program.h"
+#include "core/program_root.h"
 #include "ui/pointing_devices.h"
 
 namespace korv {
@@ -38,7 +38,7 @@ void KeysWithTheClockAndMouse(benchmark::State& state) {
     const bool on = state.range(0) != 0;
     CursorKeyHost host;
     Machine machine(host);
-    ConnectedProgram p(machine);
+    Program p = makeProgram(machine);
     machine.setMode(1);
     machine.mouse.setInstalled(on);
     setUpPointer(p);

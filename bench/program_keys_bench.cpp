@@ -13,7 +13,7 @@
 #include "bound.h"
 #include "core/main_loop.h"
 #include "store/reference_copy.h"
-#include "support/connected_program.h"
+#include "core/program_root.h"
 
 namespace korv {
 namespace {
@@ -47,7 +47,7 @@ class TimedKeyHost : public SilentHost {
 void PerKeyLatency(benchmark::State& state) {
     TimedKeyHost host;
     Machine machine(host);
-    ConnectedProgram p(machine);
+    Program p = makeProgram(machine);
     machine.setMode(1);
     takeReferenceCopy(p);
     for (auto _ : state) {
@@ -70,7 +70,7 @@ BENCHMARK(PerKeyLatency)->Unit(benchmark::kMillisecond)->Iterations(3);
 void KeepReferenceCopy(benchmark::State& state) {
     TimedKeyHost host;
     Machine machine(host);
-    ConnectedProgram p(machine);
+    Program p = makeProgram(machine);
     machine.setMode(1);
     // The copy alone: the automatic backup that every tenth keep writes (to a drive this
     // bare program does not have) is measured with the sessions of program_script.

@@ -14,7 +14,7 @@
 #include "core/main_loop.h"
 #include "macros/macro_files.h"
 #include "store/reference_copy.h"
-#include "support/connected_program.h"
+#include "core/program_root.h"
 
 namespace korv {
 namespace {
@@ -53,7 +53,7 @@ void CommandFilePlayback(benchmark::State& state) {
     std::ofstream(drive / "BATCH.MAC", std::ios::binary) << commandFile();
     NoKeysHost host;
     Machine machine(host);
-    ConnectedProgram p(machine);
+    Program p = makeProgram(machine);
     machine.dos.mapDrive('C', drive);
     machine.dos.selectDrive('C');
     p.msg.promptText[125] = "#MENU";

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/main_loop.h"
+#include "core/program_root.h"
 #include "core/startup.h"
 #include "headless/headless_host.h"
 #include "machine/machine.h"
@@ -101,13 +102,9 @@ void runSession(const std::vector<Piece>& pieces, std::map<std::string, std::vec
     const fs::path home = benchHome();
     for (const char* d : {"A", "B", "C"}) machine.dos.mapDrive(d[0], home / d);
     machine.mouse.setInstalled(false);
-    Program program(machine);
+    Program program = makeProgram(machine);
     host.loop = &program.loop;
-    try {
-        mainLoop(program, startUp(program));
-    } catch (const HostQuit&) {
-        // the script is used up
-    }
+    runProgram(program);  // until the script is used up
 }
 
 // About 20,000 keys of drawing: cursor runs, boxes and circles completed and kept or

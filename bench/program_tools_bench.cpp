@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "quiet_host.h"
-#include "support/connected_program.h"
+#include "core/program_root.h"
 #include "machine/machine.h"
 #include "store/reference_copy.h"
 #include "tools/curves.h"
@@ -17,7 +17,7 @@ namespace {
 struct Bench {
     QuietHost host;
     Machine machine{host};
-    ConnectedProgram p{machine};
+    Program p = makeProgram(machine);
     Bench() {
         machine.setMode(1);
         p.cursor.cursorX = 160;

@@ -11,8 +11,8 @@
 
 #include "machine/machine.h"
 #include "store/reference_copy.h"
-#include "support/connected_program.h"
-#include "tools/preview.h"
+#include "core/program_root.h"
+#include "ui/preview.h"
 #include "transforms/renderer.h"
 #include "transforms/screen_transforms.h"
 #include "ui/anchor.h"
@@ -24,7 +24,7 @@ namespace {
 struct Bench {
     QuietHost host;
     Machine machine{host};
-    ConnectedProgram p{machine};
+    Program p = makeProgram(machine);
     Bench() {
         machine.setMode(1);
         for (int y = 0; y <= 191; ++y)

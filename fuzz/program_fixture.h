@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "support/connected_program.h"
+#include "core/program_root.h"
 #include "program/program.h"
 
 namespace korv::fuzzing {
@@ -27,7 +27,7 @@ class NoKeysHost : public Host {
 struct ProgramWithFile {
     NoKeysHost host;
     Machine machine{host};
-    ConnectedProgram p{machine};
+    Program p = makeProgram(machine);
     std::filesystem::path drive;
 
     // Writes `bytes` as `name` on drive C:, which is made current.

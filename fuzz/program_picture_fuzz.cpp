@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "files/picture_file.h"
+#include "store/picture_file.h"
 #include "program_fixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

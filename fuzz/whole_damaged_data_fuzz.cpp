@@ -7,14 +7,14 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "console/clock_text.h"
-#include "core/main_loop.h"
-#include "core/startup.h"
+#include "core/program_root.h"
 #include "headless/headless_host.h"
 #include "headless/key_script.h"
 #include "machine/machine.h"
@@ -63,12 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     korv::Machine machine(host);
     for (char d : {'A', 'B', 'C'}) machine.dos.mapDrive(d, home / std::string(1, d));
     machine.dos.selectDrive('C');
-    try {
-        korv::Program program(machine);
-        korv::Stage start = korv::startUp(program);
-        korv::mainLoop(program, start);
-    } catch (const korv::ProgramExit&) {
-    } catch (const korv::HostQuit&) {
-    }
+    korv::Program program = korv::makeProgram(machine);
+    // A run-time error that nothing in the program handled is a finding.
+    if (korv::runProgram(program).kind == korv::RunEnd::Kind::runtimeError) std::abort();
     return 0;
 }

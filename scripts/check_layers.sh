@@ -4,8 +4,8 @@
 # folder listed before it.  The emulated PC (src/platform) includes only itself.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
-order=(platform program store ui errors config
-       tools blocks files text macros print transforms shapes layers links setup
+order=(platform program store ui errors
+       tools blocks print files text macros transforms shapes layers links setup
        core)
 declare -A rank
 for i in "${!order[@]}"; do rank[${order[$i]}]=$i; done

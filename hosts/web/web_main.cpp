@@ -1,9 +1,10 @@
 // The program in a web page: the home's drives in the browser's storage, the browser
-// host, the run; and the functions the page calls (keys, layout, files, tests).
+// host, the run through the composition root (core/program_root.h); and the functions
+// the page calls (keys, layout, files, tests).  The page's key-latency run is
+// bench/web_key_latency.cpp.
 #include <emscripten.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,21 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "base/silent_host.h"
 #include "common/key_map.h"
 #include "common/window_settings.h"
 #include "convert/picture_palette.h"
-#include "core/connect.h"
-#include "core/main_loop.h"
-#include "core/startup.h"
+#include "core/program_root.h"
 #include "dos/dos_name.h"
 #include "files/memory_image.h"
 #include "home.h"
 #include "key_test.h"
 #include "machine/machine.h"
-#include "program/program.h"
 #include "render/renderer.h"
-#include "store/reference_copy.h"
 #include "web/web_host.h"
 
 namespace fs = std::filesystem;
@@ -102,60 +98,23 @@ int run() {
             return 1;
         }
     m.mouse.setInstalled(true);  // moved by the locked pointer (the page's script)
-    Program program(m);
-    try {
-        const Stage start = startUp(program);
-        mainLoop(program, start);
-    } catch (const StartFailure& f) {
-        status(f.message, true);
-        return 1;
-    } catch (const ProgramExit& e) {
-        status("The program has ended (reload the page to start it again).");
-        return e.code;
-    } catch (const HostQuit&) {
-        return 0;
-    } catch (const RuntimeError& e) {
-        status("run-time error " + std::to_string(e.code), true);
-        return 1;
+    Program program = makeProgram(m);
+    const RunEnd end = runProgram(program);
+    switch (end.kind) {
+        case RunEnd::Kind::startFailed:
+            status(end.message, true);
+            return 1;
+        case RunEnd::Kind::exited:
+            status("The program has ended (reload the page to start it again).");
+            return end.code;
+        case RunEnd::Kind::hostQuit:
+            return 0;
+        case RunEnd::Kind::runtimeError:
+            status("run-time error " + std::to_string(end.code), true);
+            return 1;
     }
     return 0;
 }
-
-// --- the per-key latency run (a page test hook) -----------------------------------
-
-// Cursor keys typed one at a time, as the native benchmark types them.  The page's clock
-// is too coarse to time one key (a tenth of a millisecond in a page that is not
-// cross-origin isolated), so the keys are timed in groups of groupKeys, from the delivery
-// of the group's first key to the wait after its last, and each group gives its mean.
-class TimedKeyHost : public SilentHost {
-  public:
-    static constexpr int groupKeys = 100;
-    int keysLeft = 0;
-    std::vector<double> latencies;  // microseconds a key, one a group
-
-    bool pump(InputSink& sink, bool wait) override {
-        if (!wait) return true;
-        // The clock is read only at the groups' ends: reading it costs a call out to the page.
-        if (inGroup_ == groupKeys) {
-            latencies.push_back((emscripten_get_now() - groupStart_) * 1000.0 / groupKeys);
-            inGroup_ = 0;
-        }
-        if (keysLeft == 0) return false;
-        static const std::string keys[] = {{'\0', 'M'}, {'\0', 'P'}, {'\0', 'K'}, {'\0', 'H'}};
-        if (inGroup_ == 0) groupStart_ = emscripten_get_now();
-        sink.keyPressed(keys[(keysLeft-- / 3) % 4]);
-        ++inGroup_;
-        return true;
-    }
-
-  private:
-    int inGroup_ = 0;
-    double groupStart_ = 0;
-};
-
-struct ConnectedProgram : Program {
-    explicit ConnectedProgram(Machine& m) : Program(m) { connectProgram(*this); }
-};
 
 }  // namespace
 }  // namespace korv
@@ -305,33 +264,6 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* korv_picture_rgba(const char* path, int mode
         status(std::string(path) + ": " + error, true);
         return nullptr;
     }
-}
-
-// The per-key latency of `keys` cursor keys through the main loop of a second program:
-// p50, p99 and the slowest of the groups' means, in microseconds, and the whole run's
-// mean.
-EMSCRIPTEN_KEEPALIVE const double* korv_key_latency(int keys) {
-    static double out[4];
-    const double start = emscripten_get_now();
-    TimedKeyHost host;
-    Machine machine(host);
-    ConnectedProgram p(machine);
-    machine.setMode(1);
-    takeReferenceCopy(p);
-    host.keysLeft = keys;
-    try {
-        mainLoop(p, Stage::lineRefresh);
-    } catch (const HostQuit&) {
-        // the keys are used up
-    }
-    out[3] = (emscripten_get_now() - start) * 1000.0 / std::max(keys, 1);
-    auto& l = host.latencies;
-    std::sort(l.begin(), l.end());
-    if (l.empty()) return out;
-    out[0] = l[l.size() / 2];
-    out[1] = l[l.size() * 99 / 100];
-    out[2] = l.back();
-    return out;
 }
 
 }  // extern "C"

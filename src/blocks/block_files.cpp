@@ -8,6 +8,7 @@
 #include "program/file_names.h"
 #include "program/helpers.h"
 #include "store/block_image.h"
+#include "store/picture_file.h"
 #include "ui/prompt.h"
 #include "ui/status_line.h"
 
@@ -147,7 +148,7 @@ void writeBlockFileNamed(Program& p) {
     p.loop.toolMode = 0;
     const std::string& name = p.start.fileName;
     if (p.screen.workMode == 3 && hasExtension(p, name, pictureKind)) {
-        if (p.up.pictureSave) p.up.pictureSave(p);
+        savePicture(p);
         return;
     }
     const std::vector<int16_t> words = blockWords(p);
@@ -173,7 +174,7 @@ bool readBlockFileNamed(Program& p) {
     for (;;) {
         const std::string& name = p.start.fileName;
         if (p.screen.workMode == 3 && hasExtension(p, name, pictureKind)) {
-            if (p.up.pictureOpen) p.up.pictureOpen(p);
+            loadPicture(p);
             return false;
         }
         if (hasExtension(p, name, imageReadKind)) {

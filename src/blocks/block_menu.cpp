@@ -14,7 +14,7 @@
 #include "store/strip.h"
 #include "tools/circles.h"
 #include "tools/groups.h"
-#include "tools/preview.h"
+#include "ui/preview.h"
 #include "ui/anchor.h"
 #include "ui/cursor.h"
 #include "ui/prompt.h"

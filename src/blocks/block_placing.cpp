@@ -4,7 +4,7 @@
 #include "graphics/graphics.h"
 #include "store/block_image.h"
 #include "ui/overlays.h"
-#include "tools/preview.h"
+#include "ui/preview.h"
 
 namespace korv {
 

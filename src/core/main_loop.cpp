@@ -17,7 +17,7 @@
 #include "macros/macro_commands.h"
 #include "links/picture_links.h"
 #include "core/group_dispatch.h"
-#include "files/picture_file.h"
+#include "store/picture_file.h"
 #include "ui/colours.h"
 #include "ui/cursor.h"
 #include "ui/help.h"

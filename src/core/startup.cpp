@@ -3,8 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/connect.h"
-#include "config/config_file.h"
+#include "setup/config_file.h"
 #include "program/helpers.h"
 #include "program/messages.h"
 #include "program/screen_mode.h"
@@ -12,9 +11,10 @@
 #include "devices/machine_services.h"
 #include "errors/error_handler.h"
 #include "files/file_menu.h"
-#include "files/work_drive.h"
+#include "store/work_drive.h"
 #include "ui/help.h"
 #include "ui/pointing_devices.h"
+#include "ui/opening_dialogue.h"
 #include "ui/prompt.h"
 
 namespace korv {
@@ -129,28 +129,6 @@ void prepare(Program& p) {
 
 }  // namespace
 
-// The opening question: keep the saved units (s), set them (y) or use pixels (n).
-void openingDialogue(Program& p) {
-    p.status.promptLine = p.msg.promptText[24];
-    p.prompt.promptDefault = "s" + p.start.yesNoKeys;
-    choicePrompt(p);
-    const Int answer = p.prompt.keyChoice;
-    setGraphicsMode(p);
-    UnitState& u = p.units;
-    if (answer == 3) u.unitScale = 1;
-    if (answer != 2) return;
-    const float width = p.screen.screenWidth;
-    float across = askNumber(p, 18, width / u.unitScale);
-    if (!numberCancelled(p)) {  // Space or / keeps the saved scale
-        if (across == 0) across = width;
-        u.unitScale = width / across;
-    }
-    p.prompt.promptMsg = 19;
-    p.prompt.promptDefault = u.unitLabel;
-    numberPrompt(p);
-    if (p.msg.inputText != "/") u.unitLabel = p.msg.inputText;  // Space or / cancels
-}
-
 Stage actOnCommandTail(Program& p) {
     const std::string& tail = p.start.commandTail;
     if (tail.rfind("/W", 0) == 0) {
@@ -190,7 +168,6 @@ std::string commandTailText(const std::string& tail) {
 }
 
 Stage startUp(Program& p) {
-    connectProgram(p);
     p.machine.setMode(0);
     bool prepared = false;
     try {

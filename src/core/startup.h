@@ -30,9 +30,6 @@ std::string messageFileFault(Program& p, int code);
 // settings summary with the opening question.  Returns the stage the loop starts at.
 Stage actOnCommandTail(Program& p);
 
-// The opening question: keep the saved units, set them, or use pixels.
-void openingDialogue(Program& p);
-
 // The command tail as the program reads it from its DOS command-line area: the text
 // after the separating blank with its closing carriage return, "" for an empty tail.
 std::string commandTailText(const std::string& tail);

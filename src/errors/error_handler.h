@@ -7,7 +7,7 @@
 
 #include "program/program.h"
 #include "program/stages.h"
-#include "errors/locations.h"
+#include "program/locations.h"
 
 namespace korv {
 

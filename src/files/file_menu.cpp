@@ -4,9 +4,10 @@
 #include <algorithm>
 
 #include "blocks/block_files.h"
-#include "files/picture_file.h"
+#include "store/picture_file.h"
 #include "files/reveal.h"
-#include "files/work_drive.h"
+#include "print/printing.h"
+#include "store/work_drive.h"
 #include "program/file_names.h"
 #include "program/helpers.h"
 #include "program/key_reader.h"
@@ -17,6 +18,7 @@
 #include "ui/exit_path.h"
 #include "ui/help.h"
 #include "ui/mode_switch.h"
+#include "ui/opening_dialogue.h"
 #include "ui/prompt.h"
 #include "ui/status_line.h"
 
@@ -198,7 +200,7 @@ Stage newPicture(Program& p, bool keepTiles) {
         takeReferenceCopy(p);
         s.workMode = 1;
     }
-    if (p.up.openingDialogue) p.up.openingDialogue(p);
+    openingDialogue(p);
     return Stage::groupReset;
 }
 
@@ -432,8 +434,7 @@ std::optional<Stage> fileMenuKey(Program& p) {
         case 'P':
         case keyCtrlP:
             // The printing family's keys (p dot graphics, P and Ctrl-P characters).
-            if (p.up.printMenuKey) return p.up.printMenuKey(p);
-            return std::nullopt;
+            return printMenuKey(p);
         default:
             return std::nullopt;
     }

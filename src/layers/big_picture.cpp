@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/numeric.h"
-#include "files/work_drive.h"
+#include "store/work_drive.h"
 #include "format/number_format.h"
 #include "layers/layers.h"
 #include "program/file_names.h"

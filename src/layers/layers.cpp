@@ -3,7 +3,7 @@
 #include <array>
 
 #include "base/numeric.h"
-#include "files/work_drive.h"
+#include "store/work_drive.h"
 #include "format/number_format.h"
 #include "layers/big_picture.h"
 #include "store/reference_copy.h"

@@ -5,7 +5,7 @@
 #include "base/numeric.h"
 #include "blocks/block_files.h"
 #include "errors/error_handler.h"
-#include "files/picture_file.h"
+#include "store/picture_file.h"
 #include "macros/macro_commands.h"
 #include "macros/macro_files.h"
 #include "program/file_names.h"

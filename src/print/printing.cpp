@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "files/picture_file.h"
+#include "store/picture_file.h"
 #include "base/numeric.h"
 #include "format/number_format.h"
 #include "print/printer_table.h"

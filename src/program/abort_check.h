@@ -7,7 +7,7 @@
 namespace korv {
 
 inline void abortCheck(Program& p) {
-    if (p.up.abortCheck) p.up.abortCheck(p);
+    p.calls.abortCheck(p);
 }
 
 }  // namespace korv

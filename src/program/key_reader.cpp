@@ -21,7 +21,7 @@ void readPromptKey(Program& p) {
     // The pointing devices are polled before every wait (they may give the key).
     if (p.loop.playbackState < 1)
         p.key.keyText =
-            p.machine.waitKey([&p] { return p.up.pollPointer ? p.up.pollPointer(p) : ""; });
+            p.machine.waitKey([&p] { return p.calls.pollPointer(p); });
     p.key.rawKey = p.key.keyText;
     decodeKey(p);
 }

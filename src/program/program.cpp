@@ -4,7 +4,7 @@
 
 namespace korv {
 
-Program::Program(Machine& m) : machine(m) {}
+Program::Program(Machine& m, Callbacks& c) : machine(m), calls(c) {}
 
 std::string Program::menuEntry(int m) const {
     int block = m / 16, line = m % 16;

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "program/program_state.h"
-#include "program/up_calls.h"
+#include "program/callbacks.h"
 #include "machine/machine.h"
 
 namespace korv {
 
 struct Program {
-    explicit Program(Machine& m);
+    // Every program is built with the callbacks of the families (core/program_root.h).
+    Program(Machine& m, Callbacks& c);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -46,8 +47,8 @@ struct Program {
     RecoveryState recovery;
     ShapeState shape;
 
-    // Routines of the folders above the services, filled in at start-up.
-    UpCalls up;
+    // The routines of the families the services call back.
+    Callbacks& calls;
 
     // Entry (m \ 16, m MOD 16) of the menu texts up to its first "|".
     std::string menuEntry(int m) const;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/numeric.h"
-#include "config/config_file.h"
+#include "setup/config_file.h"
 #include "errors/error_handler.h"
 #include "format/number_format.h"
 #include "program/file_names.h"

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "store/block_image.h"
+#include "store/picture_file.h"
 #include "store/strip.h"
 
 namespace korv {
@@ -109,7 +110,7 @@ void takeReferenceCopy(Program& p) {
             keepQuarters(p);
             break;
     }
-    if (p.up.automaticBackup) p.up.automaticBackup(p);
+    automaticBackup(p);
 }
 
 void restoreReferenceCopy(Program& p) {

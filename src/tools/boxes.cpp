@@ -9,7 +9,7 @@
 #include "program/helpers.h"
 #include "store/reference_copy.h"
 #include "tools/pen_copies.h"
-#include "tools/preview.h"
+#include "ui/preview.h"
 #include "ui/anchor.h"
 #include "ui/cursor.h"
 #include "ui/menu.h"

@@ -5,7 +5,7 @@
 #include "base/numeric.h"
 #include "ui/anchor.h"
 #include "store/reference_copy.h"
-#include "tools/preview.h"
+#include "ui/preview.h"
 #include "ui/cursor.h"
 #include "ui/status_line.h"
 
@@ -63,10 +63,6 @@ Stage firstArcPoint(Program& p) {
 }
 
 }  // namespace
-
-Real roundCircleAspect(const Program& p) {
-    return 1 / (p.cursor.yStepDivisor * p.cursor.aspect);
-}
 
 void prepareCircle(Program& p, int slot) {
     ToolState& t = p.tools;

@@ -7,8 +7,6 @@
 namespace korv {
 
 // Aspect that draws a round circle on the screen's pixels.
-Real roundCircleAspect(const Program& p);
-
 // The set-up of the circle tools: full angles, radius 0, anchor and mark at the cursor,
 // and the status "centre set; move to <promptText(slot)>".
 void prepareCircle(Program& p, int slot);

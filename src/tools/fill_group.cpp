@@ -4,9 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "ui/anchor.h"
+#include "tools/dither.h"
 #include "tools/fills.h"
 #include "tools/group_entries.h"
+#include "ui/anchor.h"
 #include "ui/menu.h"
 #include "ui/prompt.h"
 
@@ -63,17 +64,16 @@ bool fillKey(Program& p, Stage& next) {
     return true;
 }
 
-// The colour commands' keys, each to its own family (false also when the palette key
-// brings the menu again).
+// The colour commands' keys (false also when the palette key brings the menu again).
 bool colourKey(Program& p, Stage& next) {
     const int a = p.key.keyCode;
-    if ((a == 'm' || a == 'M' || a == keyEnter || altKey(p, scanAltM)) && p.up.ditherReplacement) {
+    if (a == 'm' || a == 'M' || a == keyEnter || altKey(p, scanAltM)) {
         if (a == 'm' || altKey(p, scanAltM)) p.loop.commandGroup = fillGroupNumber;
-        next = p.up.ditherReplacement(p);
-    } else if ((a == 's' || a == 'S' || a == keyCtrlS) && p.up.colourRemap) {
-        next = p.up.colourRemap(p);
-    } else if ((a == 'b' || a == 'c' || a == 'C' || altKey(p, scanAltC)) && p.up.paletteKey) {
-        const std::optional<Stage> chosen = p.up.paletteKey(p);
+        next = ditherReplacement(p);
+    } else if (a == 's' || a == 'S' || a == keyCtrlS) {
+        next = colourRemap(p);
+    } else if (a == 'b' || a == 'c' || a == 'C' || altKey(p, scanAltC)) {
+        const std::optional<Stage> chosen = paletteKey(p);
         if (!chosen) return false;
         next = *chosen;
     } else {
@@ -88,9 +88,7 @@ Stage fillGroup(Program& p) {
     const int pending = p.loop.enterAction;
     if (pending == ditherOnBlock || pending == colourDitherOnBlock) {
         normaliseBlock(p);
-        if (p.up.ditherReplacement) return p.up.ditherReplacement(p);
-        p.loop.enterAction = 0;
-        return Stage::commandEnd;
+        return ditherReplacement(p);
     }
     p.loop.enterAction = 0;
     Stage next = Stage::commandEnd;

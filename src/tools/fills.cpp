@@ -6,6 +6,7 @@
 
 #include "base/numeric.h"
 #include "program/key_reader.h"
+#include "program/video_bytes.h"
 #include "store/reference_copy.h"
 #include "ui/cursor.h"
 #include "ui/prompt.h"
@@ -238,9 +239,9 @@ bool pickTile(Program& p) {
             chooseSheet(p);
             showSheet(p);
         } else if (k.keyCode == 'V' || k.keyCode == keyCtrlV || k.keyCode == 'v') {
-            if (p.up.xorDrawingArea) p.up.xorDrawingArea(p, k.keyCode == 'V' ? 85 : k.keyCode == 'v' ? 255 : 170);
+            xorDrawingArea(p, k.keyCode == 'V' ? 85 : k.keyCode == 'v' ? 255 : 170);
         } else if (k.keyCode == 'S' || k.keyCode == keyCtrlS) {
-            if (p.up.rotateColours) p.up.rotateColours(p, k.keyCode == keyCtrlS);
+            rotateColours(p, k.keyCode == keyCtrlS);
         } else if (k.padIndex > 0) {
             moveFrame(p, column, row);
         }

@@ -11,7 +11,7 @@
 #include "program/key_reader.h"
 #include "store/reference_copy.h"
 #include "store/strip.h"
-#include "tools/preview.h"
+#include "ui/preview.h"
 #include "transforms/block_pixels.h"
 #include "ui/cursor.h"
 #include "ui/prompt.h"

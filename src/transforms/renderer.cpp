@@ -10,7 +10,7 @@
 #include "program/abort_check.h"
 #include "program/helpers.h"
 #include "store/reference_copy.h"
-#include "tools/preview.h"
+#include "ui/preview.h"
 #include "transforms/block_pixels.h"
 #include "ui/anchor.h"
 #include "ui/cursor.h"

@@ -6,8 +6,9 @@
 #include "base/numeric.h"
 #include "program/abort_check.h"
 #include "program/helpers.h"
+#include "program/video_bytes.h"
 #include "store/strip.h"
-#include "tools/preview.h"
+#include "ui/preview.h"
 #include "transforms/renderer.h"
 #include "transforms/segments.h"
 #include "ui/cursor.h"
@@ -17,26 +18,6 @@
 namespace korv {
 
 namespace {
-
-constexpr int drawingAreaBytes = 40 * 191 + 40;  // rows 0..191 of each bank: 7,680 bytes
-constexpr int keyCtrlS = 19;
-
-using ByteMap = std::array<uint8_t, 256>;
-
-// The byte whose four 2-bit fields are map[field] of b's.
-ByteMap fieldMap(const std::array<int, 4>& map) {
-    ByteMap out{};
-    for (int b = 0; b < 256; ++b) {
-        int v = 0;
-        for (int shift = 6; shift >= 0; shift -= 2) v |= map[(b >> shift) & 3] << shift;
-        out[static_cast<size_t>(b)] = static_cast<uint8_t>(v);
-    }
-    return out;
-}
-
-void remapVideo(Program& p, const ByteMap& m) {
-    for (uint8_t& b : p.machine.video.bytes) b = m[b];
-}
 
 void working(Program& p, int entry) {
     p.prompt.promptMsg = static_cast<Int>(entry);
@@ -131,19 +112,6 @@ void flipLeftRight(Program& p) {
             }
 }
 
-void xorDrawingArea(Program& p, int v) {
-    auto& bytes = p.machine.video.bytes;
-    for (int i = 0; i < drawingAreaBytes; ++i) {
-        bytes[static_cast<size_t>(i)] ^= static_cast<uint8_t>(v);
-        bytes[static_cast<size_t>(VideoMemory::oddBank + i)] ^= static_cast<uint8_t>(v);
-    }
-}
-
-void rotateColours(Program& p, bool allFour) {
-    static const ByteMap three = fieldMap({0, 2, 3, 1}), four = fieldMap({1, 2, 3, 0});
-    remapVideo(p, allFour ? four : three);
-}
-
 Stage xorKey(Program& p, int k) {
     p.pen.savedSecondColour = static_cast<Int>(k ^ p.pen.secondColour);
     restorePicture(p);
@@ -197,21 +165,6 @@ Stage zoomArea(Program& p) {
         return Stage::keep;
     }
     return Stage::undo;
-}
-
-Stage colourRemap(Program& p) {
-    restorePicture(p);
-    working(p, 71);
-    const int a = p.key.keyCode;
-    if (a == 's') {
-        std::array<int, 4> m{};
-        for (int i = 0; i < 4; ++i)
-            m[static_cast<size_t>(i)] = i == p.pen.drawColour ? i : p.pen.secondColour & 3;
-        remapVideo(p, fieldMap(m));
-    } else {
-        rotateColours(p, a == keyCtrlS);
-    }
-    return Stage::commandEnd;
 }
 
 }  // namespace korv

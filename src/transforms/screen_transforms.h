@@ -1,16 +1,12 @@
 #pragma once
 // The whole-screen transforms on the video memory bytes: XOR with a value, left-right
-// and top-bottom flips, zooming the whole picture, and the colour remaps.
+// and top-bottom flips, and zooming the whole picture
+// (the byte loops they share with other commands are in program/video_bytes.h).
 #include "program/program.h"
 #include "program/stages.h"
+#include "program/video_bytes.h"
 
 namespace korv {
-
-// The drawing area's bytes (rows 0..191) XORed with v; the tile picker uses it as is.
-void xorDrawingArea(Program& p, int v);
-// The four 2-bit fields of every video byte rotated: S 1 -> 2 -> 3 -> 1, Ctrl-S all four
-// (p -> p + 1 MOD 4).  The tile picker uses it as is.
-void rotateColours(Program& p, bool allFour);
 
 // The drawing area mirrored left to right byte by byte (mode 2 keeps pixel pairs).
 void flipLeftRight(Program& p);
@@ -22,7 +18,5 @@ Stage xorTypedValue(Program& p);
 Stage flipArea(Program& p);
 // F1 Z: the picture shrunk towards its centre or its top-left part enlarged.
 Stage zoomArea(Program& p);
-// F5 s, S, Ctrl-S.
-Stage colourRemap(Program& p);
 
 }  // namespace korv

@@ -2,6 +2,7 @@
 
 #include "format/number_format.h"
 #include "ui/cursor.h"
+#include "ui/preview.h"
 
 namespace korv {
 
@@ -42,7 +43,7 @@ void nudgeAnchor(Program& p) {
     const Int tool = p.loop.toolMode;
     if (tool >= 1 && tool <= 3) {
         // Polygon, circle, ellipse: the figure moves to the new centre with its size kept.
-        if (p.up.runPreview) p.up.runPreview(p);
+        runPreview(p);
         commitAndShow(p);
         return;
     }

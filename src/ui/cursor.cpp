@@ -8,6 +8,7 @@
 #include "program/key_reader.h"
 #include "store/reference_copy.h"
 #include "ui/coordinates.h"
+#include "ui/preview.h"
 
 namespace korv {
 
@@ -176,14 +177,14 @@ void measureFromMark(Program& p) {
 void cursorMove(Program& p) {
     validateTarget(p);
     measureFromMark(p);
-    if (p.up.runPreview) p.up.runPreview(p);
+    runPreview(p);
     commitAndShow(p);
 }
 
 void pointerMove(Program& p) {
     holdTargetInScreen(p);
     measureFromMark(p);
-    if (p.up.runPreview) p.up.runPreview(p);
+    runPreview(p);
     commitAndShow(p);
 }
 

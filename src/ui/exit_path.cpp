@@ -28,7 +28,7 @@ void exitPath(Program& p, bool ask) {
         p.prompt.promptDefault = p.start.yesNoKeys;
         choicePrompt(p);
         if (p.prompt.keyChoice == 2) return;
-        if (p.up.saveChangedLayers) p.up.saveChangedLayers(p);
+        p.calls.saveChangedLayers(p);
         helpViewer(p, closingTopic);
         p.machine.console.locate(1, 1);
         p.machine.console.print(titleBanner);

@@ -1,13 +1,10 @@
 #pragma once
 // The settings summary and the way out of the program: the quit question, the closing
 // screen, and the return to the start drive and directory.
+#include "program/banner.h"
 #include "program/program.h"
 
 namespace korv {
-
-// Shown on text row 1 at start-up and on the closing screen; its first 11 characters,
-// the product name, also sign the settings stored in a picture.
-inline constexpr const char* titleBanner = "KORVANTELIX   Version 3.75";
 
 // The settings summary on the text screen (also shown by the error screen).
 void settingsSummary(Program& p);

@@ -8,7 +8,7 @@ void overlayDisplay(Program& p) {
     p.loop.overlayShown = 0;
     if (p.screen.workMode == 1 && p.screen.layersOn) {
         p.loop.overlayShown = 1;
-        if (p.up.layerMarks) p.up.layerMarks(p);
+        p.calls.layerMarks(p);
     }
     if (p.loop.playbackState < 2 && !p.names.linkTrail.empty()) {
         // The way home and back along the picture links.

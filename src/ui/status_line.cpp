@@ -107,7 +107,7 @@ void showBottomLine(Program& p) {
     p.cursor.pendingAnchorY = p.cursor.anchorY;
     p.prompt.inputMin = p.prompt.inputMax = 0;
     if (p.loop.textLinePlacing) {
-        if (p.up.textInsertionPoint) p.up.textInsertionPoint(p);
+        p.calls.textInsertionPoint(p);
         p.loop.overlayShown = 1;
     }
     const Int t = p.loop.toolMode;

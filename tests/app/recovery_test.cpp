@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "core/program_root.h"
 #include "platform/machine/fake_host.h"
 #include "program/screen_mode.h"
 #include "store/reference_copy.h"
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 struct Recovery : ::testing::Test {
     testing::FakeHost host;
     Machine machine{host};
-    Program p{machine};
+    Program p = makeProgram(machine);
     fs::path dir = fs::temp_directory_path() / ("korv-recovery-" + std::to_string(::getpid()));
     Recovery() {
         fs::create_directories(dir);

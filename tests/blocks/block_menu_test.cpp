@@ -10,7 +10,7 @@
 #include "store/block_image.h"
 #include "program/key_reader.h"
 #include "store/reference_copy.h"
-#include "tools/preview.h"
+#include "ui/preview.h"
 
 namespace korv {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/connected_program.h"
+#include "core/program_root.h"
 #include "core/main_loop.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ const std::string ctrlPgDn = extended(118), ctrlPgUp = extended(132), ctrlEnd = 
 struct Loop : ::testing::Test {
     testing::FakeHost host;
     Machine machine{host};
-    ConnectedProgram p{machine};
+    Program p = makeProgram(machine);
 
     Loop() { enterMode(1); }
 

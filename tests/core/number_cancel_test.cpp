@@ -11,7 +11,7 @@
 #include "platform/machine/fake_host.h"
 #include "program/screen_mode.h"
 #include "store/reference_copy.h"
-#include "support/connected_program.h"
+#include "core/program_root.h"
 #include "tools/curves.h"
 #include "tools/fills.h"
 #include "ui/mode_switch.h"
@@ -27,7 +27,7 @@ const std::string enter = "\r", altM = extended(50), altV = extended(47), ctrlP 
 struct Bench {
     testing::FakeHost host;
     Machine machine{host};
-    ConnectedProgram p{machine};
+    Program p = makeProgram(machine);
     Bench() {
         modeValues(p);
         setGraphicsMode(p);

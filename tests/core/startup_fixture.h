@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/connected_program.h"
+#include "support/hooked_callbacks.h"
 #include "program/program.h"
 #include "platform/machine/fake_host.h"
 #include "video/video_memory.h"
@@ -37,7 +37,8 @@ inline std::string textRow(const std::vector<uint8_t>& frame, int row, int colum
 struct ProgramOnDisk {
     ScreenRecordingHost host;
     Machine machine{host};
-    ConnectedProgram program{machine};
+    HookedCallbacks hooks;
+    Program program{machine, hooks};
     fs::path drive;
 
     explicit ProgramOnDisk(const std::string& name) {

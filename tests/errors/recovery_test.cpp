@@ -15,7 +15,7 @@
 #include "platform/machine/fake_host.h"
 #include "program/screen_mode.h"
 #include "store/reference_copy.h"
-#include "support/connected_program.h"
+#include "core/program_root.h"
 
 namespace korv {
 namespace {
@@ -25,7 +25,7 @@ struct Spinning {};  // thrown by the probe when the loop runs on without readin
 struct LoopBench {
     testing::FakeHost host;
     Machine machine{host};
-    ConnectedProgram p{machine};
+    Program p = makeProgram(machine);
     int entries = 0;  // stages entered since the last key read
     std::uint64_t keysSeen = 0;
 

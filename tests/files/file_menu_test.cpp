@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "core/startup_fixture.h"
-#include "files/picture_file.h"
+#include "store/picture_file.h"
 #include "program/key_reader.h"
 #include "support/pcbasic.h"
 
@@ -158,11 +158,13 @@ TEST_F(FileMenu, BlankWithRevealClearsThePictureAndItsLinks) {
     EXPECT_EQ(p.images.blockImage[0], 0);
 }
 
-TEST_F(FileMenu, PrintKeysGoToThePrintingFamilyWhenItIsThere) {
-    p.up.printMenuKey = nullptr;
-    EXPECT_EQ(key("p"), std::nullopt);
-    p.up.printMenuKey = [](Program&) -> std::optional<Stage> { return Stage::keep; };
-    EXPECT_EQ(key("P"), Stage::keep);
+TEST_F(FileMenu, PrintKeysGoToThePrintingFamily) {
+    // Ctrl-P is the printing family's rectangle print: the group closes and Enter in the
+    // main loop prints.  A key of neither family brings the menu again.
+    p.loop.commandGroup = 8;
+    EXPECT_EQ(key(std::string(1, '\x10')), Stage::screenRefresh);
+    EXPECT_EQ(p.loop.commandGroup, 0);
+    EXPECT_EQ(p.loop.enterAction, 6);
     EXPECT_EQ(key("z"), std::nullopt);
 }
 

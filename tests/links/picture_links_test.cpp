@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "core/startup_fixture.h"
-#include "files/picture_file.h"
+#include "store/picture_file.h"
 #include "macros/macro_files.h"
 #include "program/file_names.h"
 

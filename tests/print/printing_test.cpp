@@ -36,7 +36,7 @@ struct Printing : ProgramOnDisk {
         machine.printer.setOutput(drive / "printer.out");
         program.config.printerType = 1;
         program.config.printerRepeat = 1;
-        program.up.abortCheck = stopAfterSomeChecks;
+        hooks.abortCheckHook = stopAfterSomeChecks;
     }
     std::string printed() const {
         std::ifstream in(drive / "printer.out", std::ios::binary);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/program_root.h"
 #include "platform/machine/fake_host.h"
 
 namespace korv {
@@ -13,7 +14,7 @@ namespace {
 struct ReferenceCopy : ::testing::Test {
     testing::FakeHost host;
     Machine machine{host};
-    Program p{machine};
+    Program p = makeProgram(machine);
 
     void mode(int screenMode) {
         p.screen.screenMode = static_cast<Int>(screenMode);

@@ -1,4 +1,4 @@
-#include "support/connected_program.h"
+#include "core/program_root.h"
 #include "core/group_dispatch.h"
 #include "tools/groups.h"
 
@@ -28,7 +28,7 @@ const std::string f2 = extended(60), right = extended(77), down = extended(80), 
 struct Groups : ::testing::Test {
     testing::FakeHost host;
     Machine machine{host};
-    ConnectedProgram p{machine};
+    Program p = makeProgram(machine);
 
     Groups() {
         p.screen.screenMode = 1;
@@ -156,7 +156,7 @@ TEST_F(Groups, TheMainLoopKeyGroupsHandTheKeyBackToTheLoop) {
 std::vector<uint8_t> boxFinishedWith(const std::string& finish) {
     testing::FakeHost host;
     Machine machine{host};
-    ConnectedProgram p{machine};
+    Program p = makeProgram(machine);
     p.screen.screenMode = 1;
     modeValues(p);
     setGraphicsMode(p);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tools/curve_reference.h"
-#include "tools/preview.h"
+#include "ui/preview.h"
 #include "transforms/transform_bench.h"
 
 namespace korv {
@@ -257,11 +257,11 @@ TEST(Render, TheAbortCheckRunsOncePerCopyAndCanStopTheSeries) {
     TransformBench b;
     b.dot(10, 10, 1);
     grab(b, 10, 10, 10, 10);
-    b.p.up.abortCheck = countCheck;
+    b.hooks.abortCheckHook = countCheck;
     abortChecks = 0;
     renderCopies(b, {5, 10, 1, 100, 100}, 0, 0);
     EXPECT_EQ(abortChecks, 5);
-    b.p.up.abortCheck = stopAtSecond;
+    b.hooks.abortCheckHook = stopAtSecond;
     abortChecks = 0;
     EXPECT_THROW(renderCopies(b, {100, 10, 1, 100, 100}, 0, 0), ContinueAt);
     EXPECT_EQ(abortChecks, 2);

@@ -1,4 +1,5 @@
 #include "transforms/screen_transforms.h"
+#include "tools/dither.h"
 
 #include <gtest/gtest.h>
 

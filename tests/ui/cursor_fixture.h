@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/connected_program.h"
+#include "support/hooked_callbacks.h"
 #include "program/key_reader.h"
 #include "program/program.h"
 #include "platform/machine/fake_host.h"
@@ -19,7 +19,8 @@ inline const std::string keyRight{'\0', 'M'}, keyLeft{'\0', 'K'}, keyUp{'\0', 'H
 struct CursorBench {
     FakeHost host;
     Machine machine{host};
-    ConnectedProgram p{machine};
+    HookedCallbacks hooks;
+    Program p{machine, hooks};
 
     explicit CursorBench(int mode = 1) { enterMode(mode); }
 

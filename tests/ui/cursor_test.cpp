@@ -250,7 +250,7 @@ TEST(CursorMove, SteadyModeAndMacrosDoNotAccelerate) {
         if (variant == 2) {
             // A macro plays; its player hands over the keys the test types.
             b.p.loop.playbackState = 1;
-            b.p.up.readMacroItem = [](Program& q) { q.key.keyText = q.machine.waitKey(); };
+            b.hooks.readMacroItemHook = [](Program& q) { q.key.keyText = q.machine.waitKey(); };
         }
         b.padKeys({keyRight, keyRight, keyRight});
         EXPECT_EQ(b.p.cursor.cursorX, 101) << variant;

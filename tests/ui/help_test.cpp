@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_root.h"
 #include "program/key_reader.h"
 #include "core/main_loop.h"
 #include "program/screen_mode.h"
@@ -72,7 +73,7 @@ std::string recordName(int n) {
 struct Help : ::testing::Test {
     WaitRecordingHost host;
     Machine machine{host};
-    Program p{machine};
+    Program p = makeProgram(machine);
     testing::fs::path drive;
 
     Help() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/main_loop.h"
+#include "core/program_root.h"
 #include "program/screen_mode.h"
 #include "platform/machine/fake_host.h"
 #include "store/reference_copy.h"
@@ -36,7 +37,7 @@ const std::vector<std::string> testMenu = {
 struct Menu : ::testing::Test {
     testing::FakeHost host;
     Machine machine{host};
-    Program p{machine};
+    Program p = makeProgram(machine);
 
     Menu() {
         p.screen.screenMode = 1;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_root.h"
 #include "program/program.h"
 #include "program/stages.h"
 #include "platform/machine/fake_host.h"
@@ -25,7 +26,7 @@ const std::string up{'\0', 'H'}, down{'\0', 'P'}, left{'\0', 'K'}, right{'\0', '
 struct Bench {
     testing::FakeHost host;
     Machine machine{host};
-    Program p{machine};
+    Program p = makeProgram(machine);
 
     Bench() {
         p.screen.screenMode = 1;
@@ -280,7 +281,7 @@ TEST(ChoicePrompt, AltPShowsTheQuestionAgain) {
     Bench b;
     b.p.status.promptLine = "Keep?";
     b.p.prompt.promptDefault = "yn";
-    b.keys({altP, "n"});
+    b.keys({altP, enter, "n"});  // Enter takes the pause's default length
     choicePrompt(b.p);
     EXPECT_EQ(b.p.prompt.keyChoice, 2);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_root.h"
 #include "program/program.h"
 #include "platform/machine/fake_host.h"
 
@@ -16,7 +17,7 @@ namespace {
 struct Bench {
     testing::FakeHost host;
     Machine machine{host};
-    Program p{machine};
+    Program p = makeProgram(machine);
 
     explicit Bench(int mode = 1) {
         ScreenState& s = p.screen;

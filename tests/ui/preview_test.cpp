@@ -1,4 +1,4 @@
-#include "tools/preview.h"
+#include "ui/preview.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "files/picture_file.h"
+#include "store/picture_file.h"
 
 #include <algorithm>
 #include <span>
@@ -6,13 +6,13 @@
 #include "base/numeric.h"
 #include "files/mbf.h"
 #include "files/memory_image.h"
-#include "files/work_drive.h"
+#include "store/work_drive.h"
 #include "program/file_names.h"
 #include "program/key_reader.h"
 #include "program/stages.h"
 #include "store/reference_copy.h"
 #include "store/strip.h"
-#include "ui/exit_path.h"
+#include "program/banner.h"
 
 namespace korv {
 

@@ -1,10 +1,11 @@
-#include "config/config_file.h"
+#include "setup/config_file.h"
 
 #include <limits>
 #include <vector>
 
 #include "errors/error_handler.h"
-#include "errors/locations.h"
+#include "program/locations.h"
+#include "setup/setup_screen.h"
 
 namespace korv {
 
@@ -108,7 +109,7 @@ void startUpConfiguration(Program& p) {
         p.machine.files.close(fileNumber);
         // The usual first run: the set-up screen shows its first-run line, and saving
         // there creates the file.  Otherwise start-up goes on as if the read had worked.
-        if (resumeInside(p, e) == Resume::setupScreen && p.up.setupScreen) p.up.setupScreen(p);
+        if (resumeInside(p, e) == Resume::setupScreen) setupScreen(p);
     }
 }
 

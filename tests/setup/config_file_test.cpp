@@ -4,7 +4,7 @@
 // the values worked out by hand (numbers without blanks, .5 without its zero, strings in
 // quotes, CR LF, and the end-of-file mark 1Ah a closed output file gets); the same bytes
 // come out of the reference interpreter's WRITE # for these values.
-#include "config/config_file.h"
+#include "setup/config_file.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "core/startup.h"
 #include "core/startup_fixture.h"
-#include "errors/locations.h"
+#include "program/locations.h"
 
 namespace korv {
 namespace {

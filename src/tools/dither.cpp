@@ -1,18 +1,22 @@
-#include "transforms/dither.h"
+#include "tools/dither.h"
+
+#include <array>
 
 #include "base/numeric.h"
 #include "program/abort_check.h"
+#include "program/video_bytes.h"
 #include "store/reference_copy.h"
 #include "tools/fills.h"
 #include "ui/anchor.h"
 #include "ui/colours.h"
+#include "ui/cursor.h"
 #include "ui/prompt.h"
 
 namespace korv {
 
 namespace {
 
-constexpr int keyEnter = 13;
+constexpr int keyEnter = 13, keyCtrlS = 19;
 constexpr int scanAltM = 50, scanAltC = 46;
 constexpr int patternOnBlock = 7, colourOnBlock = 8;
 
@@ -180,6 +184,22 @@ std::optional<Stage> paletteKey(Program& p) {
         return Stage::screenRefresh;
     }
     return std::nullopt;
+}
+
+Stage colourRemap(Program& p) {
+    restorePicture(p);
+    p.prompt.promptMsg = 71;
+    workingMessage(p);
+    const int a = p.key.keyCode;
+    if (a == 's') {
+        std::array<int, 4> m{};
+        for (int i = 0; i < 4; ++i)
+            m[static_cast<size_t>(i)] = i == p.pen.drawColour ? i : p.pen.secondColour & 3;
+        remapVideo(p, fieldMap(m));
+    } else {
+        rotateColours(p, a == keyCtrlS);
+    }
+    return Stage::commandEnd;
 }
 
 }  // namespace korv

@@ -1,4 +1,4 @@
-#include "transforms/dither.h"
+#include "tools/dither.h"
 
 #include <gtest/gtest.h>
 

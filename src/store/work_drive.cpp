@@ -1,4 +1,4 @@
-#include "files/work_drive.h"
+#include "store/work_drive.h"
 
 #include "program/file_names.h"
 

@@ -17,6 +17,10 @@ void colourToPattern(Program& p);
 // Every pair of pixels that reads as sourcePattern replaced by patternNumber's pair.
 void patternToPattern(Program& p);
 
+// s, S, Ctrl-S of the F5 menu: s gives every colour but drawColour the second colour,
+// S and Ctrl-S rotate the colours (rotateColours).
+Stage colourRemap(Program& p);
+
 // b, c, C, Alt-C of the F5 menu; nullopt when the menu is to come again.
 std::optional<Stage> paletteKey(Program& p);
 

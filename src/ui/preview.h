@@ -12,6 +12,9 @@ namespace korv {
 // the plain cursor with the overview-box marker.
 void runPreview(Program& p);
 
+// The circle service's aspect for a round circle on the screen as the cursor steps it.
+Real roundCircleAspect(const Program& p);
+
 // Makes the header of blockImage fit the screen at the target: width and height come
 // from blockWidth and blockHeight and are cut at the right and bottom edges.  The image
 // data is not touched.

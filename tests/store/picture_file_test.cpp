@@ -1,7 +1,7 @@
 // Picture files: the layout worked out by hand from the file format (header, 16384 bytes of
 // video memory, the two settings blocks), round trips, faults, the reference
 // interpreter's BSAVE and BLOAD, the backups and the reveal orders.
-#include "files/picture_file.h"
+#include "store/picture_file.h"
 
 #include <gtest/gtest.h>
 

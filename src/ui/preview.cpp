@@ -1,4 +1,4 @@
-#include "tools/preview.h"
+#include "ui/preview.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,7 @@
 
 #include "base/numeric.h"
 #include "program/helpers.h"
-#include "errors/locations.h"
-#include "tools/circles.h"
+#include "program/locations.h"
 #include "ui/cursor.h"
 
 namespace korv {
@@ -285,6 +284,10 @@ void brushLine(Program& p, int x0, Real y0, int x1, Real y1) {
     for (int dx = low; dx <= high; ++dx)
         for (int dy = rowLow; dy <= rowHigh; ++dy)
             gfx(p).line({x0 + dx, row(y0 + dy)}, {x1 + dx, row(y1 + dy)}, p.pen.drawColour);
+}
+
+Real roundCircleAspect(const Program& p) {
+    return 1 / (p.cursor.yStepDivisor * p.cursor.aspect);
 }
 
 void runPreview(Program& p) {
