@@ -50,7 +50,7 @@ void CarryAFullWidthBlockOneStep(benchmark::State& state) {
     b.captureWide(64);
     b.p.cursor.cursorX = 0;
     b.p.cursor.cursorY = 20;
-    b.p.loop.toolMode = 7;
+    b.p.loop.toolMode = ToolMode::blockCursor;
     int y = 20;
     for (auto _ : state) {
         y = y == 20 ? 21 : 20;
@@ -66,8 +66,8 @@ void StampRunAcrossTheScreen(benchmark::State& state) {
     b.p.cursor.blockRight = 15;
     b.p.cursor.blockBottom = 15;
     blockCapture(b.p);
-    b.p.loop.toolMode = 6;
-    b.p.tools.blockKey = 'S';
+    b.p.loop.toolMode = ToolMode::stamping;
+    b.p.block.blockKey = 'S';
     for (auto _ : state) {
         b.p.cursor.cursorX = 0;
         b.p.cursor.cursorY = 100;

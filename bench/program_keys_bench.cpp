@@ -74,7 +74,7 @@ void KeepReferenceCopy(benchmark::State& state) {
     machine.setMode(1);
     // The copy alone: the automatic backup that every tenth keep writes (to a drive this
     // bare program does not have) is measured with the sessions of program_script.
-    p.loop.backupInterval = 0;
+    p.backup.backupInterval = 0;
     auto once = [&] {
         takeReferenceCopy(p);
         benchmark::DoNotOptimize(machine.video.bytes.data());

@@ -25,7 +25,7 @@ struct BigPicture {
         p.start.dataPath = "B:";
         p.msg.extraText[2] = "VTIL";
         p.screen.workMode = 1;
-        p.loop.backupInterval = 0;
+        p.backup.backupInterval = 0;
         p.loop.playbackState = 2;
         disk.machine.graphics.line({0, 0}, {319, 191}, 2, LineKind::filledBox);
         takeReferenceCopy(p);

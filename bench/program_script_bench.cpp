@@ -60,18 +60,18 @@ class TimingHost : public HeadlessHost {
                std::map<std::string, std::vector<double>>& latencies)
         : HeadlessHost(std::move(script), 0), labels_(std::move(labels)), latencies_(latencies) {}
 
-    const LoopState* loop = nullptr;
+    const BackupState* backup = nullptr;
 
     bool pump(InputSink& sink, bool wait) override {
         if (!wait) return HeadlessHost::pump(sink, wait);
         const auto now = Clock::now();
         if (sent_ >= 0) {
             std::string label = *labels_[static_cast<size_t>(sent_)];
-            if (loop && loop->backupCount < backupCountBefore_) label += "_backup";
+            if (backup && backup->backupCount < backupCountBefore_) label += "_backup";
             latencies_[label].push_back(
                 std::chrono::duration<double, std::micro>(now - sentAt_).count());
         }
-        if (loop) backupCountBefore_ = loop->backupCount;
+        if (backup) backupCountBefore_ = backup->backupCount;
         sent_ = static_cast<int>(labels_.size() - groupsLeft());
         if (groupsLeft() == 0) sent_ = -1;
         const bool more = HeadlessHost::pump(sink, wait);
@@ -103,7 +103,7 @@ void runSession(const std::vector<Piece>& pieces, std::map<std::string, std::vec
     for (const char* d : {"A", "B", "C"}) machine.dos.mapDrive(d[0], home / d);
     machine.mouse.setInstalled(false);
     Program program = makeProgram(machine);
-    host.loop = &program.loop;
+    host.backup = &program.backup;
     runProgram(program);  // until the script is used up
 }
 

@@ -28,10 +28,10 @@ struct Bench {
 
 void FloodFillOfTheDrawingArea(benchmark::State& state) {
     Bench b;
-    b.p.tools.borderColour = 2;
-    b.p.tools.fillColour = 1;
+    b.p.fill.borderColour = 2;
+    b.p.fill.fillColour = 1;
     for (auto _ : state) {
-        b.p.loop.toolMode = 8;  // a tool was active: the fill first puts the empty picture back
+        b.p.loop.toolMode = ToolMode::rectangle;  // a tool was active: the fill first puts the empty picture back
         floodFillAtCursor(b.p);
         benchmark::DoNotOptimize(b.machine.video.bytes.data());
     }
@@ -40,11 +40,11 @@ BENCHMARK(FloodFillOfTheDrawingArea)->Unit(benchmark::kMicrosecond);
 
 void PatternFillOfTheDrawingArea(benchmark::State& state) {
     Bench b;
-    b.p.tools.borderColour = 2;
+    b.p.fill.borderColour = 2;
     for (auto _ : state) {
-        b.p.loop.toolMode = 8;
-        b.p.tools.patternNumber = 6;
-        b.p.tools.patternMode = 1;
+        b.p.loop.toolMode = ToolMode::rectangle;
+        b.p.fill.patternNumber = 6;
+        b.p.fill.patternMode = 1;
         patternFillAtCursor(b.p);
         benchmark::DoNotOptimize(b.machine.video.bytes.data());
     }
@@ -54,8 +54,8 @@ BENCHMARK(PatternFillOfTheDrawingArea)->Unit(benchmark::kMicrosecond);
 void SplineThroughTheMostPoints(benchmark::State& state) {
     Bench b;
     for (int i = 0; i < maxSplinePoints; ++i) {
-        b.p.tools.pointX[static_cast<size_t>(i)] = static_cast<Int>(10 + 9 * i);
-        b.p.tools.pointY[static_cast<size_t>(i)] = static_cast<Int>(i % 2 ? 40 : 150);
+        b.p.figure.pointX[static_cast<size_t>(i)] = static_cast<Int>(10 + 9 * i);
+        b.p.figure.pointY[static_cast<size_t>(i)] = static_cast<Int>(i % 2 ? 40 : 150);
     }
     for (auto _ : state) {
         b.p.tools.curvePointCount = static_cast<Int>(maxSplinePoints);

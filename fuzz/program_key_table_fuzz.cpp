@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "macros/macro_commands.h"
+#include "macros/key_table.h"
 #include "macros/macro_files.h"
 #include "program_fixture.h"
 
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         p.key.scanCode = static_cast<korv::Int>(scan);
         try {
             korv::functionKeyMacro(p);
-            if (p.loop.macroFromTable != 1) __builtin_trap();
+            if (p.macro.macroFromTable != 1) __builtin_trap();
             playSome(p);
         } catch (const korv::RuntimeError&) {
             // a name that is no file name, a missing file, a skip past the end: the
@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         f.machine.files.closeAll();
         p.loop.playbackState = 0;
-        p.loop.repeatLeft = 0;
-        p.loop.macroFromTable = 0;
+        p.macro.repeatLeft = 0;
+        p.macro.macroFromTable = 0;
         p.macro.chainPending = 0;
     }
     return 0;

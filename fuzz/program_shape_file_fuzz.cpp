@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     korv::Program& p = f.p;
     p.start.fileName = "F.SHP";
     p.shape.savedPointCount = 3;
-    p.tools.pointX[3] = 1234;
+    p.figure.pointX[3] = 1234;
     bool read = false;
     try {
         korv::readShapeFile(p);
@@ -21,15 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const korv::RuntimeError&) {
         // a malformed file: the error handler reports it
     }
-    if (!read && (p.shape.savedPointCount != 3 || p.tools.pointX[3] != 1234)) __builtin_trap();
+    if (!read && (p.shape.savedPointCount != 3 || p.figure.pointX[3] != 1234)) __builtin_trap();
     if (p.shape.savedPointCount < 0 || p.shape.savedPointCount > 199) __builtin_trap();
     if (read) {
         p.cursor.cursorX = p.cursor.targetX = 150;
         p.cursor.cursorY = p.cursor.targetY = 100;
         try {
             korv::drawShapeTransformed(p, p.shape.savedPointCount,
-                                       korv::pointColumn(p.tools.pointX[2]),
-                                       korv::pointRow(p.tools.pointY[2]));
+                                       korv::pointColumn(p.figure.pointX[2]),
+                                       korv::pointRow(p.figure.pointY[2]));
         } catch (const korv::RuntimeError&) {
             // a value that overflows while it is drawn: the error handler reports it
         }

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p.start.dataPath = "C:";
     p.msg.extraText[2] = "TILE";
     p.screen.workMode = 1;
-    p.loop.backupInterval = 0;
+    p.backup.backupInterval = 0;
     p.loop.playbackState = 2;
     p.images.screenBuffer.assign(7683, 0);
     p.images.screenBuffer[0] = 640;

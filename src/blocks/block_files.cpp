@@ -145,7 +145,7 @@ void writeBlockFile(Program& p) {
 }
 
 void writeBlockFileNamed(Program& p) {
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     const std::string& name = p.start.fileName;
     if (p.screen.workMode == 3 && hasExtension(p, name, pictureKind)) {
         savePicture(p);

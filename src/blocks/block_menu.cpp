@@ -55,7 +55,7 @@ Stage endAndKeep(Program& p) {
     p.loop.lastGroup = p.loop.commandGroup;
     p.loop.commandGroup = 0;
     p.tools.groupKey.clear();
-    p.tools.blockShown = 0;
+    p.block.blockShown = 0;
     return Stage::keep;
 }
 
@@ -70,8 +70,8 @@ void putBackgroundBack(Program& p) {
 // Removes a carried block from the screen: drawn with exclusive-or (toolMode 7) it is
 // drawn once more, carried opaquely (11) its background goes back.
 void removeCarriedBlock(Program& p) {
-    if (p.loop.toolMode == 7) putBlock(p, p.cursor.cursorX, p.cursor.cursorY, PutAction::xorPixels);
-    if (p.loop.toolMode == 11) putBackgroundBack(p);
+    if (p.loop.toolMode == ToolMode::blockCursor) putBlock(p, p.cursor.cursorX, p.cursor.cursorY, PutAction::xorPixels);
+    if (p.loop.toolMode == ToolMode::opaqueCarry) putBackgroundBack(p);
 }
 
 // ---- Taking the marked rectangle ----
@@ -80,10 +80,10 @@ Stage takeRectangle(Program& p, bool normalise) {
     ToolState& t = p.tools;
     CursorState& c = p.cursor;
     t.blockMenuState = 0;
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     restoreReferenceCopy(p);
     if (normalise) normaliseBlock(p);
-    const int key = t.blockKey;
+    const int key = p.block.blockKey;
     if (key == altE) {
         gfx(p).line({c.anchorX, cint(c.anchorY)}, {c.blockRight, cint(c.blockBottom)},
                     p.pen.secondColour, LineKind::filledBox);
@@ -110,7 +110,7 @@ Stage takeRectangle(Program& p, bool normalise) {
 Stage circleEraser(Program& p) {
     CursorState& c = p.cursor;
     p.tools.blockMenuState = 0;
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     restoreReferenceCopy(p);
     const float aspect = 1.0f / (static_cast<float>(c.yStepDivisor) * c.aspect);
     const Coord centre{c.anchorX, cint(c.anchorY)};
@@ -131,31 +131,31 @@ Stage carry(Program& p, bool cursorShown) {
     p.status.statusText = p.menuEntry(carryStatus);
     t.blockMenuState = carrying;
     targetAtCursor(p);
-    if (p.loop.toolMode == 11) {
+    if (p.loop.toolMode == ToolMode::opaqueCarry) {
         putBackgroundBack(p);
-        p.loop.toolMode = 0;
+        p.loop.toolMode = ToolMode::none;
     }
     // A block already carried with exclusive-or is on the screen as it should be.
-    if (p.loop.toolMode != 7) {
+    if (p.loop.toolMode != ToolMode::blockCursor) {
         if (cursorShown) drawCursor(p);
         holdBlockInScreen(p);
         putBlock(p, p.cursor.cursorX, p.cursor.cursorY, PutAction::xorPixels);
     }
-    p.loop.toolMode = 7;
+    p.loop.toolMode = ToolMode::blockCursor;
     return Stage::screenRefresh;
 }
 
 // Alt-A: the block covers the picture; the background under it is kept as the spare.
 Stage opaqueCarry(Program& p) {
-    if (p.loop.toolMode == 0) {
+    if (p.loop.toolMode == ToolMode::none) {
         drawCursor(p);
     } else {
         removeCarriedBlock(p);
     }
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     targetAtCursor(p);
     placeOpaqueBlock(p);
-    p.loop.toolMode = 11;
+    p.loop.toolMode = ToolMode::opaqueCarry;
     p.status.statusText = p.menuEntry(carryStatus);
     return Stage::screenRefresh;
 }
@@ -169,8 +169,8 @@ bool placesOnce(int key) {
 Stage stampOrPlace(Program& p) {
     ToolState& t = p.tools;
     CursorState& c = p.cursor;
-    if (t.blockShown == 0) {
-        if (p.loop.overlayShown == 0 && (p.loop.toolMode == 7 || p.loop.toolMode == 11)) {
+    if (p.block.blockShown == 0) {
+        if (p.loop.overlayShown == 0 && (p.loop.toolMode == ToolMode::blockCursor || p.loop.toolMode == ToolMode::opaqueCarry)) {
             removeCarriedBlock(p);
         } else {
             restoreReferenceCopy(p);
@@ -180,15 +180,15 @@ Stage stampOrPlace(Program& p) {
     c.anchorY = c.cursorY;
     targetAtCursor(p);
     holdBlockInScreen(p);
-    putBlock(p, c.targetX, c.targetY, stampAction(t.blockKey));
-    if (placesOnce(t.blockKey)) {
+    putBlock(p, c.targetX, c.targetY, stampAction(p.block.blockKey));
+    if (placesOnce(p.block.blockKey)) {
         restoreHeader(p);
-        p.loop.toolMode = 0;
+        p.loop.toolMode = ToolMode::none;
         return endAndKeep(p);
     }
-    t.blockShown = 1;
+    p.block.blockShown = 1;
     t.blockMenuState = stamping;
-    p.loop.toolMode = 6;
+    p.loop.toolMode = ToolMode::stamping;
     return Stage::screenRefresh;
 }
 
@@ -206,7 +206,7 @@ Stage stampRun(Program& p, bool blockSteps) {
 
 Stage takeAreaUnderBlock(Program& p) {
     CursorState& c = p.cursor;
-    if (p.loop.toolMode == 0) drawCursor(p);
+    if (p.loop.toolMode == ToolMode::none) drawCursor(p);
     c.anchorX = c.markX = c.cursorX;
     c.anchorY = c.markY = c.cursorY;
     c.blockRight = cint(c.cursorX + static_cast<float>(p.screen.screenMode) * p.pen.blockWidth * 0.5f);
@@ -220,7 +220,7 @@ Stage rowGap(Program& p, int d) {
     const int s = p.cursor.stepSize;
     const int right = p.screen.screenWidth - 1;
     const Real top = p.cursor.cursorY;
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     restoreReferenceCopy(p);
     putStripBack(p);
     blockCaptureRect(p, 0, top, right, static_cast<Real>(199 - intDiv((d + 1) * s, 2)));
@@ -233,15 +233,15 @@ Stage rowGap(Program& p, int d) {
 // ---- Reading a block file ----
 
 Stage readAndUse(Program& p) {
-    const int key = p.tools.blockKey;
+    const int key = p.block.blockKey;
     const bool read = readBlockFile(p);
     // The tool ends: the picture comes back without a carried block or the cursor.
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     restoreReferenceCopy(p);
-    p.tools.blockShown = 0;
+    p.block.blockShown = 0;
     if (!read || !blockHeld(p)) return Stage::statusRefresh;
     if (key == 'o') return carry(p, false);
-    p.tools.blockKey = altM;  // O places it once with the replace action
+    p.block.blockKey = altM;  // O places it once with the replace action
     return stampOrPlace(p);
 }
 
@@ -251,66 +251,61 @@ int blockKeyOf(const Program& p) {
     return p.key.keyCode != 0 ? p.key.keyCode : -p.key.scanCode;
 }
 
-bool needsNoBlock(int key) {
-    switch (key) {
-        case 'c': case 'C': case 'e': case 'E': case altE: case ctrlE:
-        case 'o': case 'O': case 'l': case altL:
-            return true;
-        default:
-            return false;
-    }
+// c C e E Alt-E: a rectangle is marked; the second entry captures, cuts or fills it.
+Stage markRectangle(Program& p) {
+    removeCarriedBlock(p);
+    setAnchorAtCursor(p);
+    p.tools.blockMenuState = marking;
+    return Stage::screenRefresh;
 }
 
-bool inTable(int key) {
-    switch (key) {
-        case 'c': case 'C': case 'e': case 'E': case altE: case ctrlE: case 'o': case 'O':
-        case 'a': case 'A': case 's': case 'S': case ctrlS: case altS: case 'r': case 'R':
-        case ctrlR: case altR: case 'm': case 'M': case keyEnter: case altM: case altA:
-        case ctrlC: case 'l': case altL:
-            return true;
-        default:
-            return false;
-    }
+// Ctrl-E: the circle eraser's centre at the cursor.
+Stage startCircleEraser(Program& p) {
+    removeCarriedBlock(p);
+    p.tools.blockMenuState = circleSetting;
+    p.loop.toolMode = ToolMode::circle;
+    prepareCircle(p, eraserStatus);
+    p.status.statusText = p.msg.promptText[eraserStatus];
+    return Stage::screenRefresh;
 }
+
+Stage carryKey(Program& p) {
+    return carry(p, p.loop.toolMode == ToolMode::none && p.block.blockShown == 0);
+}
+Stage stampKey(Program& p) { return stampRun(p, false); }
+Stage stepStampKey(Program& p) { return stampRun(p, true); }
+Stage openGap(Program& p) { return rowGap(p, 1); }
+Stage closeGap(Program& p) { return rowGap(p, -1); }
+
+// The F7 keys (blockKeyOf: ASCII code, or minus the scan code of an Alt key), whether a
+// key works without a block held, and what it does.
+struct BlockMenuEntry {
+    int key;
+    bool withoutBlock;
+    Stage (*run)(Program&);
+};
+constexpr BlockMenuEntry blockMenuTable[] = {
+    {'c', true, markRectangle},     {'C', true, markRectangle},    {'e', true, markRectangle},
+    {'E', true, markRectangle},     {altE, true, markRectangle},   {ctrlE, true, startCircleEraser},
+    {'o', true, readAndUse},        {'O', true, readAndUse},       {'a', false, carryKey},
+    {'A', false, carryKey},         {altA, false, opaqueCarry},    {'s', false, stampKey},
+    {'S', false, stampKey},         {ctrlS, false, stampKey},      {altS, false, stampKey},
+    {'r', false, stepStampKey},     {'R', false, stepStampKey},    {ctrlR, false, stepStampKey},
+    {altR, false, stepStampKey},    {ctrlC, false, takeAreaUnderBlock}, {'l', true, openGap},
+    {altL, true, closeGap},         {'m', false, stampOrPlace},    {'M', false, stampOrPlace},
+    {keyEnter, false, stampOrPlace}, {altM, false, stampOrPlace},
+};
 
 std::optional<Stage> blockMenuKey(Program& p) {
     int key = blockKeyOf(p);
     if (p.screen.workMode == 3 && key == 'e') key = altE;
-    if (!inTable(key) || (!needsNoBlock(key) && !blockHeld(p))) return std::nullopt;
-    ToolState& t = p.tools;
-    t.blockKey = static_cast<Int>(key);
-    switch (key) {
-        case 'c': case 'C': case 'e': case 'E': case altE:
-            removeCarriedBlock(p);
-            setAnchorAtCursor(p);
-            t.blockMenuState = marking;
-            return Stage::screenRefresh;
-        case ctrlE:
-            removeCarriedBlock(p);
-            t.blockMenuState = circleSetting;
-            p.loop.toolMode = 2;
-            prepareCircle(p, eraserStatus);
-            p.status.statusText = p.msg.promptText[eraserStatus];
-            return Stage::screenRefresh;
-        case 'o': case 'O':
-            return readAndUse(p);
-        case 'a': case 'A':
-            return carry(p, p.loop.toolMode == 0 && t.blockShown == 0);
-        case altA:
-            return opaqueCarry(p);
-        case 's': case 'S': case ctrlS: case altS:
-            return stampRun(p, false);
-        case 'r': case 'R': case ctrlR: case altR:
-            return stampRun(p, true);
-        case ctrlC:
-            return takeAreaUnderBlock(p);
-        case 'l':
-            return rowGap(p, 1);
-        case altL:
-            return rowGap(p, -1);
-        default:  // m, M, Enter, Alt-M
-            return stampOrPlace(p);
+    for (const BlockMenuEntry& e : blockMenuTable) {
+        if (e.key != key) continue;
+        if (!e.withoutBlock && !blockHeld(p)) return std::nullopt;
+        p.block.blockKey = static_cast<Int>(key);
+        return e.run(p);
     }
+    return std::nullopt;
 }
 
 // ---- The keys of a placed block ----
@@ -318,9 +313,9 @@ std::optional<Stage> blockMenuKey(Program& p) {
 // Space, / and v act on a block drawn with exclusive-or: an opaque carry first puts its
 // background back and goes on as an exclusive-or carry.
 void toExclusiveOrCarry(Program& p) {
-    if (p.loop.toolMode != 11) return;
+    if (p.loop.toolMode != ToolMode::opaqueCarry) return;
     putBackgroundBack(p);
-    p.loop.toolMode = 7;
+    p.loop.toolMode = ToolMode::blockCursor;
     holdBlockInScreen(p);
     putBlock(p, p.cursor.cursorX, p.cursor.cursorY, PutAction::xorPixels);
 }
@@ -331,7 +326,7 @@ Stage keepAndStep(Program& p) {
     takeReferenceCopy(p);
     c.targetX = static_cast<Int>(std::abs(c.cursorX - 1));
     c.targetY = std::fabs(c.cursorY - 1);
-    if (p.loop.toolMode == 11) {
+    if (p.loop.toolMode == ToolMode::opaqueCarry) {
         // The kept block is now the background under itself.
         const int w = cint(static_cast<float>(p.screen.screenMode) * blockArray(p)[0] * 0.5f);
         swapWithSpare(p);
@@ -382,7 +377,7 @@ Stage blockMenuGroup(Program& p) {
     ToolState& t = p.tools;
     // A stamping run goes on only while its stamps follow the cursor: one ended by Esc
     // or an error leaves no stamps on the screen that a placement should keep.
-    if (p.loop.toolMode != 6) t.blockShown = 0;
+    if (p.loop.toolMode != ToolMode::stamping) p.block.blockShown = 0;
     if (t.blockMenuState == marking) return takeRectangle(p, true);
     if (t.blockMenuState == circleSetting) return circleEraser(p);
     return groupProtocol(p, groupWithoutCommands(blockGroup, blockMenuKey));

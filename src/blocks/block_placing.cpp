@@ -11,7 +11,7 @@ namespace korv {
 Stage blockPlacingState(Program& p) {
     CursorState& c = p.cursor;
     const ImageArray& b = p.images.blockImage;
-    p.loop.toolMode = 7;
+    p.loop.toolMode = ToolMode::blockCursor;
     c.targetX = c.cursorX;
     c.targetY = c.cursorY;
     c.anchorX = c.cursorX;

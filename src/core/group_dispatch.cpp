@@ -5,6 +5,7 @@
 #include "links/picture_links.h"
 #include "text/text_tool.h"
 #include "print/printing.h"
+#include "shapes/shape_group.h"
 #include "shapes/shapes.h"
 #include "tools/arrowheads.h"
 #include "tools/fills.h"
@@ -28,13 +29,6 @@ Stage mainLoopKeys(Program& p, int group) {
     return Stage::loopHead;
 }
 
-// F6 holds the text keys and the shapes' keys; while a shape records only its keys count.
-std::optional<Stage> shapeOrTextKey(Program& p) {
-    if (p.tools.shapeMode <= 0)
-        if (std::optional<Stage> next = textGroupKey(p)) return next;
-    return shapeGroupKey(p);
-}
-
 }  // namespace
 
 Stage runGroup(Program& p, int group) {
@@ -52,7 +46,7 @@ Stage runGroup(Program& p, int group) {
         case 5:
             return fillGroup(p);
         case 6:
-            return groupProtocol(p, groupWithoutCommands(6, shapeOrTextKey));
+            return shapeGroup(p);
         case 7:
             return blockMenuGroup(p);
         case 8:

@@ -14,7 +14,8 @@
 #include "store/reference_copy.h"
 #include "ui/coordinates.h"
 #include "tools/curves.h"
-#include "macros/macro_commands.h"
+#include "macros/key_table.h"
+#include "macros/macro_menu.h"
 #include "links/picture_links.h"
 #include "core/group_dispatch.h"
 #include "store/picture_file.h"
@@ -40,9 +41,25 @@ namespace korv {
 namespace {
 
 constexpr int splineCollecting = 7;  // the F3 group's state while spline points are taken
-constexpr int keyEsc = 27, keyEnter = 13, keyCtrlEnter = 10, keyTab = 9, keyBackspace = 8;
 
-bool toolIdle(const Program& p) { return p.loop.toolMode == 0; }
+// The key codes (A) the dispatch table tests.
+namespace key {
+constexpr int ctrlA = 1, ctrlG = 7, backspace = 8, tab = 9, ctrlEnter = 10, ctrlL = 12, enter = 13,
+              ctrlP = 16, ctrlR = 18, ctrlS = 19, ctrlX = 24, esc = 27;
+}  // namespace key
+
+// The scan codes (S) of the extended keys the dispatch table tests.
+namespace scan {
+constexpr int shiftTab = 15, altQ = 16, altR = 19, altT = 20, altD = 32, altG = 34, altJ = 36,
+              altK = 37, altL = 38, altC = 46, altV = 47, altM = 50;
+constexpr int beforeF1 = 58, f1 = 59, f8 = 66, f9 = 67, f10 = 68;  // Fn is beforeF1 + n
+constexpr int home = 71, pgDn = 81;  // the cursor pad, Home..PgDn
+constexpr int shiftF1 = 84, shiftF9 = 92, shiftF10 = 93, altF9 = 112, altF10 = 113;
+constexpr int ctrlLeft = 115, ctrlRight = 116, ctrlEnd = 117, ctrlPgDn = 118, ctrlHome = 119,
+              alt1 = 120, alt0 = 129, ctrlPgUp = 132;
+}  // namespace scan
+
+bool toolIdle(const Program& p) { return p.loop.toolMode == ToolMode::none; }
 
 // The keep question after a command (or the silent keep of menuMode bit 0).
 Stage commandEndStage(Program& p) {
@@ -57,14 +74,14 @@ Stage commandEndStage(Program& p) {
     if (p.menu.menuMode & 1) {
         if (!p.loop.overlayShown && p.menu.menuLevel == 0) {
             p.loop.keepQuestionSkip = 1;
-            p.loop.toolMode = 0;
+            p.loop.toolMode = ToolMode::none;
             p.pen.secondColour = p.pen.savedSecondColour;
             return Stage::groupReset;
         }
         return Stage::keep;
     }
     p.status.promptLine = p.msg.promptText[88] +
-                          numberText(static_cast<float>(p.loop.backupInterval - p.loop.backupCount)) +
+                          numberText(static_cast<float>(p.backup.backupInterval - p.backup.backupCount)) +
                           std::string(8, ' ') + p.msg.promptText[6];
     p.prompt.promptDefault = p.start.yesNoKeys;
     choicePrompt(p);
@@ -72,14 +89,14 @@ Stage commandEndStage(Program& p) {
 }
 
 Stage keepStage(Program& p) {
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     p.pen.secondColour = p.pen.savedSecondColour;
     takeReferenceCopy(p);
     return Stage::groupReset;
 }
 
 Stage undoStage(Program& p) {
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     restoreReferenceCopy(p);
     return Stage::groupReset;
 }
@@ -134,10 +151,182 @@ void colourCycle(Program& p) {
     p.pen.drawColour = intMod(p.pen.drawColour + 1, cint(4.0 / p.screen.screenMode));
 }
 
-// Tests 27: the prompt keys Ctrl-P, b, B, w, W, x and $.
+// ---- the rows' actions, in the order of the dispatch table -------------------------------
+
+// 1: the cursor pad moves by stepSize in its direction.
+Stage padMove(Program& p) {
+    const KeyState& k = p.key;
+    p.cursor.targetX = checkedInt(p.cursor.cursorX + p.cursor.stepSize * k.padDX);
+    p.cursor.targetY = p.cursor.cursorY + k.padDY / p.cursor.yStepDivisor * p.cursor.stepY;
+    cursorMove(p);
+    return Stage::loopHead;
+}
+
+// 2: to the previous or next grid line.
+Stage gridLineKey(Program& p) {
+    gridLineJump(p);
+    return Stage::loopHead;
+}
+
+// 3: the shown coordinates off or on.
+Stage coordinatesToggle(Program& p) {
+    p.units.coordinatesOff = static_cast<Int>(~p.units.coordinatesOff);
+    return Stage::screenRefresh;
+}
+
+// 4: cancel.
+Stage cancelKey(Program& p) {
+    commandReset(p);
+    p.status.promptLine = p.msg.promptText[63] + p.msg.promptText[11];
+    p.prompt.promptDefault.clear();
+    choicePrompt(p);
+    clearStrip(p);
+    return Stage::undo;
+}
+
+// 5: the mark at the cursor.
+Stage setMark(Program& p) {
+    p.cursor.markX = p.cursor.cursorX;
+    p.cursor.markY = p.cursor.cursorY;
+    cursorMove(p);
+    return Stage::loopHead;
+}
+
+// 6: the cursor to the mark.
+Stage goToMark(Program& p) {
+    p.cursor.targetX = p.cursor.markX;
+    p.cursor.targetY = p.cursor.markY;
+    cursorMove(p);
+    return Stage::loopHead;
+}
+
+// 7: the scale that gives the last measured distance the length typed.
+Stage scaleFromDistance(Program& p) {
+    p.prompt.inputMin = 0;
+    p.prompt.inputMax = 50.0f * p.cursor.polarRadius;
+    float answer = askNumber(p, 27, p.cursor.polarRadius / p.units.unitScale);
+    if (numberCancelled(p)) return Stage::screenRefresh;  // the scale stays
+    p.units.unitScale = realDiv(p.cursor.polarRadius, answer);
+    return Stage::screenRefresh;
+}
+
+// 8: the screen edges between wrap-around and stop.
+Stage edgesToggle(Program& p) {
+    toggleEdges(p);
+    return Stage::lineRefresh;
+}
+
+// 9: the pointing-device divisor.
+Stage pointerSpeedKey(Program& p) {
+    p.prompt.inputMin = 1;
+    p.prompt.inputMax = 5000;
+    p.interact.pointerSpeed = cint(askNumber(p, 113, p.interact.pointerSpeed));
+    p.interact.pointerKind = 0;
+    setUpPointer(p);
+    return Stage::screenRefresh;
+}
+
+// 10: the picture links.
+Stage linksKey(Program& p) {
+    goToLink(p);
+    return Stage::screenRefresh;
+}
+
+// 13: the cursor position into a memory slot.
+Stage savePositionKey(Program& p) {
+    savePosition(p);
+    return Stage::overlays;
+}
+
+// 14: a memory slot recalled.
+Stage recallPositionKey(Program& p) {
+    recallPosition(p);
+    return Stage::lineRefresh;
+}
+
+// 15, 16: the step one larger or smaller (no lower bound).
+Stage stepSizeKey(Program& p, int by) {
+    p.cursor.stepSize = checkedInt(p.cursor.stepSize + by);
+    stepChanged(p);
+    p.cursor.stepY = realDiv(p.cursor.stepSize, p.cursor.aspect);
+    return Stage::lineRefresh;
+}
+
+// 17: acceleration off or on.
+Stage steadyToggle(Program& p) {
+    p.cursor.steadyMode = static_cast<Int>((p.cursor.steadyMode + 1) % 2);
+    return Stage::lineRefresh;
+}
+
+// 18, 19: the CRT horizontal position one left or right.
+Stage crtPositionKey(Program& p, int by) {
+    p.screen.crtPosition = checkedInt(p.screen.crtPosition + by);
+    p.screen.crtChanged = 1;
+    return Stage::screenRefresh;
+}
+
+// 20: the vertical step divisor between 1 and 2.
+Stage yStepToggle(Program& p) {
+    p.cursor.yStepDivisor = static_cast<Int>(p.cursor.yStepDivisor % 2 + 1);
+    return Stage::lineRefresh;
+}
+
+// 21: the user origin of the shown coordinates at the target.
+Stage userOriginAtTarget(Program& p) {
+    p.units.userOriginX = -(160.0f * p.screen.screenMode * p.screen.viewColumn + p.cursor.targetX) /
+                          p.units.unitScale;
+    p.units.userOriginY =
+        -(96.0f * p.screen.viewRow + p.cursor.targetY) * p.cursor.aspect / p.units.unitScale;
+    p.units.originX[p.screen.workMode] = p.units.userOriginX;
+    p.units.originY[p.screen.workMode] = p.units.userOriginY;
+    cursorMove(p);
+    return Stage::screenRefresh;
+}
+
+// 22: the polar move turned by stepSize degrees.
+Stage polarTurnKey(Program& p, int sign) {
+    float stepRad = p.cursor.stepSize / p.start.degPerRad;
+    p.cursor.polarAngle = p.cursor.direction + (sign < 0 ? -stepRad : stepRad);
+    polarMove(p);
+    return Stage::loopHead;
+}
+
+// 23: the polar move turned to the next right angle.
+Stage polarRightAngleKey(Program& p, int sign) {
+    p.cursor.polarAngle = nextRightAngle(sign < 0 ? -90 : 90, p.cursor.direction, p.start.degPerRad);
+    polarMove(p);
+    return Stage::loopHead;
+}
+
+// 24: a line typed at text row 25 becomes the pinned text.
+Stage pinnedTextKey(Program& p) {
+    p.cursor.anchorY = 25;
+    p.cursor.anchorX = p.screen.promptColumn;
+    p.status.promptLine.clear();
+    showPromptLine(p);
+    textLineAt(p);
+    p.loop.pinnedText = p.key.keyText;
+    return Stage::lineRefresh;
+}
+
+// 25: the next cursor shape.
+Stage cursorShapeKey(Program& p) {
+    drawCursor(p);
+    p.cursor.cursorShape = static_cast<Int>((p.cursor.cursorShape + 1) % 3);
+    drawCursor(p);
+    return Stage::lineRefresh;
+}
+
+// 26: the height of the drawing area.
+Stage drawingAreaHeightKey(Program& p) {
+    drawingAreaHeight(p);
+    return Stage::screenRefresh;
+}
+
+// 27: the prompt keys Ctrl-P, b, B, w, W, x and $.
 Stage promptKey(Program& p, int a) {
     switch (a) {
-        case 16: {  // Ctrl-P: a music string
+        case key::ctrlP: {  // a music string
             p.prompt.promptMsg = 72;
             p.prompt.promptDefault = p.loop.lastMusic;
             numberPrompt(p);
@@ -173,8 +362,139 @@ Stage promptKey(Program& p, int a) {
     return Stage::screenRefresh;
 }
 
-// Test 48: grid, cursor to the last anchor, show or renew the reference picture.
-Stage idleLetter(Program& p, int a) {
+bool isPromptKey(int a) {
+    return a == key::ctrlP || a == 'b' || a == 'B' || a == 'w' || a == 'W' || a == 'x' || a == '$';
+}
+
+// 28: the result kept without asking becomes the reference copy at the next key.
+void keepSkippedResult(Program& p) {
+    p.loop.keepQuestionSkip = 0;
+    drawCursor(p);
+    takeReferenceCopy(p);
+    drawCursor(p);
+}
+
+// 29, 31, 32: the work mode set, cycled or stepped back.
+Stage workModeKey(Program& p, int mode) {
+    p.screen.workMode = static_cast<Int>(mode);
+    return Stage::undo;
+}
+
+// 32: the work mode before the current one, but not below 1.
+int workModeBefore(const Program& p) {
+    return p.screen.workMode > 1 ? p.screen.workMode - 1 : p.screen.workMode;
+}
+
+// 30: the map of the big picture.
+Stage bigPictureMapKey(Program& p) {
+    bigPictureMap(p);
+    return Stage::undo;
+}
+
+// 33: Ctrl-R in mode 2, Alt-R in mode 1, Shift-Tab in both.
+bool isScreenModeSwitch(const Program& p, int a, int s) {
+    return (a == key::ctrlR && p.screen.screenMode == 2) ||
+           (s == scan::altR && p.screen.screenMode == 1) || s == scan::shiftTab;
+}
+Stage screenModeKey(Program& p) {
+    switchScreenMode(p);
+    return Stage::undo;
+}
+
+// 34: the time or the date on the screen.
+Stage clockKey(Program& p) {
+    askClockPosition(p);
+    return Stage::undo;
+}
+
+// 36: a step of 2, then the F9 step toggle.
+Stage stepOfTwoKey(Program& p) {
+    p.cursor.stepSize = 2;
+    stepToggle(p);
+    return Stage::screenRefresh;
+}
+
+// 37: both colours 0, then the F10 colour cycle.
+Stage coloursFromZeroKey(Program& p) {
+    p.pen.drawColour = 0;
+    p.pen.secondColour = 0;
+    colourCycle(p);
+    return Stage::screenRefresh;
+}
+
+// 38: the next second colour.
+Stage secondColourKey(Program& p) {
+    p.pen.secondColour = intMod(p.pen.secondColour + 1, intDiv(4, p.screen.screenMode));
+    return Stage::lineRefresh;
+}
+
+// 39: the macro of the function-key table.
+Stage functionKeyMacroKey(Program& p) {
+    functionKeyMacro(p);
+    return Stage::lineRefresh;
+}
+
+// 41: the pending anchor nudged one step like a numeric keypad (7 8 9 up, 1 2 3 down).
+Stage nudgeAnchorKey(Program& p, int a) {
+    int n = a - '1';
+    p.cursor.pendingAnchorX = checkedInt(p.cursor.anchorX + (n % 3 - 1) * p.cursor.stepSize);
+    p.cursor.pendingAnchorY = p.cursor.anchorY + (1 - n / 3) * p.cursor.stepY;
+    nudgeAnchor(p);
+    return Stage::loopHead;
+}
+
+// 42: the strip cleared and the picture put back.
+Stage restoreKey(Program& p) {
+    clearStrip(p);
+    return Stage::undo;
+}
+
+// 43: the set-up screen.
+Stage setupKey(Program& p) {
+    setupScreen(p);
+    return Stage::undo;
+}
+
+// 44: l, L, Ctrl-L, Alt-L, Alt-J in work mode 1.
+bool isLayerKey(const Program& p, int a, int s) {
+    return p.screen.workMode == 1 &&
+           (a == 'l' || a == 'L' || a == key::ctrlL || s == scan::altL || s == scan::altJ);
+}
+Stage layerKey(Program& p) {
+    layerCommand(p);
+    return Stage::undo;
+}
+
+// 46: ? with no tool, when the pinned text or the menu box is there.
+bool isHelpKey(const Program& p, int a) {
+    return a == '?' && toolIdle(p) && (!p.loop.pinnedText.empty() || p.menu.menuLevel != 0);
+}
+Stage helpKey(Program& p) {
+    helpViewer(p, p.loop.commandGroup);
+    return Stage::overlays;
+}
+
+// 47: a letter of helpKeys with no tool.
+bool isMenuBoxKey(const Program& p, int a) {
+    return a != 0 && p.start.helpKeys.find(static_cast<char>(a)) != std::string::npos && toolIdle(p);
+}
+Stage menuBoxKey(Program& p) {
+    menuToggle(p);
+    return Stage::overlays;
+}
+
+// 48: with no tool and no text line placed: grid, cursor to the last anchor, show or
+// renew the reference picture.
+bool isIdleLetter(const Program& p, int a, int s) {
+    return toolIdle(p) && !p.loop.textLinePlacing &&
+           (a == 'g' || a == key::ctrlG || s == scan::altG || a == 'C' || a == 's' || a == 'S' ||
+            a == 'U' || a == 'u');
+}
+Stage idleLetter(Program& p, int a, int s) {
+    if (s == scan::altG) {
+        askForGrid(p, 2);
+        return Stage::overlays;
+    }
     switch (a) {
         case 'g':
             if (p.interact.gridMode != 0) {
@@ -183,7 +503,7 @@ Stage idleLetter(Program& p, int a) {
             }
             askForGrid(p, 1);
             return Stage::overlays;
-        case 7: askForGrid(p, 3); return Stage::overlays;
+        case key::ctrlG: askForGrid(p, 3); return Stage::overlays;
         case 'C':
             p.cursor.targetX = p.cursor.lastAnchorX;
             p.cursor.targetY = p.cursor.lastAnchorY;
@@ -208,47 +528,94 @@ Stage idleLetter(Program& p, int a) {
     }
 }
 
-// Test 54: Enter.
-Stage enterKey(Program& p) {
-    if (p.tools.shapeMode == -2) {
+// 49: the keys of a block being placed.
+bool isBlockPlacingKey(const Program& p, int a) {
+    return (p.loop.toolMode == ToolMode::blockCursor || p.loop.toolMode == ToolMode::opaqueCarry) &&
+           (a == 'k' || a == 'C' || a == 'c' || a == key::ctrlA || a == 'z' || a == 'v' || a == ' ' ||
+            a == '/');
+}
+Stage blockPlacingKeys(Program& p, int a) {
+    if (a == 'z') return stampZoom(p);  // the transforms' stamp zoom
+    return blockPlacingKey(p);
+}
+
+// 50: k with a tool: the reference copy taken, the status text kept.
+Stage keepWithToolKey(Program& p) {
+    std::string keepStatus = p.status.statusText;
+    takeReferenceCopy(p);
+    p.status.statusText = keepStatus;
+    return Stage::screenRefresh;
+}
+
+// 51, 52: the last point of a point list removed, or back along the links.
+Stage backspaceKey(Program& p) {
+    if (p.tools.curveState == splineCollecting && p.tools.curvePointCount > 1)
+        return removeSplinePoint(p);
+    if (p.tools.shapeMode > 0 && p.tools.curvePointCount > 1) {
+        removeShapePoint(p);
+        return Stage::screenRefresh;
+    }
+    if (!p.names.linkTrail.empty()) return linkTrailBack(p);
+    return Stage::screenRefresh;
+}
+
+// 53: Space or / in the shapes' lines mode (pen up) or in the brush freehand (paused).
+bool isPenUpKey(const Program& p, int a) {
+    return (a == ' ' || a == '/') && (p.tools.shapeMode == 108 || p.loop.toolMode == ToolMode::brush);
+}
+Stage penUpKey(Program& p) {
+    if (p.tools.shapeMode == 108) {
         drawCursor(p);
-        p.loop.toolMode = 5;
+        p.loop.toolMode = ToolMode::none;
+        shapeLinesPenUp(p);
+    } else {
+        p.tools.shapeMode = -2;
+        drawCursor(p);
+        p.loop.toolMode = ToolMode::none;
+    }
+    return Stage::screenRefresh;
+}
+
+// 54: Enter.
+Stage enterKey(Program& p) {
+    if (p.tools.shapeMode == -2) {  // (1) the freehand resumes
+        drawCursor(p);
+        p.loop.toolMode = ToolMode::brush;
         p.tools.shapeMode = -1;
         return Stage::screenRefresh;
     }
-    // A point list being recorded takes the cursor point before anything ends or goes to
-    // the open group.
+    // (2) A point list being recorded takes the cursor point before anything ends or goes
+    // to the open group.
     if (p.tools.curveState == splineCollecting) {
         addSplinePoint(p);
         return Stage::screenRefresh;
     }
-    if (p.loop.commandGroup == 6 && p.tools.curvePointCount > 0) return addShapePoint(p);
-    if (p.loop.toolMode == 5 || p.loop.toolMode == 6) {
+    if (p.loop.commandGroup == 6 && p.tools.curvePointCount > 0) return addShapePoint(p);  // (3)
+    if (p.loop.toolMode == ToolMode::brush || p.loop.toolMode == ToolMode::stamping) {  // (4)
         p.tools.shapeMode = 0;
-        p.tools.blockShown = 0;
+        p.block.blockShown = 0;
         return Stage::commandEnd;
     }
-    if (p.loop.commandGroup > 0) return functionKeyDispatch(p);
-    if (p.loop.boxMarkerShown) {
+    if (p.loop.commandGroup > 0) return functionKeyDispatch(p);  // (5) the open group's key
+    if (p.loop.boxMarkerShown) {  // (6) the group of the overview box's row at the cursor
         int r = cint(p.cursor.cursorY) / 8 + 1;
         if (r <= 7) {
             p.menu.menuLevelHold = static_cast<Int>(p.menu.menuMode + 1);
             p.menu.menuMode = 2;
             p.loop.boxMarkerShown = 0;
-            p.key.keyText = std::string(1, '\0') + static_cast<char>(r + 58);
-            decodeKey(p);
+            takeFunctionKey(p, r);
             p.loop.redispatch = 1;
         }
         return Stage::overlays;
     }
+    // (7)
     if (p.loop.enterAction >= 1 && p.loop.enterAction <= 6) {
         p.loop.overlayShown = static_cast<Int>(p.loop.overlayShown + p.menu.menuLevel);
         return repeatEnterAction(p);
     }
     if (const std::optional<Stage> followed = followLinkAtCursor(p)) return *followed;
     if (p.loop.lastGroup > 0) {
-        p.key.keyText = std::string(1, '\0') + static_cast<char>(p.loop.lastGroup + 58);
-        decodeKey(p);
+        takeFunctionKey(p, p.loop.lastGroup);
         return functionKeyDispatch(p);
     }
     return Stage::screenRefresh;
@@ -258,10 +625,10 @@ Stage enterKey(Program& p) {
 
 Stage functionKeyDispatch(Program& p) {
     int s = p.key.scanCode;
-    if (p.loop.commandGroup > 0 && s < 67) s = p.loop.commandGroup + 58;
-    if (s >= 59 && s <= 66) p.loop.lastGroup = 0;
-    if (p.loop.lastGroup > 0 && s == 0) s = p.loop.lastGroup + 58;
-    int group = s - 58;
+    if (p.loop.commandGroup > 0 && s < scan::f9) s = p.loop.commandGroup + scan::beforeF1;
+    if (s >= scan::f1 && s <= scan::f8) p.loop.lastGroup = 0;
+    if (p.loop.lastGroup > 0 && s == 0) s = p.loop.lastGroup + scan::beforeF1;
+    int group = s - scan::beforeF1;
     if (group == 9) {
         stepToggle(p);
     } else if (group == 10) {
@@ -281,274 +648,69 @@ Stage functionKeyNumberPrompt(Program& p) {
     if (p.msg.inputText == "/") return Stage::screenRefresh;
     int n = cint(p.prompt.inputValue);
     if (n > 10) return runGroup(p, n);
-    p.key.keyText = std::string(1, '\0') + static_cast<char>(58 + n);
-    decodeKey(p);
+    takeFunctionKey(p, n);
     return functionKeyDispatch(p);
 }
 
+// The dispatch table: the first row whose key (A keyCode, S scanCode) and condition
+// match decides; each row's number is its place in the table.
 Stage dispatchKey(Program& p) {
     KeyState& k = p.key;
     const int a = k.keyCode;
     int s = k.scanCode;
 
-    if (s >= 71 && s <= 81) {  // 1: the cursor pad
-        p.cursor.targetX = checkedInt(p.cursor.cursorX + p.cursor.stepSize * k.padDX);
-        p.cursor.targetY = p.cursor.cursorY + k.padDY / p.cursor.yStepDivisor * p.cursor.stepY;
-        cursorMove(p);
-        return Stage::loopHead;
-    }
-    if (s == 115 || s == 116) {  // 2
-        gridLineJump(p);
-        return Stage::loopHead;
-    }
-    if (s == 16) {  // 3: Alt-Q
-        p.units.coordinatesOff = static_cast<Int>(~p.units.coordinatesOff);
-        return Stage::screenRefresh;
-    }
-    if (a == keyEsc || a == 'n') {  // 4: cancel
-        commandReset(p);
-        p.status.promptLine = p.msg.promptText[63] + p.msg.promptText[11];
-        p.prompt.promptDefault.clear();
-        choicePrompt(p);
-        clearStrip(p);
-        return Stage::undo;
-    }
-    if (a == 'm') {  // 5: mark
-        p.cursor.markX = p.cursor.cursorX;
-        p.cursor.markY = p.cursor.cursorY;
-        cursorMove(p);
-        return Stage::loopHead;
-    }
-    if (a == 'M') {  // 6: to the mark
-        p.cursor.targetX = p.cursor.markX;
-        p.cursor.targetY = p.cursor.markY;
-        cursorMove(p);
-        return Stage::loopHead;
-    }
-    if (s == 50 && p.cursor.polarRadius > 0) {  // 7: Alt-M
-        p.prompt.inputMin = 0;
-        p.prompt.inputMax = 50.0f * p.cursor.polarRadius;
-        float answer = askNumber(p, 27, p.cursor.polarRadius / p.units.unitScale);
-        if (numberCancelled(p)) return Stage::screenRefresh;  // the scale stays
-        p.units.unitScale = realDiv(p.cursor.polarRadius, answer);
-        return Stage::screenRefresh;
-    }
-    if (a == '_') {  // 8
-        toggleEdges(p);
-        return Stage::lineRefresh;
-    }
-    if (a == 'j') {  // 9
-        p.prompt.inputMin = 1;
-        p.prompt.inputMax = 5000;
-        p.loop.pointerSpeed = cint(askNumber(p, 113, p.loop.pointerSpeed));
-        p.interact.pointerKind = 0;
-        setUpPointer(p);
-        return Stage::screenRefresh;
-    }
-    if (a == 'J') {  // 10
-        goToLink(p);
-        return Stage::screenRefresh;
-    }
-    if (a == keyTab) {  // 11: Tab is F9
-        s = 67;
-        k.scanCode = 67;
-    }
-    if (s == 67 || s == 68) return functionKeyDispatch(p);  // 12
-    if (a == keyCtrlEnter) {  // 13
-        savePosition(p);
-        return Stage::overlays;
-    }
-    if (s >= 120 && s <= 129) {  // 14
-        recallPosition(p);
-        return Stage::lineRefresh;
-    }
-    if (a == '+' || a == '-') {  // 15, 16
-        p.cursor.stepSize = checkedInt(p.cursor.stepSize + (a == '+' ? 1 : -1));
-        stepChanged(p);
-        p.cursor.stepY = realDiv(p.cursor.stepSize, p.cursor.aspect);
-        return Stage::lineRefresh;
-    }
-    if (a == 'q' || a == 'Q') {  // 17
-        p.cursor.steadyMode = static_cast<Int>((p.cursor.steadyMode + 1) % 2);
-        return Stage::lineRefresh;
-    }
-    if (a == '(' || a == ')') {  // 18, 19
-        p.screen.crtPosition = checkedInt(p.screen.crtPosition + (a == '(' ? -1 : 1));
-        p.screen.crtChanged = 1;
-        return Stage::screenRefresh;
-    }
-    if (a == 'i') {  // 20
-        p.cursor.yStepDivisor = static_cast<Int>(p.cursor.yStepDivisor % 2 + 1);
-        return Stage::lineRefresh;
-    }
-    if (a == 24) {  // 21: Ctrl-X, the user origin at the target
-        p.units.userOriginX = -(160.0f * p.screen.screenMode * p.screen.viewColumn + p.cursor.targetX) /
-                              p.units.unitScale;
-        p.units.userOriginY =
-            -(96.0f * p.screen.viewRow + p.cursor.targetY) * p.cursor.aspect / p.units.unitScale;
-        p.units.originX[p.screen.workMode] = p.units.userOriginX;
-        p.units.originY[p.screen.workMode] = p.units.userOriginY;
-        cursorMove(p);
-        return Stage::screenRefresh;
-    }
-    if (a == '[' || a == ']') {  // 22
-        float stepRad = p.cursor.stepSize / p.start.degPerRad;
-        p.cursor.polarAngle = p.cursor.direction + (a == '[' ? -stepRad : stepRad);
-        polarMove(p);
-        return Stage::loopHead;
-    }
-    if (a == '{' || a == '}') {  // 23
-        p.cursor.polarAngle = nextRightAngle(a == '{' ? -90 : 90, p.cursor.direction, p.start.degPerRad);
-        polarMove(p);
-        return Stage::loopHead;
-    }
-    if (a == 'P') {  // 24: pinned text
-        p.cursor.anchorY = 25;
-        p.cursor.anchorX = p.screen.promptColumn;
-        p.status.promptLine.clear();
-        showPromptLine(p);
-        textLineAt(p);
-        p.loop.pinnedText = p.key.keyText;
-        return Stage::lineRefresh;
-    }
-    if (s == 46) {  // 25: Alt-C
-        drawCursor(p);
-        p.cursor.cursorShape = static_cast<Int>((p.cursor.cursorShape + 1) % 3);
-        drawCursor(p);
-        return Stage::lineRefresh;
-    }
-    if (s == 47) {  // 26: Alt-V
-        drawingAreaHeight(p);
-        return Stage::screenRefresh;
-    }
-    if (a == 16 || a == 'b' || a == 'B' || a == 'w' || a == 'W' || a == 'x' || a == '$')
-        return promptKey(p, a);  // 27
-    if (p.loop.keepQuestionSkip) {  // 28
-        p.loop.keepQuestionSkip = 0;
-        drawCursor(p);
-        takeReferenceCopy(p);
-        drawCursor(p);
-    }
-    if (s == 117) {  // 29: Ctrl-End
-        p.screen.workMode = 2;
-        return Stage::undo;
-    }
-    if (s == 119) {  // 30: Ctrl-Home
-        bigPictureMap(p);
-        return Stage::undo;
-    }
-    if (s == 118) {  // 31: Ctrl-PgDn
-        p.screen.workMode = static_cast<Int>(p.screen.workMode % 3 + 1);
-        return Stage::undo;
-    }
-    if (s == 132) {  // 32: Ctrl-PgUp
-        if (p.screen.workMode > 1) --p.screen.workMode;
-        return Stage::undo;
-    }
-    if ((a == 18 && p.screen.screenMode == 2) || (s == 19 && p.screen.screenMode == 1) || s == 15) {
-        switchScreenMode(p);  // 33
-        return Stage::undo;
-    }
-    if (s == 20 || s == 32) {  // 34
-        askClockPosition(p);
-        return Stage::undo;
-    }
-    if (s == 37) {  // 35: Alt-K
-        return macroCommands(p);
-    }
-    if (s == 92) {  // 36: Shift-F9
-        p.cursor.stepSize = 2;
-        stepToggle(p);
-        return Stage::screenRefresh;
-    }
-    if (s == 93) {  // 37: Shift-F10
-        p.pen.drawColour = 0;
-        p.pen.secondColour = 0;
-        colourCycle(p);
-        return Stage::screenRefresh;
-    }
-    if (s == 113) {  // 38: Alt-F10
-        p.pen.secondColour = intMod(p.pen.secondColour + 1, intDiv(4, p.screen.screenMode));
-        return Stage::lineRefresh;
-    }
-    if (s >= 84 && s <= 112) {  // 39
-        functionKeyMacro(p);
-        return Stage::lineRefresh;
-    }
-    if (s >= 59 && s <= 66) return functionKeyDispatch(p);  // 40
-    if (a >= '1' && a <= '9') {  // 41: nudge the pending anchor
-        int n = a - 49;
-        p.cursor.pendingAnchorX = checkedInt(p.cursor.anchorX + (n % 3 - 1) * p.cursor.stepSize);
-        p.cursor.pendingAnchorY = p.cursor.anchorY + (1 - n / 3) * p.cursor.stepY;
-        nudgeAnchor(p);
-        return Stage::loopHead;
-    }
-    if (a == 'r' || a == 'R') {  // 42
-        clearStrip(p);
-        return Stage::undo;
-    }
-    if (a == 19) {  // 43: Ctrl-S
-        setupScreen(p);
-        return Stage::undo;
-    }
-    if (p.screen.workMode == 1 &&
-        (a == 'l' || a == 'L' || a == 12 || s == 38 || s == 36)) {  // 44
-        layerCommand(p);
-        return Stage::undo;
-    }
-    if ((a == ' ' || a == '/') && toolIdle(p)) return functionKeyNumberPrompt(p);  // 45
-    if (a == '?' && toolIdle(p) && (!p.loop.pinnedText.empty() || p.menu.menuLevel != 0)) {
-        helpViewer(p, p.loop.commandGroup);  // 46
-        return Stage::overlays;
-    }
-    if (a != 0 && p.start.helpKeys.find(static_cast<char>(a)) != std::string::npos && toolIdle(p)) {
-        menuToggle(p);  // 47
-        return Stage::overlays;
-    }
-    if (toolIdle(p) && !p.loop.textLinePlacing &&
-        (a == 'g' || a == 7 || s == 34 || a == 'C' || a == 's' || a == 'S' || a == 'U' ||
-         a == 'u')) {  // 48
-        if (s == 34) {
-            askForGrid(p, 2);
-            return Stage::overlays;
-        }
-        return idleLetter(p, a);
-    }
-    if ((p.loop.toolMode == 7 || p.loop.toolMode == 11) &&
-        (a == 'k' || a == 'C' || a == 'c' || a == 1 || a == 'z' || a == 'v' || a == ' ' || a == '/')) {
-        if (a == 'z') return stampZoom(p);  // the transforms' stamp zoom
-        return blockPlacingKey(p);  // 49
-    }
-    if (a == 'k' && !toolIdle(p)) {  // 50
-        std::string keepStatus = p.status.statusText;
-        takeReferenceCopy(p);
-        p.status.statusText = keepStatus;
-        return Stage::screenRefresh;
-    }
-    if (a == keyBackspace) {  // 51, 52
-        if (p.tools.curveState == splineCollecting && p.tools.curvePointCount > 1)
-            return removeSplinePoint(p);
-        if (p.tools.shapeMode > 0 && p.tools.curvePointCount > 1) {
-            removeShapePoint(p);
-            return Stage::screenRefresh;
-        }
-        if (!p.names.linkTrail.empty()) return linkTrailBack(p);
-        return Stage::screenRefresh;
-    }
-    if ((a == ' ' || a == '/') && (p.tools.shapeMode == 108 || p.loop.toolMode == 5)) {  // 53
-        if (p.tools.shapeMode == 108) {
-            drawCursor(p);
-            p.loop.toolMode = 0;
-            shapeLinesPenUp(p);
-        } else {
-            p.tools.shapeMode = -2;
-            drawCursor(p);
-            p.loop.toolMode = 0;
-        }
-        return Stage::screenRefresh;
-    }
-    if (a == keyEnter) return enterKey(p);  // 54
-    return Stage::screenRefresh;            // 55
+    if (s >= scan::home && s <= scan::pgDn) return padMove(p);                 // 1 cursor pad
+    if (s == scan::ctrlLeft || s == scan::ctrlRight) return gridLineKey(p);    // 2 Ctrl-Left, Ctrl-Right
+    if (s == scan::altQ) return coordinatesToggle(p);                          // 3 Alt-Q
+    if (a == key::esc || a == 'n') return cancelKey(p);                        // 4 Esc, n
+    if (a == 'm') return setMark(p);                                           // 5 m
+    if (a == 'M') return goToMark(p);                                          // 6 M
+    if (s == scan::altM && p.cursor.polarRadius > 0) return scaleFromDistance(p);  // 7 Alt-M
+    if (a == '_') return edgesToggle(p);                                       // 8 _
+    if (a == 'j') return pointerSpeedKey(p);                                   // 9 j
+    if (a == 'J') return linksKey(p);                                          // 10 J
+    if (a == key::tab) s = k.scanCode = scan::f9;                              // 11 Tab: as F9
+    if (s == scan::f9 || s == scan::f10) return functionKeyDispatch(p);        // 12 F9, F10
+    if (a == key::ctrlEnter) return savePositionKey(p);                        // 13 Ctrl-Enter
+    if (s >= scan::alt1 && s <= scan::alt0) return recallPositionKey(p);       // 14 Alt-1..Alt-0
+    if (a == '+' || a == '-') return stepSizeKey(p, a == '+' ? 1 : -1);        // 15, 16 + -
+    if (a == 'q' || a == 'Q') return steadyToggle(p);                          // 17 q Q
+    if (a == '(' || a == ')') return crtPositionKey(p, a == '(' ? -1 : 1);     // 18, 19 ( )
+    if (a == 'i') return yStepToggle(p);                                       // 20 i
+    if (a == key::ctrlX) return userOriginAtTarget(p);                         // 21 Ctrl-X
+    if (a == '[' || a == ']') return polarTurnKey(p, a == '[' ? -1 : 1);       // 22 [ ]
+    if (a == '{' || a == '}') return polarRightAngleKey(p, a == '{' ? -1 : 1); // 23 { }
+    if (a == 'P') return pinnedTextKey(p);                                     // 24 P
+    if (s == scan::altC) return cursorShapeKey(p);                             // 25 Alt-C
+    if (s == scan::altV) return drawingAreaHeightKey(p);                       // 26 Alt-V
+    if (isPromptKey(a)) return promptKey(p, a);                                // 27 Ctrl-P b B w W x $
+    if (p.loop.keepQuestionSkip) keepSkippedResult(p);                         // 28 any key, then on
+    if (s == scan::ctrlEnd) return workModeKey(p, 2);                          // 29 Ctrl-End
+    if (s == scan::ctrlHome) return bigPictureMapKey(p);                       // 30 Ctrl-Home
+    if (s == scan::ctrlPgDn) return workModeKey(p, p.screen.workMode % 3 + 1); // 31 Ctrl-PgDn
+    if (s == scan::ctrlPgUp) return workModeKey(p, workModeBefore(p));  // 32 Ctrl-PgUp
+    if (isScreenModeSwitch(p, a, s)) return screenModeKey(p);                  // 33 Ctrl-R, Alt-R, Shift-Tab
+    if (s == scan::altT || s == scan::altD) return clockKey(p);                // 34 Alt-T, Alt-D
+    if (s == scan::altK) return macroCommands(p);                              // 35 Alt-K
+    if (s == scan::shiftF9) return stepOfTwoKey(p);                            // 36 Shift-F9
+    if (s == scan::shiftF10) return coloursFromZeroKey(p);                     // 37 Shift-F10
+    if (s == scan::altF10) return secondColourKey(p);                          // 38 Alt-F10
+    if (s >= scan::shiftF1 && s <= scan::altF9) return functionKeyMacroKey(p); // 39 Shift-F1..Alt-F9
+    if (s >= scan::f1 && s <= scan::f8) return functionKeyDispatch(p);         // 40 F1..F8
+    if (a >= '1' && a <= '9') return nudgeAnchorKey(p, a);                     // 41 1..9
+    if (a == 'r' || a == 'R') return restoreKey(p);                            // 42 r R
+    if (a == key::ctrlS) return setupKey(p);                                   // 43 Ctrl-S
+    if (isLayerKey(p, a, s)) return layerKey(p);                               // 44 l L Ctrl-L Alt-L Alt-J
+    if ((a == ' ' || a == '/') && toolIdle(p)) return functionKeyNumberPrompt(p);  // 45 Space, /
+    if (isHelpKey(p, a)) return helpKey(p);                                    // 46 ?
+    if (isMenuBoxKey(p, a)) return menuBoxKey(p);                              // 47 helpKeys
+    if (isIdleLetter(p, a, s)) return idleLetter(p, a, s);                     // 48 g Ctrl-G Alt-G C s S U u
+    if (isBlockPlacingKey(p, a)) return blockPlacingKeys(p, a);                // 49 k C c Ctrl-A z v Space /
+    if (a == 'k' && !toolIdle(p)) return keepWithToolKey(p);                   // 50 k
+    if (a == key::backspace) return backspaceKey(p);                           // 51, 52 Backspace
+    if (isPenUpKey(p, a)) return penUpKey(p);                                  // 53 Space, /
+    if (a == key::enter) return enterKey(p);                                   // 54 Enter
+    return Stage::screenRefresh;                                               // 55 any other key
 }
 
 Stage runStage(Program& p, Stage stage) {

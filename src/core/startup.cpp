@@ -7,7 +7,7 @@
 #include "program/helpers.h"
 #include "program/messages.h"
 #include "program/screen_mode.h"
-#include "macros/macro_commands.h"
+#include "macros/macro_menu.h"
 #include "devices/machine_services.h"
 #include "errors/error_handler.h"
 #include "files/file_menu.h"

@@ -44,7 +44,7 @@ std::string errorTextFor(const Program& p, int code, Location l) {
 // with safe settings; otherwise the set-up screen asks for them, with its first-run text.
 Outcome configurationFailed(Program& p) {
     if (p.start.helpMissing != 0) {
-        p.loop.backupInterval = 0;
+        p.backup.backupInterval = 0;
         p.cursor.aspect = 1;
         p.menu.menuLevel = 0;
         p.start.dataPath.clear();
@@ -86,7 +86,7 @@ Outcome illegalCall(Program& p, Location l) {
             c.targetY = c.cursorY;
             return inside(Resume::carryOn);
         case Location::blockPlacing:
-            if (p.loop.toolMode != 11) break;
+            if (p.loop.toolMode != ToolMode::opaqueCarry) break;
             c.targetX = c.cursorX;
             c.targetY = c.cursorY;
             return inside(Resume::retry);
@@ -125,7 +125,7 @@ Outcome classified(Program& p, int code, Location l) {
             return at(Stage::commandEnd);
         case err::badFileName:
         case err::badFileNumber:
-            if (l == Location::macroStart && p.loop.macroFromTable == 1) {
+            if (l == Location::macroStart && p.macro.macroFromTable == 1) {
                 p.loop.playbackState = 0;
                 return at(Stage::screenRefresh);
             }
@@ -168,9 +168,9 @@ Outcome table(Program& p, const RuntimeError& e) {
 void stopMacros(Program& p) {
     LoopState& l = p.loop;
     l.playbackState = 0;
-    l.recordStarted = 0;
-    l.repeatLeft = 0;
-    l.recording = 0;
+    p.macro.recordStarted = 0;
+    p.macro.repeatLeft = 0;
+    p.macro.recording = 0;
     p.menu.menuMode = p.menu.savedMenuMode;
 }
 

@@ -56,8 +56,8 @@ const std::vector<Setting>& settings() {
         ranged(&P::pen, &S::pen, &PenState::drawColour, 0, 3),
         ranged(&P::pen, &S::pen, &PenState::secondColour, 0, 3),
         ranged(&P::pen, &S::pen, &PenState::savedSecondColour, 0, 3),
-        ranged(&P::tools, &S::tools, &ToolState::fillColour, 0, 3),
-        ranged(&P::tools, &S::tools, &ToolState::borderColour, 0, 3),
+        ranged(&P::fill, &S::fill, &FillState::fillColour, 0, 3),
+        ranged(&P::fill, &S::fill, &FillState::borderColour, 0, 3),
         ranged(&P::screen, &S::screen, &ScreenState::workMode, 1, 3),
         ranged(&P::screen, &S::screen, &ScreenState::maxY, 1, 199),
         ranged(&P::screen, &S::screen, &ScreenState::backgroundColour, 0, 31),
@@ -66,8 +66,8 @@ const std::vector<Setting>& settings() {
         factor(&P::cursor, &S::cursor, &CursorState::aspect),
         factor(&P::units, &S::units, &UnitState::unitScale),
         ranged(&P::units, &S::units, &UnitState::gridSize, 0, 32767),
-        {[](const Program& p) { return within(p.loop.pointerSpeed, 1, 5000); },
-         [](Program& p, const StartSettings&) { p.loop.pointerSpeed = LoopState{}.pointerSpeed; }},
+        {[](const Program& p) { return within(p.interact.pointerSpeed, 1, 5000); },
+         [](Program& p, const StartSettings&) { p.interact.pointerSpeed = InteractState{}.pointerSpeed; }},
     };
     return table;
 }
@@ -143,7 +143,7 @@ void quietly(Step&& step) {
 void rememberStartSettings(Program& p) {
     if (p.recovery.start) return;
     p.recovery.start = std::make_shared<const StartSettings>(
-        StartSettings{p.screen, p.cursor, p.units, p.pen, p.menu, p.tools});
+        StartSettings{p.screen, p.cursor, p.units, p.pen, p.menu, p.fill});
 }
 
 void enteringStage(Program& p, Stage stage) {

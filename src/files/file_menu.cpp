@@ -206,9 +206,9 @@ Stage newPicture(Program& p, bool keepTiles) {
 
 // w, W: the backup of work mode 1 or 2 back on the screen, backups on again.
 Stage restoreBackup(Program& p, char digit) {
-    p.loop.backupCount = 1;
+    p.backup.backupCount = 1;
     if (p.picture.savedBackupInterval >= 0) {
-        p.loop.backupInterval = p.picture.savedBackupInterval;
+        p.backup.backupInterval = p.picture.savedBackupInterval;
         p.picture.savedBackupInterval = -1;
     }
     backupName(p, digit);
@@ -220,11 +220,11 @@ Stage restoreBackup(Program& p, char digit) {
 
 // Ctrl-O: the picture kept as it is, no more automatic backups until w or W, then open.
 Stage openWithBackupsOff(Program& p) {
-    p.loop.backupCount = 0;
+    p.backup.backupCount = 0;
     restoreReferenceCopy(p);
     takeReferenceCopy(p);
-    if (p.loop.backupInterval != 0) p.picture.savedBackupInterval = p.loop.backupInterval;
-    p.loop.backupInterval = 0;
+    if (p.backup.backupInterval != 0) p.picture.savedBackupInterval = p.backup.backupInterval;
+    p.backup.backupInterval = 0;
     return openCommand(p);
 }
 
@@ -360,7 +360,7 @@ Stage browsePictures(Program& p) {
     StartState& st = p.start;
     Console& con = p.machine.console;
     if (st.commandTail.empty()) {
-        p.loop.backupInterval = 1;
+        p.backup.backupInterval = 1;
         restoreReferenceCopy(p);
         automaticBackup(p);
         st.commandTail = "/W";

@@ -136,7 +136,7 @@ void readMapKey(Program& p, const MapView& m) {
 }
 
 void endTool(Program& p) {
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     restoreReferenceCopy(p);
 }
 

@@ -81,7 +81,7 @@ bool findInk(Program& p) {
 }
 
 void endTool(Program& p) {
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     restoreReferenceCopy(p);
 }
 

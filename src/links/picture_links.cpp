@@ -6,7 +6,7 @@
 #include "blocks/block_files.h"
 #include "errors/error_handler.h"
 #include "store/picture_file.h"
-#include "macros/macro_commands.h"
+#include "macros/key_table.h"
 #include "macros/macro_files.h"
 #include "program/file_names.h"
 #include "program/helpers.h"
@@ -268,7 +268,7 @@ void followLink(Program& p) {
             return;
         }
         // No macro file: the section of that name in the picture's own key table.
-        p.loop.macroFromTable = 1;
+        p.macro.macroFromTable = 1;
         const std::string label = p.start.fileName;
         p.start.fileName = beforeDot(p.msg.lastFileName[pictureType]);
         p.prompt.promptMsg = tableKind;

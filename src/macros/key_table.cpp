@@ -1,4 +1,4 @@
-#include "macros/macro_commands.h"
+#include "macros/key_table.h"
 
 #include "base/numeric.h"
 #include "errors/error_handler.h"
@@ -62,7 +62,7 @@ void functionKeyMacro(Program& p) {
     completeName(p);
     if (p.names.searchResult != 0) return;
     const KeyRecord r = readRecord(p, p.key.scanCode - firstRecordScan);
-    p.loop.macroFromTable = 1;
+    p.macro.macroFromTable = 1;
     const int skipBlocks = cint(static_cast<double>(val(r.offset)) / blockChars - 1);
     if (!r.target.empty() && r.target[0] == '>') {
         labelMacro(p, r, skipBlocks);

@@ -57,7 +57,7 @@ std::string readItem(Program& p) {
         item += c;
     }
     p.macro.pendingItem = f.lineInput(playFile);
-    p.loop.repeatLeft = cint(val(p.macro.pendingItem));
+    p.macro.repeatLeft = cint(val(p.macro.pendingItem));
     return item;
 }
 
@@ -96,18 +96,18 @@ void recordItem(Program& p, std::string& item) {
     if (p.tools.keyContext != 0) mapPadCharacter(item);
     if (item == extendedKey(244)) item = extendedKey(77);
     if (l.playbackState < 0) l.playbackState = static_cast<Int>(-l.playbackState);
-    if (l.recording == 0 || l.playbackState > 0) return;
-    if (l.recordStarted == 0) {
+    if (p.macro.recording == 0 || l.playbackState > 0) return;
+    if (p.macro.recordStarted == 0) {
         m.pendingItem = item;
-        l.repeatLeft = 0;
-        l.recordStarted = 1;
+        p.macro.repeatLeft = 0;
+        p.macro.recordStarted = 1;
     }
     if (item != m.pendingItem) {
-        writeRun(p, m.pendingItem, l.repeatLeft);
-        l.repeatLeft = 0;
+        writeRun(p, m.pendingItem, p.macro.repeatLeft);
+        p.macro.repeatLeft = 0;
         m.pendingItem = item;
     }
-    l.repeatLeft = checkedInt(l.repeatLeft + 1);
+    p.macro.repeatLeft = checkedInt(p.macro.repeatLeft + 1);
 }
 
 void readMacroItem(Program& p) {
@@ -116,8 +116,8 @@ void readMacroItem(Program& p) {
     std::string& keyText = p.key.keyText;
     for (;;) {
         if (l.playbackState < 1) return;
-        if (l.repeatLeft > 1) {
-            --l.repeatLeft;
+        if (p.macro.repeatLeft > 1) {
+            --p.macro.repeatLeft;
             keyText = m.lastItem;
             return;
         }
@@ -133,11 +133,11 @@ void readMacroItem(Program& p) {
             clearStrip(p);
             // A level below 1 would stop the playback with its file still open (or make
             // it wait): the lowest level is 1.
-            l.playbackState = checkedInt(std::max(l.repeatLeft + 1, 1));
-            l.repeatLeft = 1;
+            l.playbackState = checkedInt(std::max(p.macro.repeatLeft + 1, 1));
+            p.macro.repeatLeft = 1;
         } else if (keyText == controlText(p, 125)) {
-            p.menu.menuMode = l.repeatLeft;
-            l.repeatLeft = 1;
+            p.menu.menuMode = p.macro.repeatLeft;
+            p.macro.repeatLeft = 1;
         } else if (keyText == controlText(p, 126)) {
             endOfMacro(p);
         } else {
@@ -170,23 +170,23 @@ void startPlayback(Program& p) {
         m.chainName = p.names.parsedPath + p.start.fileName;
         return;
     }
-    if (l.recording == 1) closeMacroFiles(p);
+    if (p.macro.recording == 1) closeMacroFiles(p);
     openPlayFile(p, false);
     if (l.playbackState < 1) l.playbackState = 1;
 }
 
 void closeMacroFiles(Program& p) {
     LoopState& l = p.loop;
-    l.recordStarted = 0;
-    l.repeatLeft = 0;
+    p.macro.recordStarted = 0;
+    p.macro.repeatLeft = 0;
     if (l.playbackState != 0) {
         p.machine.files.close(playFile);
         p.menu.menuMode = p.menu.savedMenuMode;
         return;
     }
-    if (l.recording == 1) {
+    if (p.macro.recording == 1) {
         writeRun(p, p.macro.pendingItem, 1);
-        l.recording = 0;
+        p.macro.recording = 0;
         p.machine.files.close(recordFile);
     }
 }

@@ -1,4 +1,6 @@
-#include "macros/macro_commands.h"
+#include "macros/macro_menu.h"
+
+#include <optional>
 
 #include "macros/macro_files.h"
 #include "program/file_names.h"
@@ -31,49 +33,50 @@ void startRecording(Program& p) {
     // The file is opened before recording is switched on: a name that cannot be
     // written leaves no recording that every key would fail to write.
     f.open(recordFile, "O", p.start.fileName);
-    p.loop.recording = 1;
+    p.macro.recording = 1;
     f.print(recordFile, p.msg.promptText[125] + "|");
     f.print(recordFile, static_cast<float>(p.menu.menuMode));
     f.printLineEnd(recordFile);
 }
 
+// The Alt-K menu's keys; nullopt brings the menu again.
+std::optional<Stage> macroMenuKey(Program& p) {
+    switch (p.key.keyCode) {
+        case 't':
+            // The menu is done with: the next Enter goes to the link editor, not to the
+            // macro menu's group.
+            p.loop.commandGroup = 0;
+            setAnchorAtCursor(p);
+            p.loop.enterAction = linkEditor;
+            return Stage::screenRefresh;
+        case 'f':
+            p.prompt.promptMsg = keyTableQuestion;
+            fileNamePrompt(p);
+            return Stage::undo;
+        case 'e':
+        case keyEnter:
+            closeMacroFiles(p);
+            p.loop.playbackState = 0;
+            p.loop.lastGroup = 0;
+            if (p.start.helpMissing != 0) leaveProgram(p);
+            return Stage::undo;
+        case 'r':
+            askMacroName(p);
+            startPlayback(p);
+            return Stage::undo;
+        case 'c':
+            startRecording(p);
+            return Stage::undo;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 Stage macroCommands(Program& p) {
-    p.loop.macroFromTable = 0;
-    for (;;) {
-        p.loop.commandGroup = macroMenu;
-        menuLine(p);
-        switch (p.key.keyCode) {
-            case 't':
-                // The menu is done with: the next Enter goes to the link editor, not to
-                // the macro menu's group.
-                p.loop.commandGroup = 0;
-                setAnchorAtCursor(p);
-                p.loop.enterAction = linkEditor;
-                return Stage::screenRefresh;
-            case 'f':
-                p.prompt.promptMsg = keyTableQuestion;
-                fileNamePrompt(p);
-                return Stage::undo;
-            case 'e':
-            case keyEnter:
-                closeMacroFiles(p);
-                p.loop.playbackState = 0;
-                p.loop.lastGroup = 0;
-                if (p.start.helpMissing != 0) leaveProgram(p);
-                return Stage::undo;
-            case 'r':
-                askMacroName(p);
-                startPlayback(p);
-                return Stage::undo;
-            case 'c':
-                startRecording(p);
-                return Stage::undo;
-            default:
-                break;  // the menu again
-        }
-    }
+    p.macro.macroFromTable = 0;
+    return menuUntilKey(p, macroMenu, macroMenuKey);
 }
 
 void startCommandFile(Program& p) {

@@ -55,7 +55,7 @@ bool openPrinter(Program& p) {
 
 // The tool ended and the picture back from the reference copy.
 void restoreForPrint(Program& p) {
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     restoreReferenceCopy(p);
 }
 
@@ -246,7 +246,7 @@ Stage characterPrintScreen(Program& p) {
 }
 
 Stage printRectangleAsText(Program& p) {
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     normaliseBlock(p);
     const CursorState& c = p.cursor;
     return characterPrint(p, c.anchorX, cint(c.anchorY), c.blockRight, cint(c.blockBottom));

@@ -29,6 +29,7 @@ struct InteractState {
     std::string timeText;
     // Pointing devices: -1 mouse, 0 none, 1 joystick A, 2 joystick B.
     Int pointerKind = 0;
+    Int pointerSpeed = 5;  // the pointing-device divisor, 1..5000
     Int stickRestX = 0, stickRestY = 0;
     std::string pointerKey;  // key text the last poll produced
     Int buttonHeld = 0;

@@ -15,6 +15,12 @@ void decodeKey(Program& p) {
     k.padDY = static_cast<Real>((k.padIndex - 1) / 4 - 1);
 }
 
+void takeFunctionKey(Program& p, int n) {
+    constexpr int scanBeforeF1 = 58;
+    p.key.keyText = std::string(1, '\0') + static_cast<char>(scanBeforeF1 + n);
+    decodeKey(p);
+}
+
 void readPromptKey(Program& p) {
     ++p.recovery.keysRead;
     if (p.loop.playbackState >= 1) macro::readMacroItem(p);

@@ -17,6 +17,11 @@ void readPromptKey(Program& p);
 // Fills keyCode, scanCode, padIndex, padDX, padDY from p.key.keyText.
 void decodeKey(Program& p);
 
+// The key state of function key n (F1..F10) as the reader gives it: the loop hands a key
+// on as a function key (Enter to the last group or to the overview box's row, the
+// function-key number prompt's answer) with the key text the group then sees.
+void takeFunctionKey(Program& p, int n);
+
 // A waiting key without waiting ("" when none), for the cursor acceleration.
 std::string pollKey(Program& p);
 

@@ -25,7 +25,12 @@ struct Program {
     PenState pen;
     KeyState key;
     LoopState loop;
+    BackupState backup;
     ToolState tools;
+    FigureState figure;
+    FillState fill;
+    TextureState texture;
+    BlockState block;
     PreviewState preview;
     StatusState status;
     MenuState menu;

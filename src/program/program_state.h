@@ -96,26 +96,42 @@ struct KeyState {
     Real padDY = 0;
 };
 
-// The main loop's own state.
+// The rubber-band preview the main loop draws while a tool waits for its next point.
+enum class ToolMode : int16_t {
+    none = 0,         // no tool waits: the plain cursor and the overview-box marker
+    polygon = 1,      // a regular polygon (also the text prompt, which holds the cursor)
+    circle = 2,       // circle, rose, the block menu's circle eraser
+    ellipse = 3,
+    shapeLine = 4,    // the rubber-band line from the last point of a shape
+    brush = 5,        // the brush freehand, whose line stays
+    stamping = 6,     // the block stamped at the target, which stays
+    blockCursor = 7,  // a carried block drawn with exclusive-or
+    rectangle = 8,    // the rectangle from the anchor of a two-point tool
+    sineWave = 9,     // one period of the sine curve
+    arc = 10,         // circle or arc with a dot at the target
+    opaqueCarry = 11, // the block over its saved background
+};
+
+// The main loop's own state: the group open or last used, the tool waiting, where keys
+// come from, what is shown over the picture, and the loop's own keys' memory.
 struct LoopState {
     Int commandGroup = 0, lastGroup = 0;
-    Int toolMode = 0;
+    ToolMode toolMode = ToolMode::none;
     Int playbackState = 0;
     Int overlayShown = 0;
     Int keepQuestionSkip = 0;
-    Int backupCount = 0;
-    Int backupInterval = 10;
-    Int repeatLeft = 0;
-    Int recording = 0;
     std::string pinnedText;
     Int enterAction = 0;
     Int boxMarkerShown = 0;
     Int redispatch = 0;        // the key in KeyState is dispatched at the loop head unread
     Int textLinePlacing = 0;   // the text tool places a line
-    Int pointerSpeed = 5;  // the pointing-device divisor, 1..5000
     std::string lastMusic;
-    Int recordStarted = 0;   // the first item of a recording has arrived
-    Int macroFromTable = 0;  // the macro playing came from a function-key record or a link
+};
+
+// The automatic backup: kept commands since the last one, and every how many it runs.
+struct BackupState {
+    Int backupCount = 0;
+    Int backupInterval = 10;
 };
 
 // Pending operations of the tool groups and the other per-command states the reset clears.
@@ -125,17 +141,18 @@ struct ToolState {
     Int curvePointCount = 0;
     Int shapeMode = 0;
     Int blockMenuState = 0;
-    Int blockKey = 0;    // the block menu key: ASCII code, or minus the scan code of an Alt key
-    Int spareWords = 0;  // words the next swap with the spare block exchanges at least
     Int sheetLoaded = 0;
     Int keyContext = 0;
     Int lastLink = -1;
     std::string shapesKey, listingPath;
-    Int blockShown = 0;
     std::string toolText;  // the text a tool shows while it waits
-    // The circle group's figure, kept from its key to the Enter that draws it: radius,
-    // angles in the circle service's counter-clockwise convention (negative draws a radius
-    // line at that end) and the service's aspect.
+};
+
+// The figures of the box and curve groups, kept from their key to the Enter that draws
+// them.
+struct FigureState {
+    // The circle group's figure: radius, angles in the circle service's counter-clockwise
+    // convention (negative draws a radius line at that end) and the service's aspect.
     Real arcRadius = 0, arcStart = 0, arcEnd = 0, circleAspect = 1;
     Int roseFactor = 3;  // petal factor of the rose
     Real spiralTurns = 1;
@@ -145,17 +162,30 @@ struct ToolState {
     // is StartState::arrowSize, the start-up default 20).
     Int dotSpacing = 6;
     Int arrowKey = 0;
-    // Fills: the flood fill's colours, the pattern chosen (colours n \ 4 and n MOD 4) and
-    // its layout (1 checkerboard, 0 stripes), and tileImage, which holds in turn the
-    // pattern strip (stripHeight is its height when last loaded) and the picked tile.
+};
+
+// Fills: the flood fill's colours, the pattern chosen (colours n \ 4 and n MOD 4) and its
+// layout (1 checkerboard, 0 stripes), and tileImage, which holds in turn the pattern
+// strip (stripHeight is its height when last loaded) and the picked tile.
+struct FillState {
     Int fillColour = 0, borderColour = 0;
     Int patternNumber = 0;
     Real patternMode = 1, patternStripMode = 1;
     ImageArray tileImage;
     Int stripHeight = 191;
-    // Textures: whether the fades touch only drawColour, and the radial fade's centre.
+};
+
+// Textures: whether the fades touch only drawColour, and the radial fade's centre.
+struct TextureState {
     Int onlyColour = 0;
     Real fadeCentreX = 0, fadeCentreY = 0;
+};
+
+// The block menu's key and the carried block.
+struct BlockState {
+    Int blockKey = 0;    // the block menu key: ASCII code, or minus the scan code of an Alt key
+    Int spareWords = 0;  // words the next swap with the spare block exchanges at least
+    Int blockShown = 0;
 };
 
 // What the rubber-band previews keep between two cursor moves: the figure drawn last,

@@ -20,7 +20,7 @@ struct StartSettings {
     UnitState units;
     PenState pen;
     MenuState menu;
-    ToolState tools;
+    FillState fill;
 };
 
 struct RecoveryState {

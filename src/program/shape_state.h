@@ -1,7 +1,7 @@
 #pragma once
 // The shapes' state: the last finished shape's point count, the scale and aspect it was
 // recorded with, and whether the next recorded point starts a new run (a dot).  The
-// points themselves are ToolState::pointX/pointY, the mode ToolState::shapeMode.
+// points themselves are FigureState::pointX/pointY, the mode ToolState::shapeMode.
 #include "program/program_state.h"  // Int, Real
 
 namespace korv {

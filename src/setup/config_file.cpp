@@ -33,7 +33,7 @@ void eachSetting(Program& p, Item&& item) {
     ConfigState& c = p.config;
     item(p.screen.screenMode, IntRange{1, 2});
     item(p.start.dataPath, TextRule{});
-    item(p.loop.backupInterval, IntRange{});
+    item(p.backup.backupInterval, IntRange{});
     item(p.start.currentPath, TextRule{});
     item(p.cursor.cursorShape, IntRange{0, 2});
     item(p.cursor.aspect, RealRule{true});
@@ -42,7 +42,7 @@ void eachSetting(Program& p, Item&& item) {
     item(p.menu.menuMode, IntRange{});
     item(c.printerRepeat, IntRange{});
     item(c.printerLineSpacing, IntRange{});
-    item(p.loop.pointerSpeed, IntRange{1, 5000});    // the pointing-device divisor
+    item(p.interact.pointerSpeed, IntRange{1, 5000});    // the pointing-device divisor
     item(p.start.layerFirstLetter, TextRule{true});  // the overlay letter
     item(p.units.gridSize, RealRule{});
     item(c.monoSetting, IntRange{});

@@ -42,7 +42,7 @@ void accept(Program& p, int i) {
             p.cursor.aspect = v;
             break;
         case 3:
-            p.loop.backupInterval = cint(v);
+            p.backup.backupInterval = cint(v);
             break;
         case 4:
             p.start.dataPath = normalisePath(p, t);
@@ -94,7 +94,7 @@ void show(Program& p, int i) {
             text = number(p.cursor.aspect);
             break;
         case 3:
-            text = number(p.loop.backupInterval);
+            text = number(p.backup.backupInterval);
             break;
         case 4:
             text = " " + p.start.dataPath;

@@ -65,7 +65,7 @@ void redrawInPlace(Program& p, int count) {
 // was being recorded (the command simply ends).
 bool finishShape(Program& p) {
     ToolState& t = p.tools;
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     if (t.shapeMode == -2) drawCursor(p);
     if (t.shapeMode < 1) {
         t.shapeMode = 0;
@@ -113,7 +113,7 @@ Stage modeKey(Program& p, int key, int mode) {
 // The brush freehand mode: every cursor move draws a brush line that stays.
 Stage brushFreehand(Program& p) {
     p.status.statusText = p.menuEntry(brushStatus);
-    p.loop.toolMode = 5;
+    p.loop.toolMode = ToolMode::brush;
     p.tools.shapeMode = -1;
     restoreReferenceCopy(p);
     return Stage::screenRefresh;
@@ -175,7 +175,7 @@ void showTransformed(Program& p) {
     gfx(p).clear();
     const int targetX = c.targetX;
     const Real targetY = c.targetY;
-    drawShapeTransformed(p, s.savedPointCount, pointColumn(t.pointX[2]), pointRow(t.pointY[2]));
+    drawShapeTransformed(p, s.savedPointCount, pointColumn(p.figure.pointX[2]), pointRow(p.figure.pointY[2]));
     c.anchorX = static_cast<Int>(std::max<int>(c.anchorX, 0));
     c.anchorY = positivePart(c.anchorY);
     c.blockRight = static_cast<Int>(std::min<int>(c.blockRight, p.screen.screenWidth - 1));
@@ -229,12 +229,12 @@ Stage addShapePoint(Program& p) {
         s.shapeUnitScale = p.units.unitScale;
         s.shapeAspect = c.aspect;
         const auto w = static_cast<size_t>(p.screen.workMode);
-        t.pointX[1] = cint(p.units.originX.at(w));
-        t.pointY[1] = cint(p.units.originY.at(w));
+        p.figure.pointX[1] = cint(p.units.originX.at(w));
+        p.figure.pointY[1] = cint(p.units.originY.at(w));
         t.curvePointCount = 1;
         s.dotNext = 1;
     } else if (mode == modeLines && s.dotNext == 1) {
-        p.loop.toolMode = 4;
+        p.loop.toolMode = ToolMode::shapeLine;
     }
     int n = t.curvePointCount + 1;
     if (n > pointLimit) {
@@ -243,32 +243,32 @@ Stage addShapePoint(Program& p) {
         return Stage::commandEnd;
     }
     if (n >= 4 && (mode == modeParallels || mode == modeStar)) {
-        const Int x2 = t.pointX[at(n - 2)], y2 = t.pointY[at(n - 2)];
-        const Int x1 = t.pointX[at(n - 1)], y1 = t.pointY[at(n - 1)];
+        const Int x2 = p.figure.pointX[at(n - 2)], y2 = p.figure.pointY[at(n - 2)];
+        const Int x1 = p.figure.pointX[at(n - 1)], y1 = p.figure.pointY[at(n - 1)];
         int x = pointColumn(x2);
         int y = pointRow(y2);
         if (mode == modeParallels) {
             x = pointColumn(x2) + c.cursorX - pointColumn(x1);
             y = cint(c.cursorY - static_cast<Real>(pointRow(y1)) + static_cast<Real>(pointRow(y2)));
         }
-        t.pointX[at(n)] = checkedInt(x + 1024LL * p.pen.drawColour + 8192);
-        t.pointY[at(n)] = static_cast<Int>(y);
+        p.figure.pointX[at(n)] = checkedInt(x + 1024LL * p.pen.drawColour + 8192);
+        p.figure.pointY[at(n)] = static_cast<Int>(y);
         ++n;
     }
     if (mode == modeDots) s.dotNext = 1;
     if (s.dotNext == 1 || mode == modeStar || mode == modeParallels) drawCursor(p);
     t.curvePointCount = static_cast<Int>(n);
-    t.pointX[at(n)] = checkedInt(c.cursorX + 1024LL * p.pen.drawColour + 8192LL * s.dotNext);
-    t.pointY[at(n)] = cint(c.cursorY + 1024.0 * (p.pen.penWidth - 1));
+    p.figure.pointX[at(n)] = checkedInt(c.cursorX + 1024LL * p.pen.drawColour + 8192LL * s.dotNext);
+    p.figure.pointY[at(n)] = cint(c.cursorY + 1024.0 * (p.pen.penWidth - 1));
     setAnchorAtCursor(p, AnchorVariant::copyOnly);
     p.transform.sizeFactor = 1;
-    const Int prevX = t.pointX[at(n - 1)], prevY = t.pointY[at(n - 1)];
-    drawShapePoint(p, n, pointColumn(t.pointX[at(n)]), static_cast<Real>(pointRow(t.pointY[at(n)])),
+    const Int prevX = p.figure.pointX[at(n - 1)], prevY = p.figure.pointY[at(n - 1)];
+    drawShapePoint(p, n, pointColumn(p.figure.pointX[at(n)]), static_cast<Real>(pointRow(p.figure.pointY[at(n)])),
                    pointColumn(prevX), static_cast<Real>(pointRow(prevY)));
     if (mode == modeLines) {
-        p.loop.toolMode = 4;
+        p.loop.toolMode = ToolMode::shapeLine;
     } else {
-        p.loop.toolMode = 0;
+        p.loop.toolMode = ToolMode::none;
         drawCursor(p);
     }
     return Stage::screenRefresh;
@@ -279,18 +279,18 @@ void removeShapePoint(Program& p) {
     CursorState& c = p.cursor;
     --t.curvePointCount;
     const int n = t.curvePointCount;
-    const Int keepMode = p.loop.toolMode;
+    const ToolMode keepMode = p.loop.toolMode;
     redrawInPlace(p, n);
     p.loop.toolMode = keepMode;
     if (n >= 2) {
-        c.cursorX = c.targetX = static_cast<Int>(pointColumn(t.pointX[at(n)]));
-        c.cursorY = c.targetY = static_cast<Real>(pointRow(t.pointY[at(n)]));
+        c.cursorX = c.targetX = static_cast<Int>(pointColumn(p.figure.pointX[at(n)]));
+        c.cursorY = c.targetY = static_cast<Real>(pointRow(p.figure.pointY[at(n)]));
     } else {
         // Only the origin is left: the next point starts the shape's first run.
         p.shape.dotNext = 1;
     }
     setAnchorAtCursor(p, AnchorVariant::copyOnly);
-    if (p.loop.toolMode != 4) drawCursor(p);
+    if (p.loop.toolMode != ToolMode::shapeLine) drawCursor(p);
 }
 
 void shapeLinesPenUp(Program& p) { p.shape.dotNext = 1; }
@@ -301,7 +301,7 @@ void finishShapeForOtherGroup(Program& p) {
 
 void drawShapePoint(Program& p, int i, int x, Real y, int px, Real py) {
     ToolState& t = p.tools;
-    const Int px_ = t.pointX[at(i)], py_ = t.pointY[at(i)];
+    const Int px_ = p.figure.pointX[at(i)], py_ = p.figure.pointY[at(i)];
     p.pen.drawColour = static_cast<Int>(pointColour(px_));
     p.pen.penWidth = cint(realDiv(static_cast<Real>(pointPen(py_)), p.transform.sizeFactor) + 1);
     if (pointIsDot(px_)) {
@@ -333,8 +333,8 @@ void drawShapeTransformed(Program& p, int count, int rx, Real ry) {
     count = std::min(count, 200);
     for (int i = 2; i <= count; ++i) {
         abortCheck(p);
-        const Real x = static_cast<Real>(pointColumn(t.pointX[at(i)]) - rx);
-        const Real y = (static_cast<Real>(pointRow(t.pointY[at(i)])) - ry) * p.shape.shapeAspect;
+        const Real x = static_cast<Real>(pointColumn(p.figure.pointX[at(i)]) - rx);
+        const Real y = (static_cast<Real>(pointRow(p.figure.pointY[at(i)])) - ry) * p.shape.shapeAspect;
         const int x1 = cint(static_cast<Real>(targetX) + realDiv(x * cs - y * sn, f));
         const Real y1 = checkedReal(targetY + realDiv(y * cs + x * sn, f * c.aspect));
         c.cursorX = static_cast<Int>(x1);
@@ -361,9 +361,9 @@ void writeShapeFile(Program& p) {
                                        FileItem{s.shapeUnitScale}, FileItem{s.shapeAspect}};
     f.write(1, head);
     for (int i = 0; i <= count; ++i) {
-        f.print(1, FileItem{static_cast<int16_t>(t.pointX[at(i)])});
+        f.print(1, FileItem{static_cast<int16_t>(p.figure.pointX[at(i)])});
         f.printComma(1);
-        f.print(1, FileItem{static_cast<int16_t>(t.pointY[at(i)])});
+        f.print(1, FileItem{static_cast<int16_t>(p.figure.pointY[at(i)])});
         f.printLineEnd(1);
     }
     f.printLineEnd(1);
@@ -386,8 +386,8 @@ void readShapeFile(Program& p) {
         ys[at(i)] = f.inputInteger(1);
     }
     // The whole file was read: only now does it replace the last shape.
-    std::copy_n(xs.begin(), count + 1, t.pointX.begin());
-    std::copy_n(ys.begin(), count + 1, t.pointY.begin());
+    std::copy_n(xs.begin(), count + 1, p.figure.pointX.begin());
+    std::copy_n(ys.begin(), count + 1, p.figure.pointY.begin());
     s.shapeUnitScale = unitScale;
     s.shapeAspect = aspect;
     t.curvePointCount = static_cast<Int>(count);
@@ -433,8 +433,8 @@ Stage shapeTransformMenu(Program& p) {
                 restoreReferenceCopy(p);
                 const int x = c.targetX;
                 const Real y = c.targetY;
-                drawShapeTransformed(p, p.shape.savedPointCount, pointColumn(t.pointX[2]),
-                                     pointRow(t.pointY[2]));
+                drawShapeTransformed(p, p.shape.savedPointCount, pointColumn(p.figure.pointX[2]),
+                                     pointRow(p.figure.pointY[2]));
                 c.cursorX = c.targetX = static_cast<Int>(x);
                 c.cursorY = c.targetY = y;
                 return Stage::commandEnd;

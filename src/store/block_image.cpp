@@ -26,8 +26,8 @@ void swapWithSpare(Program& p) {
     // Words past the middle would be exchanged back again: two blocks that do not fit
     // together share the array half and half.
     const int k =
-        std::min({std::max<int>(t.spareWords, words), static_cast<int>(spareTop / 2) - 1});
-    t.spareWords = static_cast<Int>(words);
+        std::min({std::max<int>(p.block.spareWords, words), static_cast<int>(spareTop / 2) - 1});
+    p.block.spareWords = static_cast<Int>(words);
     for (int i = 0; i <= k; ++i)
         std::swap(b[static_cast<size_t>(i)], b[spareTop - static_cast<size_t>(i)]);
     p.pen.blockWidth = b[0];
@@ -37,7 +37,7 @@ void swapWithSpare(Program& p) {
 void blockCaptureRect(Program& p, int left, Real top, int right, Real bottom) {
     ToolState& t = p.tools;
     const int n = intDiv(cint(intDiv(right - left + 8, 8) * (bottom - top + 1)), 2) + 4;
-    t.spareWords = static_cast<Int>(n);
+    p.block.spareWords = static_cast<Int>(n);
     const bool keepSpare = n + p.imageWords() < 8192;
     if (keepSpare) swapWithSpare(p);
     try {

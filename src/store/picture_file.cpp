@@ -307,7 +307,7 @@ namespace {
 
 // The picture saved as the backup of the current work mode, never as a big picture.
 void writeBackup(Program& p) {
-    p.loop.backupCount = 0;
+    p.backup.backupCount = 0;
     putStripBack(p);
     backupName(p, hexDigit(p.screen.workMode));
     const Int big = p.picture.bigPictureOn;
@@ -326,8 +326,8 @@ void writeBackup(Program& p) {
 
 void automaticBackup(Program& p) {
     LoopState& l = p.loop;
-    if (l.backupInterval == 0) return;
-    if (++l.backupCount < l.backupInterval) return;
+    if (p.backup.backupInterval == 0) return;
+    if (++p.backup.backupCount < p.backup.backupInterval) return;
     writeBackup(p);
 }
 

@@ -130,7 +130,7 @@ Stage fontText(Program& p) {
     p.machine.graphics.get({0, 0}, {line.pen, line.lowest}, b);
     p.pen.blockWidth = b[0];
     p.pen.blockHeight = b[1];
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     restoreReferenceCopy(p);
     p.cursor.cursorX = 0;
     return blockPlacingState(p);

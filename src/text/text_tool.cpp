@@ -31,7 +31,7 @@ Console& console(Program& p) {
 
 // Ending the tool before anything is printed takes the echo of the typing away.
 void endTool(Program& p) {
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     restoreReferenceCopy(p);
 }
 
@@ -68,10 +68,10 @@ std::string textPrompt(Program& p) {
     p.status.promptLine = p.msg.promptText[textSlot] + "[" + last + "]";
     c.anchorX = static_cast<Int>(intDiv(c.cursorX, 8) + 2);
     c.anchorY = static_cast<Real>(intDiv(cint(c.cursorY), 8) + 1);
-    if (p.loop.toolMode == 0) drawCursor(p);
+    if (p.loop.toolMode == ToolMode::none) drawCursor(p);
     showPromptLine(p);
     textLineAt(p);
-    p.loop.toolMode = 1;
+    p.loop.toolMode = ToolMode::polygon;
     if (!p.key.keyText.empty()) last = p.key.keyText;
     return last;
 }

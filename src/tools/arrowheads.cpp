@@ -77,7 +77,7 @@ Stage keepOrResize(Program& p) {
 void drawArrowhead(Program& p) {
     const CursorState& c = p.cursor;
     Graphics& g = p.machine.graphics;
-    const Direction d = directionOf(p.tools.arrowKey);
+    const Direction d = directionOf(p.figure.arrowKey);
     // The tip in the service's own colour: this makes the cursor the string's start.
     g.pset({c.cursorX, cint(c.cursorY)}, p.machine.video.colours() - 1);
     const float size = std::floor(p.start.arrowSize / d.divisor);
@@ -93,7 +93,7 @@ Stage arrowheadKey(Program& p) {
     menuLine(p);
     p.loop.commandGroup = 0;
     p.loop.enterAction = 4;
-    p.tools.arrowKey = p.key.keyCode;
+    p.figure.arrowKey = p.key.keyCode;
     restorePicture(p);
     return keepOrResize(p);
 }

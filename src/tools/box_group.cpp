@@ -22,7 +22,7 @@ constexpr int sidesSlot = 41, polygonStatusSlot = 45;
 // p: the centre at the cursor, the number of sides asked; the polygon preview follows.
 void polygonKey(Program& p) {
     p.tools.boxState = 3;
-    p.loop.toolMode = 1;
+    p.loop.toolMode = ToolMode::polygon;
     p.preview.polygonRadius = 0;
     setAnchorAtCursor(p, AnchorVariant::redrawAndCopy);
     const float sides = askNumber(p, sidesSlot, p.pen.polygonSides);

@@ -38,7 +38,7 @@ void holdRectangleInScreen(Program& p) {
 // spacing up to 50; any other key gives 6.
 void chooseSpacing(Program& p) {
     p.loop.commandGroup = spacingGroup;
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     menuLine(p);
     const std::string keys = "dmlc";
     const size_t at =
@@ -47,10 +47,10 @@ void chooseSpacing(Program& p) {
     if (p.key.keyCode == 'c') {
         p.prompt.inputMin = 0;
         p.prompt.inputMax = 50;
-        spacing = cint(askNumberOr(p, 52, 8, p.tools.dotSpacing));
+        spacing = cint(askNumberOr(p, 52, 8, p.figure.dotSpacing));
     }
     // A spacing of 0 would never leave the row of dots.
-    p.tools.dotSpacing = std::max<Int>(spacing, 1);
+    p.figure.dotSpacing = std::max<Int>(spacing, 1);
 }
 
 bool groupKeyIs(const Program& p, char key) {
@@ -103,7 +103,7 @@ std::vector<int> dotsCovered(int from, int to, int step, int low, int high) {
 void dotGrid(Program& p) {
     const CursorState& c = p.cursor;
     const PenOffsets o = penOffsets(p);
-    const int s = std::max<int>(p.tools.dotSpacing, 1);
+    const int s = std::max<int>(p.figure.dotSpacing, 1);
     const int top = cint(c.anchorY), bottom = cint(c.blockBottom);
     const std::vector<int> xs = dotsCovered(c.anchorX, c.blockRight, s, o.low, o.high);
     const std::vector<int> ys = dotsCovered(top, bottom, s, o.lowY, o.highY);
@@ -122,7 +122,7 @@ void mergeFigure(Program& p) {
     holdRectangleInScreen(p);
     blockCapture(p);
     restoreReferenceCopy(p);
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     p.machine.graphics.put({c.anchorX, cint(c.anchorY)}, p.images.blockImage, PutAction::orPixels);
 }
 
@@ -216,7 +216,7 @@ Stage dotGridDone(Program& p) {
         mergeFigure(p);
         return Stage::commandEnd;
     }
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     restoreReferenceCopy(p);
     dotGrid(p);
     return Stage::commandEnd;

@@ -23,7 +23,7 @@ void centreLines(Program& p) {
     Graphics& g = p.machine.graphics;
     const int colour = p.pen.drawColour, gap = p.pen.secondColour;
     const int cx = c.lastAnchorX, cy = cint(c.lastAnchorY);
-    const Real ly = c.lastAnchorY, r = t.arcRadius, k = t.circleAspect;
+    const Real ly = c.lastAnchorY, r = p.figure.arcRadius, k = p.figure.circleAspect;
     const Real a = 8.0f * p.screen.screenMode, b = 5.0f * p.screen.screenMode;
     restorePicture(p);
     g.line({cint(cx - b - r), cy}, {cint(cx + b + r), cy}, colour);
@@ -35,8 +35,8 @@ void centreLines(Program& p) {
 }
 
 Stage fullFigure(Program& p) {
-    p.tools.arcStart = 0;
-    p.tools.arcEnd = p.start.twoPi;
+    p.figure.arcStart = 0;
+    p.figure.arcEnd = p.start.twoPi;
     restorePicture(p);
     thickFigure(p);
     return Stage::commandEnd;
@@ -47,12 +47,12 @@ Stage fullFigure(Program& p) {
 Stage firstArcPoint(Program& p) {
     ToolState& t = p.tools;
     CursorState& c = p.cursor;
-    t.arcRadius = c.polarRadius;
+    p.figure.arcRadius = c.polarRadius;
     restoreReferenceCopy(p);
     p.status.statusText = p.msg.promptText[46];
-    t.arcEnd = p.start.twoPi - c.polarAngle;
+    p.figure.arcEnd = p.start.twoPi - c.polarAngle;
     t.curveState = 2;
-    t.arcStart = t.arcEnd;
+    p.figure.arcStart = p.figure.arcEnd;
     c.targetX = c.cursorX;
     c.targetY = c.cursorY;
     c.pendingAnchorX = c.anchorX;
@@ -66,15 +66,15 @@ Stage firstArcPoint(Program& p) {
 
 void prepareCircle(Program& p, int slot) {
     ToolState& t = p.tools;
-    t.arcStart = 0;
-    t.arcEnd = p.start.twoPi;
-    t.arcRadius = 0;
+    p.figure.arcStart = 0;
+    p.figure.arcEnd = p.start.twoPi;
+    p.figure.arcRadius = 0;
     p.preview.previewRadius = 0;
     p.cursor.polarAngle = 0;
     // A tool with a preview of its own takes the cursor off the screen; the spiral keeps
     // the plain cursor, which goes on moving.
     setAnchorAtCursor(
-        p, p.loop.toolMode != 0 ? AnchorVariant::redrawAndCopy : AnchorVariant::copyOnly);
+        p, p.loop.toolMode != ToolMode::none ? AnchorVariant::redrawAndCopy : AnchorVariant::copyOnly);
     p.status.statusText = p.msg.promptText[1] + p.msg.promptText[92] + p.msg.promptText[slot];
 }
 
@@ -82,8 +82,8 @@ void thickFigure(Program& p) {
     const ToolState& t = p.tools;
     const CursorState& c = p.cursor;
     for (int i = 1; i <= p.pen.penWidth; ++i)
-        p.machine.graphics.circle({c.lastAnchorX, cint(c.lastAnchorY)}, cint(i + t.arcRadius - 1),
-                                  p.pen.drawColour, t.arcStart, t.arcEnd, t.circleAspect);
+        p.machine.graphics.circle({c.lastAnchorX, cint(c.lastAnchorY)}, cint(i + p.figure.arcRadius - 1),
+                                  p.pen.drawColour, p.figure.arcStart, p.figure.arcEnd, p.figure.circleAspect);
 }
 
 Stage circleCentre(Program& p) {
@@ -96,10 +96,10 @@ Stage circleCentre(Program& p) {
     if (key == 'a' || key == 'A') return firstArcPoint(p);
     if (key == 'e' || key == keyCtrlE) {
         // The ellipse preview kept the aspect and radius that touch the cursor's lines.
-        t.circleAspect = p.preview.ellipseAspect;
+        p.figure.circleAspect = p.preview.ellipseAspect;
     } else {
-        t.arcRadius = c.polarRadius;
-        t.circleAspect = roundCircleAspect(p);
+        p.figure.arcRadius = c.polarRadius;
+        p.figure.circleAspect = roundCircleAspect(p);
     }
     if (key == keyCtrlC || key == keyCtrlE) {
         centreLines(p);
@@ -110,12 +110,12 @@ Stage circleCentre(Program& p) {
 
 Stage arcEnd(Program& p) {
     ToolState& t = p.tools;
-    t.circleAspect = roundCircleAspect(p);
-    t.arcStart = std::fabs(t.arcStart);
-    t.arcEnd = std::fabs(t.arcEnd);
+    p.figure.circleAspect = roundCircleAspect(p);
+    p.figure.arcStart = std::fabs(p.figure.arcStart);
+    p.figure.arcEnd = std::fabs(p.figure.arcEnd);
     if (t.groupKey == "A") {  // a pie slice: negative angles draw the radius lines
-        t.arcStart = -t.arcStart;
-        t.arcEnd = -t.arcEnd;
+        p.figure.arcStart = -p.figure.arcStart;
+        p.figure.arcEnd = -p.figure.arcEnd;
     }
     restorePicture(p);
     thickFigure(p);
@@ -128,8 +128,8 @@ Stage fillet(Program& p) {
     const Real pi = p.start.piValue;
     const int w = p.pen.penWidth;
     restorePicture(p);
-    t.arcRadius = static_cast<Real>(std::abs(c.anchorX - c.cursorX));
-    t.circleAspect = roundCircleAspect(p);
+    p.figure.arcRadius = static_cast<Real>(std::abs(c.anchorX - c.cursorX));
+    p.figure.circleAspect = roundCircleAspect(p);
     c.lastAnchorX = c.cursorX;
     c.lastAnchorY = c.cursorY;
     // The quarter that faces the corner, and the cut's offsets that take the thickness
@@ -146,8 +146,8 @@ Stage fillet(Program& p) {
     } else if (left && below) {
         start = 0, end = 0.5f * pi, oy = 1 - w;
     }
-    t.arcStart = start;
-    t.arcEnd = end;
+    p.figure.arcStart = start;
+    p.figure.arcEnd = end;
     p.machine.graphics.line({ox + c.anchorX, cint(oy + c.anchorY)}, {c.cursorX, cint(c.cursorY)}, 0,
                             LineKind::filledBox);
     thickFigure(p);

@@ -45,8 +45,8 @@ Stage pendingHandler(Program& p) {
 }
 
 // A two-point tool with a preview of its own: the figure's centre is the cursor.
-void armCentre(Program& p, int toolMode, int state, int slot) {
-    p.loop.toolMode = static_cast<Int>(toolMode);
+void armCentre(Program& p, ToolMode toolMode, int state, int slot) {
+    p.loop.toolMode = toolMode;
     p.tools.curveState = static_cast<Int>(state);
     prepareCircle(p, slot);
 }
@@ -58,16 +58,16 @@ std::optional<Stage> curveKey(Program& p) {
         case 'a':
         case 'A':
             p.preview.previewArcEnd = p.start.twoPi;
-            armCentre(p, 10, centre, 94);
+            armCentre(p, ToolMode::arc, centre, 94);
             return Stage::screenRefresh;
         case 'c':
         case keyCtrlC:
-            armCentre(p, 2, centre, 93);
+            armCentre(p, ToolMode::circle, centre, 93);
             return Stage::screenRefresh;
         case 'e':
         case keyCtrlE:
             p.preview.ellipseAspect = 0;
-            armCentre(p, 3, centre, 93);
+            armCentre(p, ToolMode::ellipse, centre, 93);
             return Stage::screenRefresh;
         case 'f':
             setAnchorAtCursor(p);
@@ -75,12 +75,12 @@ std::optional<Stage> curveKey(Program& p) {
             return Stage::screenRefresh;
         case 't':
             p.status.statusText = p.menuEntry(40) + p.msg.promptText[95];
-            p.loop.toolMode = 9;
+            p.loop.toolMode = ToolMode::sineWave;
             setAnchorAtCursor(p, AnchorVariant::redrawAndCopy);
             t.curveState = sineEnd;
             return Stage::screenRefresh;
         case 'r':
-            armCentre(p, 2, roseCentre, 96);
+            armCentre(p, ToolMode::circle, roseCentre, 96);
             return Stage::screenRefresh;
         case 's':
             t.curveState = spiralCentre;

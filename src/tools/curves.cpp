@@ -63,7 +63,7 @@ Stage rose(Program& p) {
     ToolState& t = p.tools;
     Graphics& g = p.machine.graphics;
     const int colour = p.pen.drawColour;
-    t.roseFactor = cint(askNumber(p, 70, t.roseFactor));
+    p.figure.roseFactor = cint(askNumber(p, 70, p.figure.roseFactor));
     p.status.promptLine = p.msg.promptText[66];
     p.prompt.promptDefault = "sc";
     choicePrompt(p);
@@ -73,7 +73,7 @@ Stage rose(Program& p) {
     // which the curve's first line starts from.
     working(p, 38);
     g.pset({c.anchorX, cint(c.anchorY)}, colour);
-    const Real radius = c.polarRadius, start = c.polarAngle, k = t.roseFactor;
+    const Real radius = c.polarRadius, start = c.polarAngle, k = p.figure.roseFactor;
     if (cosine) g.pset(polarPoint(p, radius, start), colour);
     c.lastAnchorX = c.anchorX;
     c.lastAnchorY = c.anchorY;
@@ -93,11 +93,11 @@ Stage spiral(Program& p) {
     restoreReferenceCopy(p);
     c.lastAnchorX = c.anchorX;
     c.lastAnchorY = c.anchorY;
-    t.spiralTurns = askNumberOr(p, 4, 1, t.spiralTurns);
+    p.figure.spiralTurns = askNumberOr(p, 4, 1, p.figure.spiralTurns);
     working(p, 39);
     g.pset({c.anchorX, cint(c.anchorY)}, colour);
     const Real growth = c.polarRadius, start = c.polarAngle;
-    const int n = cint(360 * t.spiralTurns);
+    const int n = cint(360 * p.figure.spiralTurns);
     for (int d = 0; d <= n; ++d) {
         const Real a = d / p.start.degPerRad;
         g.lineTo(polarPoint(p, growth * a, start + a), colour);
@@ -119,12 +119,12 @@ void addSplinePoint(Program& p) {
         return;
     }
     const int n = t.curvePointCount;
-    t.pointX[n] = c.cursorX;
-    t.pointY[n] = cint(c.cursorY);
+    p.figure.pointX[n] = c.cursorX;
+    p.figure.pointY[n] = cint(c.cursorY);
     ++t.curvePointCount;
     if (p.loop.playbackState >= 2) return;
     drawCursor(p);
-    pointMarker(p, t.pointX[n], t.pointY[n]);
+    pointMarker(p, p.figure.pointX[n], p.figure.pointY[n]);
     drawCursor(p);
 }
 
@@ -132,8 +132,8 @@ Stage removeSplinePoint(Program& p) {
     ToolState& t = p.tools;
     CursorState& c = p.cursor;
     --t.curvePointCount;
-    c.targetX = t.pointX[t.curvePointCount];
-    c.targetY = t.pointY[t.curvePointCount];
+    c.targetX = p.figure.pointX[t.curvePointCount];
+    c.targetY = p.figure.pointY[t.curvePointCount];
     p.machine.graphics.pset({c.targetX, cint(c.targetY)}, p.pen.secondColour);
     cursorMove(p);
     return Stage::loopHead;
@@ -141,8 +141,8 @@ Stage removeSplinePoint(Program& p) {
 
 int splineCurve(Program& p, int n) {
     ToolState& t = p.tools;
-    auto& x = t.pointX;
-    auto& y = t.pointY;
+    auto& x = p.figure.pointX;
+    auto& y = p.figure.pointY;
     x[n] = x[n - 1];
     y[n] = y[n - 1];
     Real h = static_cast<Real>(n) / static_cast<Real>(185 - n);
@@ -171,18 +171,18 @@ Stage drawSpline(Program& p) {
     Graphics& g = p.machine.graphics;
     const int colour = p.pen.drawColour;
     const int n = std::max<int>(t.curvePointCount, 1);
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     restoreReferenceCopy(p);
     working(p, 41);
     const int m = splineCurve(p, n);
     const PenOffsets o = penOffsets(p);
     // The curve's extent, for the copies that cannot reach the screen.
-    int left = t.pointX[0], right = left, top = t.pointY[0], bottom = top;
+    int left = p.figure.pointX[0], right = left, top = p.figure.pointY[0], bottom = top;
     for (int i = 0; i <= m; ++i) {
-        left = std::min<int>(left, t.pointX[n + 2 + i]);
-        right = std::max<int>(right, t.pointX[n + 2 + i]);
-        top = std::min<int>(top, t.pointY[n + 2 + i]);
-        bottom = std::max<int>(bottom, t.pointY[n + 2 + i]);
+        left = std::min<int>(left, p.figure.pointX[n + 2 + i]);
+        right = std::max<int>(right, p.figure.pointX[n + 2 + i]);
+        top = std::min<int>(top, p.figure.pointY[n + 2 + i]);
+        bottom = std::max<int>(bottom, p.figure.pointY[n + 2 + i]);
     }
     std::vector<uint8_t> columns, rows;
     for (int ox = o.low; ox <= o.high; ++ox)
@@ -190,9 +190,9 @@ Stage drawSpline(Program& p) {
     for (int oy = o.lowY; oy <= o.highY; ++oy)
         rows.push_back(pen::axisFlags(top + oy, bottom + oy, 200));
     pen::forEachCopy(o.low, o.high, columns, o.lowY, o.highY, rows, [&](int ox, int oy) {
-        g.pset({ox + t.pointX[0], oy + t.pointY[0]}, colour);
+        g.pset({ox + p.figure.pointX[0], oy + p.figure.pointY[0]}, colour);
         for (int i = 0; i <= m; ++i)
-            g.lineTo({t.pointX[n + 2 + i] + ox, t.pointY[n + 2 + i] + oy}, colour);
+            g.lineTo({p.figure.pointX[n + 2 + i] + ox, p.figure.pointY[n + 2 + i] + oy}, colour);
     });
     return Stage::commandEnd;
 }

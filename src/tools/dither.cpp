@@ -35,7 +35,7 @@ void setPixelAt(Program& p, int x, int y, int colour) {
 }
 
 void startReplacing(Program& p) {
-    p.loop.toolMode = 0;
+    p.loop.toolMode = ToolMode::none;
     restoreReferenceCopy(p);
     p.prompt.promptMsg = 69;
     workingMessage(p);
@@ -62,15 +62,15 @@ void colourToPattern(Program& p) {
     p.prompt.inputMax = static_cast<Real>(4 / p.screen.screenMode - 1);
     p.transform.sourceColour = cint(askNumber(p, 0, p.pen.drawColour));
     showPatternStrip(p);
-    t.patternNumber = static_cast<Int>(askPattern(p, 15));
+    p.fill.patternNumber = static_cast<Int>(askPattern(p, 15));
     startReplacing(p);
-    const int a = t.patternNumber % 4, b = t.patternNumber / 4;
+    const int a = p.fill.patternNumber % 4, b = p.fill.patternNumber / 4;
     const int top = cint(c.anchorY), bottom = cint(c.blockBottom);
     for (int x = c.anchorX; x <= c.blockRight; ++x) {
         for (int y = top; y <= bottom; ++y) {
             if (pixelAt(p, x, y) != p.transform.sourceColour) continue;
             const int parity =
-                intMod(cint(static_cast<Real>(x) + static_cast<Real>(y) * t.patternMode + 1), 2);
+                intMod(cint(static_cast<Real>(x) + static_cast<Real>(y) * p.fill.patternMode + 1), 2);
             setPixelAt(p, x, y, parity == 1 ? b : a);
         }
         abortCheck(p);
@@ -87,21 +87,21 @@ void patternToPattern(Program& p) {
         p.transform.sourcePattern = cint(askNumber(p, 16, 0));
         if (p.msg.inputText != "/") break;
         stripePreview(p);
-        t.patternStripMode = t.patternMode;
+        p.fill.patternStripMode = p.fill.patternMode;
     }
-    t.patternNumber = static_cast<Int>(askPattern(p, 15));
+    p.fill.patternNumber = static_cast<Int>(askPattern(p, 15));
     startReplacing(p);
     if (c.anchorX % 2 == 0) ++c.anchorX;
     if (c.blockRight % 2 == 0) --c.blockRight;
-    const int a = t.patternNumber % 4, b = t.patternNumber / 4;
+    const int a = p.fill.patternNumber % 4, b = p.fill.patternNumber / 4;
     const int top = cint(c.anchorY), bottom = cint(c.blockBottom);
     for (int x = c.anchorX; x <= c.blockRight; x += 2) {
         for (int y = top; y <= bottom; ++y) {
             const int odd = intMod(y, 2);
-            const int s = cint(static_cast<Real>(odd) * t.patternStripMode);
+            const int s = cint(static_cast<Real>(odd) * p.fill.patternStripMode);
             const int code = 4 * pixelAt(p, x + s, y) + pixelAt(p, x - s + 1, y);
             if (code != p.transform.sourcePattern) continue;
-            const int shift = cint(t.patternMode * static_cast<Real>(odd));
+            const int shift = cint(p.fill.patternMode * static_cast<Real>(odd));
             setPixelAt(p, x + shift, y, a);
             setPixelAt(p, x - shift + 1, y, b);
         }

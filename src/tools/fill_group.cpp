@@ -7,6 +7,7 @@
 #include "tools/dither.h"
 #include "tools/fills.h"
 #include "tools/group_entries.h"
+#include "tools/groups.h"
 #include "ui/anchor.h"
 #include "ui/menu.h"
 #include "ui/prompt.h"
@@ -82,6 +83,15 @@ bool colourKey(Program& p, Stage& next) {
     return true;
 }
 
+// The group closes with the key: a fill's Enter repeat or a palette key's menu is not the
+// group's.
+std::optional<Stage> fillOrColourKey(Program& p) {
+    p.loop.commandGroup = 0;
+    Stage next = Stage::commandEnd;
+    if (fillKey(p, next) || colourKey(p, next)) return next;
+    return std::nullopt;
+}
+
 }  // namespace
 
 Stage fillGroup(Program& p) {
@@ -91,14 +101,7 @@ Stage fillGroup(Program& p) {
         return ditherReplacement(p);
     }
     p.loop.enterAction = 0;
-    Stage next = Stage::commandEnd;
-    for (;;) {
-        p.loop.commandGroup = fillGroupNumber;
-        menuLine(p);
-        p.tools.groupKey = p.key.rawKey;
-        p.loop.commandGroup = 0;
-        if (fillKey(p, next) || colourKey(p, next)) return next;
-    }
+    return groupProtocol(p, groupWithoutCommands(fillGroupNumber, fillOrColourKey));
 }
 
 }  // namespace korv

@@ -65,9 +65,9 @@ void unmaskRegion(Program& p) {
 }
 
 void loadStrip(Program& p) {
-    ImageArray& strip = sizedImage(p.tools.tileImage, tileImageWords);
+    ImageArray& strip = sizedImage(p.fill.tileImage, tileImageWords);
     p.machine.files.bload(p.start.dataPath + p.msg.extraText[5], bytesOf(strip));
-    p.tools.stripHeight = strip[1];
+    p.fill.stripHeight = strip[1];
 }
 
 // The tile sheet into blockImage; a file that is not a memory image is refused with a
@@ -98,7 +98,7 @@ void captureFrame(Program& p) {
     const int w = p.screen.textColumns;
     g.line({0, 0}, {w - 1, tileRows - 1}, 3, LineKind::filledBox);
     g.line({1, 1}, {w - 2, tileRows - 2}, 0, LineKind::filledBox);
-    g.get({0, 0}, {w - 1, tileRows - 1}, sizedImage(p.tools.tileImage, tileImageWords));
+    g.get({0, 0}, {w - 1, tileRows - 1}, sizedImage(p.fill.tileImage, tileImageWords));
 }
 
 void showSheet(Program& p) {
@@ -116,34 +116,34 @@ void moveFrame(Program& p, int& column, int& row) {
 
 void askFillColours(Program& p) {
     p.prompt.inputMax = 4.0f / p.screen.screenMode - 1;
-    p.tools.fillColour = cint(askNumberOr(p, 2, p.pen.drawColour, p.tools.fillColour));
+    p.fill.fillColour = cint(askNumberOr(p, 2, p.pen.drawColour, p.fill.fillColour));
     askBorderColour(p);
 }
 
 void askBorderColour(Program& p) {
     p.prompt.inputMax = 4.0f / p.screen.screenMode - 1;
-    p.tools.borderColour = cint(askNumberOr(p, 3, p.pen.drawColour, p.tools.borderColour));
+    p.fill.borderColour = cint(askNumberOr(p, 3, p.pen.drawColour, p.fill.borderColour));
 }
 
 void paintAtCursor(Program& p, int colour) {
     clearStrip(p);
-    if (p.loop.playbackState != 3) borderLine(p, p.tools.borderColour);
+    if (p.loop.playbackState != 3) borderLine(p, p.fill.borderColour);
     p.machine.graphics.paint({p.cursor.cursorX, cint(p.cursor.cursorY)}, colour,
-                             p.tools.borderColour);
+                             p.fill.borderColour);
 }
 
 void floodFillAtCursor(Program& p) {
     restorePicture(p);
-    paintAtCursor(p, p.tools.fillColour);
+    paintAtCursor(p, p.fill.fillColour);
     p.machine.graphics.line({0, 192}, {p.screen.screenWidth - 1, 192}, 0);
 }
 
 void patternFillAtCursor(Program& p) {
     restorePicture(p);
-    const int n = p.tools.patternNumber;
+    const int n = p.fill.patternNumber;
     // Odd rows a, b, a, b; even rows b, a, b, a on the checkerboard (a = n \ 4, b = n MOD 4).
     const int odd = 17 * n;
-    const int even = p.tools.patternMode == 1 ? intMod(68 * n - 1, 255) + 1 : odd;
+    const int even = p.fill.patternMode == 1 ? intMod(68 * n - 1, 255) + 1 : odd;
     maskRegion(p);
     auto& video = p.machine.video.bytes;
     for (int i = 0; i < maskBytes; ++i) {
@@ -160,24 +160,24 @@ void tileFillAtCursor(Program& p) {
     Graphics& g = p.machine.graphics;
     for (int y = 0; y <= 168; y += tileRows)
         for (int x = 0; x <= 280 * p.screen.screenMode; x += p.screen.textColumns)
-            g.put({x, y}, p.tools.tileImage, PutAction::andPixels);
+            g.put({x, y}, p.fill.tileImage, PutAction::andPixels);
     unmaskRegion(p);
 }
 
 void showPatternStrip(Program& p) {
     ToolState& t = p.tools;
-    t.patternStripMode = t.patternMode = 1;
+    p.fill.patternStripMode = p.fill.patternMode = 1;
     if (p.loop.playbackState >= 2) return;
-    if (t.tileImage.size() < 2 || t.tileImage[1] != t.stripHeight) loadStrip(p);
-    p.machine.graphics.put({0, stripRow}, t.tileImage, PutAction::pset);
+    if (p.fill.tileImage.size() < 2 || p.fill.tileImage[1] != p.fill.stripHeight) loadStrip(p);
+    p.machine.graphics.put({0, stripRow}, p.fill.tileImage, PutAction::pset);
 }
 
 void stripePreview(Program& p) {
-    if (p.tools.patternMode == 0) {
+    if (p.fill.patternMode == 0) {
         showPatternStrip(p);
         return;
     }
-    p.tools.patternMode = 0;
+    p.fill.patternMode = 0;
     if (p.loop.playbackState >= 2) return;
     Graphics& g = p.machine.graphics;
     ImageArray rows(tileImageWords, 0);
@@ -199,7 +199,7 @@ int askPattern(Program& p, int slot) {
 void patternFillSetUp(Program& p) {
     p.loop.enterAction = 2;
     showPatternStrip(p);
-    p.tools.patternNumber = static_cast<Int>(askPattern(p, 2));
+    p.fill.patternNumber = static_cast<Int>(askPattern(p, 2));
     restoreReferenceCopy(p);
     askBorderColour(p);
     p.loop.overlayShown = 1;
@@ -221,9 +221,9 @@ bool pickTile(Program& p) {
     Graphics& g = p.machine.graphics;
     int column = 0, row = 0;
     for (;;) {
-        g.put({column, row}, p.tools.tileImage, PutAction::xorPixels);
+        g.put({column, row}, p.fill.tileImage, PutAction::xorPixels);
         readKey(p);
-        g.put({column, row}, p.tools.tileImage, PutAction::xorPixels);
+        g.put({column, row}, p.fill.tileImage, PutAction::xorPixels);
         const KeyState& k = p.key;
         if (k.keyCode == keyEsc) {
             p.loop.commandGroup = 0;
@@ -231,7 +231,7 @@ bool pickTile(Program& p) {
         }
         if (k.keyCode == keyEnter) {
             g.get({column, row}, {column + p.screen.textColumns - 1, row + tileRows - 1},
-                  p.tools.tileImage);
+                  p.fill.tileImage);
             p.loop.overlayShown = 1;
             return true;
         }

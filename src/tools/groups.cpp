@@ -13,12 +13,13 @@ GroupCommands groupWithoutCommands(int group, std::optional<Stage> (*key)(Progra
 
 Stage groupProtocol(Program& p, const GroupCommands& g) {
     if (g.pendingState && *g.pendingState != 0) return g.pendingHandler(p);
-    for (;;) {
-        p.loop.commandGroup = static_cast<Int>(g.group);
-        menuLine(p);
-        p.tools.groupKey = p.key.rawKey;
-        if (std::optional<Stage> next = g.key(p)) return *next;
-    }
+    return menuUntilKey(
+        p, g.group,
+        [&g](Program& q) {
+            q.tools.groupKey = q.key.rawKey;
+            return g.key(q);
+        },
+        g.beforeMenu);
 }
 
 }  // namespace korv

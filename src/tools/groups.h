@@ -19,10 +19,12 @@ struct GroupCommands {
     // Runs the menu key in p.key; nullopt for a key not in the group's table, which
     // brings the menu back.
     std::optional<Stage> (*key)(Program&) = nullptr;
+    // Run before each showing of the menu (a group that resets parameters there).
+    void (*beforeMenu)(Program&) = nullptr;
 };
 
-// 1. a pending state runs its handler and nothing else; 2. commandGroup = the group and
-// the menu line reads a key (Esc, help, another function key and typed coordinates never
+// 1. a pending state runs its handler and nothing else; 2. commandGroup = the group
+// (then beforeMenu) and the menu line reads a key (Esc, help, another function key and typed coordinates never
 // come back from it); 3. the key is kept in groupKey and looked up, a key not in the
 // table shows the menu again.
 Stage groupProtocol(Program& p, const GroupCommands& g);

@@ -36,9 +36,9 @@ int stippleSpacing(Program& p) {
 
 Stage radialFadeSetUp(Program& p, int onlyColour) {
     ToolState& t = p.tools;
-    t.onlyColour = static_cast<Int>(onlyColour);
-    t.fadeCentreX = p.cursor.cursorX;
-    t.fadeCentreY = p.cursor.cursorY;
+    p.texture.onlyColour = static_cast<Int>(onlyColour);
+    p.texture.fadeCentreX = p.cursor.cursorX;
+    p.texture.fadeCentreY = p.cursor.cursorY;
     t.textureState = secondPoint;
     p.status.statusText = p.msg.promptText[67] + p.msg.promptText[8];
     return Stage::lineRefresh;
@@ -70,15 +70,15 @@ Stage pendingHandler(Program& p) {
 
 // Runs the key chosen in the menu; nullopt for a key not in the table.
 std::optional<Stage> textureKey(Program& p) {
-    p.tools.dotSpacing = static_cast<Int>(stippleSpacing(p));
-    if (p.tools.dotSpacing != 0) {
+    p.figure.dotSpacing = static_cast<Int>(stippleSpacing(p));
+    if (p.figure.dotSpacing != 0) {
         stipple(p);
         return Stage::commandEnd;
     }
     const int a = p.key.keyCode;
     if (a == 's' || altKey(p, scanAltS)) return radialFadeSetUp(p, a == 's' ? 1 : 0);
     if (a == 'f' || altKey(p, scanAltF)) {
-        p.tools.onlyColour = a == 'f' ? Int{1} : Int{0};
+        p.texture.onlyColour = a == 'f' ? Int{1} : Int{0};
         return rectangleTool(p, fadeState);
     }
     if (a == keyCtrlF) return rectangleTool(p, smearState);

@@ -19,7 +19,7 @@ namespace {
 // dotSpacing-th pixel, each walk stopping after a pixel that was drawColour.
 void stippleColumn(Program& p, int x, int y0) {
     Graphics& g = p.machine.graphics;
-    const int spacing = p.tools.dotSpacing, colour = p.pen.drawColour;
+    const int spacing = p.figure.dotSpacing, colour = p.pen.drawColour;
     auto step = [&](int y, int& cy) {
         ++cy;
         const int before = g.point(x, y);
@@ -42,7 +42,7 @@ void stippleRow(Program& p, int x, int dx, int cx, int y0) {
     Graphics& g = p.machine.graphics;
     for (; x >= 0 && x < p.screen.screenWidth; x += dx) {
         if (g.point(x, y0) == p.pen.drawColour) return;
-        if (++cx == p.tools.dotSpacing) {
+        if (++cx == p.figure.dotSpacing) {
             stippleColumn(p, x, y0);
             cx = 0;
         }
@@ -50,7 +50,7 @@ void stippleRow(Program& p, int x, int dx, int cx, int y0) {
 }
 
 bool fadeTouches(const Program& p, int colour) {
-    return p.tools.onlyColour == 0 || colour == p.pen.drawColour;
+    return p.texture.onlyColour == 0 || colour == p.pen.drawColour;
 }
 
 // One answer of the fade: n + 1 random points of the block, x drawn before y.
@@ -96,7 +96,7 @@ int shiftedPenWidth(const Program& p, int j) {
 void stipple(Program& p) {
     restorePicture(p);
     const int y0 = cint(p.cursor.cursorY);
-    const int spacing = p.tools.dotSpacing;
+    const int spacing = p.figure.dotSpacing;
     stippleRow(p, p.cursor.cursorX, 1, 0, y0);
     stippleRow(p, p.cursor.cursorX - 1, -1, spacing - 1, y0);
 }
@@ -123,13 +123,13 @@ void radialFade(Program& p) {
     Graphics& g = p.machine.graphics;
     const ToolState& t = p.tools;
     for (int y = cint(c.anchorY), last = cint(c.blockBottom); y <= last; ++y) {
-        const float dy = t.fadeCentreY - static_cast<float>(y);
+        const float dy = p.texture.fadeCentreY - static_cast<float>(y);
         const float dy2 = dy * dy * c.aspect;
         for (int x = c.anchorX; x <= c.blockRight; ++x) {
             const int colour = g.point(x, y);
             if (colour == p.pen.secondColour || !fadeTouches(p, colour)) continue;
             const int threshold = shiftedPenWidth(p, cint(p.machine.random.rnd() * 10));
-            const float dx = t.fadeCentreX - static_cast<float>(x);
+            const float dx = p.texture.fadeCentreX - static_cast<float>(x);
             // Far pixels of a flat block scale past the 16-bit range; they are erased.
             const double d = std::round(static_cast<double>((dx * dx + dy2) * k));
             if (d > threshold) g.pset({x, y}, p.pen.secondColour);

@@ -170,7 +170,7 @@ Stage pixelEditorFrame(Program& p) {
         restorePicture(p);
         return Stage::lineRefresh;
     }
-    p.loop.toolMode = 7;
+    p.loop.toolMode = ToolMode::blockCursor;
     Graphics& g = p.machine.graphics;
     g.line({0, 0}, {columns - 1, 23}, 3, LineKind::filledBox);
     g.line({1, 1}, {columns - 2, 22}, 0, LineKind::filledBox);

@@ -83,7 +83,7 @@ void startDragStretch(Program& p) {
     TransformState& t = p.transform;
     CursorState& c = p.cursor;
     takeReferenceCopy(p);
-    p.loop.toolMode = 8;
+    p.loop.toolMode = ToolMode::rectangle;
     p.tools.blockState = 9;
     t.stretchX = static_cast<Real>(c.cursorX - c.markX);
     t.stretchY = (c.cursorY - c.markY) * c.aspect;

@@ -9,6 +9,7 @@
 #include "transforms/row_transforms.h"
 #include "transforms/screen_transforms.h"
 #include "ui/anchor.h"
+#include "tools/groups.h"
 #include "ui/menu.h"
 #include "ui/prompt.h"
 
@@ -216,18 +217,24 @@ std::optional<Stage> screenKey(Program& p) {
     return std::nullopt;
 }
 
+// The F1 key table: the pivot keys, the transform-again keys, the row and column
+// transforms, the whole-screen transforms.
+std::optional<Stage> transformKey(Program& p) {
+    for (auto key : {pivotKey, againKey, rowKey, screenKey})
+        if (std::optional<Stage> next = key(p)) return next;
+    return std::nullopt;
+}
+
 }  // namespace
 
 Stage blockTransformGroup(Program& p) {
-    if (p.tools.blockState != 0) return pendingHandler(p);
-    for (;;) {
-        p.loop.commandGroup = transformGroupNumber;
-        p.transform.stretchX = p.transform.stretchY = 1;
-        menuLine(p);
-        p.tools.groupKey = p.key.rawKey;
-        for (auto key : {pivotKey, againKey, rowKey, screenKey})
-            if (std::optional<Stage> next = key(p)) return *next;
-    }
+    GroupCommands g;
+    g.group = transformGroupNumber;
+    g.pendingState = &p.tools.blockState;
+    g.pendingHandler = pendingHandler;
+    g.key = transformKey;
+    g.beforeMenu = [](Program& q) { q.transform.stretchX = q.transform.stretchY = 1; };
+    return groupProtocol(p, g);
 }
 
 }  // namespace korv

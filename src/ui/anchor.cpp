@@ -19,7 +19,7 @@ void setAnchorAtCursor(Program& p, AnchorVariant v) {
     if (v == AnchorVariant::full) {
         p.status.statusText = p.msg.promptText[10];
         // A fast command file draws no rubber band.
-        if (p.loop.playbackState != 3) p.loop.toolMode = 8;
+        if (p.loop.playbackState != 3) p.loop.toolMode = ToolMode::rectangle;
     }
     // The rectangle preview draws no cursor of its own: this takes the cursor away.
     if (v != AnchorVariant::copyOnly) drawCursor(p);
@@ -79,7 +79,7 @@ void commandReset(Program& p) {
     ToolState& t = p.tools;
     l.commandGroup = 0;
     p.prompt.fkeyPrompt = 0;
-    l.toolMode = 0;
+    l.toolMode = ToolMode::none;
     t.blockState = t.boxState = t.curveState = t.textureState = 0;
     l.enterAction = 0;
     t.shapeMode = 0;

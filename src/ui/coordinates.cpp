@@ -40,8 +40,8 @@ void showCoordinates(Program& p) {
 // Entered with the pending anchor already moved by a digit key or a pointing device.
 void nudgeAnchor(Program& p) {
     CursorState& c = p.cursor;
-    const Int tool = p.loop.toolMode;
-    if (tool >= 1 && tool <= 3) {
+    const ToolMode tool = p.loop.toolMode;
+    if (tool == ToolMode::polygon || tool == ToolMode::circle || tool == ToolMode::ellipse) {
         // Polygon, circle, ellipse: the figure moves to the new centre with its size kept.
         runPreview(p);
         commitAndShow(p);

@@ -78,7 +78,7 @@ void holdTargetInScreen(Program& p) {
 // keys typed ahead during a held cursor key do not run as commands.
 void validateTarget(Program& p) {
     CursorState& c = p.cursor;
-    const bool accelerate = p.loop.playbackState < 1 && c.steadyMode == 0 && p.loop.recording == 0;
+    const bool accelerate = p.loop.playbackState < 1 && c.steadyMode == 0 && p.macro.recording == 0;
     for (;;) {
         holdTargetInScreen(p);
         if (!accelerate) return;
@@ -208,13 +208,13 @@ void polarMove(Program& p) {
 }
 
 void restorePicture(Program& p) {
-    if (p.loop.overlayShown || p.loop.toolMode != 0) {
-        p.loop.toolMode = 0;
+    if (p.loop.overlayShown || p.loop.toolMode != ToolMode::none) {
+        p.loop.toolMode = ToolMode::none;
         restoreReferenceCopy(p);
     } else {
         drawCursor(p);
     }
-    p.tools.blockShown = 0;
+    p.block.blockShown = 0;
 }
 
 }  // namespace korv

@@ -13,7 +13,7 @@ void settingsSummary(Program& p) {
     con.printLine(text[108] + " " + st.startDrive + st.startDir);
     con.printLine(text[109] + " " + st.dataPath);
     con.print(text[88] + " ");
-    con.print(static_cast<float>(p.loop.backupInterval));
+    con.print(static_cast<float>(p.backup.backupInterval));
     con.newLine();
     con.printLine(text[111] + " " + st.currentPath);
     con.print(text[112] + " ");

@@ -38,11 +38,11 @@ void recordKey(Program& p, std::string key) {
 // A key kept for the next Enter is not recorded: the item pending in the recording
 // (normally the function key that opened the menu) is written as "&" instead.
 void recordDelayedKey(Program& p) {
-    if (p.loop.recording == 1) p.macro.pendingItem = "&";
+    if (p.macro.recording == 1) p.macro.pendingItem = "&";
 }
 
 bool boxOn(const Program& p) {
-    return p.menu.menuLevel > 0 && p.loop.toolMode == 0;
+    return p.menu.menuLevel > 0 && p.loop.toolMode == ToolMode::none;
 }
 
 int boxChars(const Program& p) {
@@ -163,7 +163,7 @@ void offeredKey(Program& p, int group) {
         }
     }
     p.key.rawKey = p.key.keyText = key;
-    --p.loop.repeatLeft;
+    --p.macro.repeatLeft;
     recordKey(p, key);
     decodeKey(p);
 }

@@ -80,7 +80,7 @@ void takeButtons(Program& p, int b) {
 
 bool freeMovement(const Program& p) {
     return p.tools.keyContext == mainLoopContext &&
-           p.loop.recording + p.cursor.steadyMode + p.loop.playbackState == 0;
+           p.macro.recording + p.cursor.steadyMode + p.loop.playbackState == 0;
 }
 
 // Motion outside the main loop, summed until it makes a step of the cursor pad.
@@ -89,7 +89,7 @@ void motionKey(Program& p, int mx, int my) {
     s.motionAccX = saturated(s.motionAccX + mx);
     s.motionAccY = saturated(s.motionAccY + my);
     const int sum = s.motionAccX + s.motionAccY;
-    if ((sum < 0 ? -sum : sum) < p.loop.pointerSpeed) return;
+    if ((sum < 0 ? -sum : sum) < p.interact.pointerSpeed) return;
     const int scan = 76 + sgn(s.motionAccX) + 4 * sgn(s.motionAccY);
     s.pointerKey = std::string(1, '\0') + static_cast<char>(scan);
     s.motionAccX = s.motionAccY = 0;
@@ -165,7 +165,7 @@ std::string pollPointer(Program& p) {
     if (s.pointerKind != noDevice) {
         const Reading r = s.pointerKind == mouseDevice ? readMouse(p) : readStick(p, s.pointerKind);
         takeButtons(p, r.buttons);
-        const int divisor = p.loop.pointerSpeed;
+        const int divisor = p.interact.pointerSpeed;
         const int mx = intDiv(r.mx, divisor), my = intDiv(r.my, divisor);
         if (mx != 0 || my != 0) moveByDevice(p, mx, my);
     }

@@ -87,10 +87,10 @@ void circlePreview(Program& p) {
     const ToolState& t = p.tools;
     const float aspect = roundCircleAspect(p);
     gfx(p).circle({c.anchorX, row(c.anchorY)}, p.preview.previewRadius, p.pen.secondColour,
-                  t.arcStart, t.arcEnd, aspect);
+                  p.figure.arcStart, p.figure.arcEnd, aspect);
     p.preview.previewRadius = c.polarRadius;
     gfx(p).circle({c.pendingAnchorX, row(c.pendingAnchorY)}, p.preview.previewRadius,
-                  p.pen.drawColour, t.arcStart, t.arcEnd, aspect);
+                  p.pen.drawColour, p.figure.arcStart, p.figure.arcEnd, aspect);
 }
 
 // The ellipse touches the vertical and the horizontal line through the target.
@@ -98,13 +98,13 @@ void ellipsePreview(Program& p) {
     CursorState& c = p.cursor;
     ToolState& t = p.tools;
     PreviewState& v = p.preview;
-    gfx(p).circle({c.anchorX, row(c.anchorY)}, cint(t.arcRadius), p.pen.secondColour, 0.0f,
+    gfx(p).circle({c.anchorX, row(c.anchorY)}, cint(p.figure.arcRadius), p.pen.secondColour, 0.0f,
                   p.start.twoPi, v.ellipseAspect);
     const Real dx = static_cast<Real>(c.targetX - c.anchorX);
     const Real dy = c.targetY - c.anchorY;
     v.ellipseAspect = dx == 0 ? 1.0f : std::fabs(dy / dx);
-    t.arcRadius = v.ellipseAspect < 1 ? std::fabs(dx) : std::fabs(dy);
-    gfx(p).circle({c.pendingAnchorX, row(c.pendingAnchorY)}, cint(t.arcRadius), p.pen.drawColour,
+    p.figure.arcRadius = v.ellipseAspect < 1 ? std::fabs(dx) : std::fabs(dy);
+    gfx(p).circle({c.pendingAnchorX, row(c.pendingAnchorY)}, cint(p.figure.arcRadius), p.pen.drawColour,
                   0.0f, p.start.twoPi, v.ellipseAspect);
 }
 
@@ -115,14 +115,14 @@ void shapeLinePreview(Program& p) {
     CursorState& c = p.cursor;
     ToolState& t = p.tools;
     const int n = t.curvePointCount;
-    if (n < 0 || n >= static_cast<int>(t.pointX.size())) throw RuntimeError(errSubscript);
+    if (n < 0 || n >= static_cast<int>(p.figure.pointX.size())) throw RuntimeError(errSubscript);
     const auto i = static_cast<size_t>(n);
-    gfx(p).line({intMod(t.pointX[i], 1024), intMod(t.pointY[i], 1024)}, {c.cursorX, row(c.cursorY)},
+    gfx(p).line({intMod(p.figure.pointX[i], 1024), intMod(p.figure.pointY[i], 1024)}, {c.cursorX, row(c.cursorY)},
                 p.pen.secondColour);
     gfx(p).line({c.pendingAnchorX, row(c.pendingAnchorY)}, {c.targetX, row(c.targetY)},
                 p.pen.drawColour);
-    t.pointX[i] = checkedInt((t.pointX[i] & 0x2C00) + c.pendingAnchorX);
-    t.pointY[i] = cint((t.pointY[i] & 0x7C00) + c.pendingAnchorY);
+    p.figure.pointX[i] = checkedInt((p.figure.pointX[i] & 0x2C00) + c.pendingAnchorX);
+    p.figure.pointY[i] = cint((p.figure.pointY[i] & 0x7C00) + c.pendingAnchorY);
 }
 
 // Freehand: the line from the cursor to the target stays in the picture.
@@ -171,15 +171,15 @@ void arcPreview(Program& p) {
     PreviewState& v = p.preview;
     const float aspect = roundCircleAspect(p);
     gfx(p).pset({c.cursorX, row(c.cursorY)}, p.pen.secondColour);
-    gfx(p).circle({c.anchorX, row(c.anchorY)}, v.previewRadius, p.pen.secondColour, t.arcStart,
+    gfx(p).circle({c.anchorX, row(c.anchorY)}, v.previewRadius, p.pen.secondColour, p.figure.arcStart,
                   v.previewArcEnd, aspect);
     if (t.curveState == 1)
         v.previewRadius = c.polarRadius;
     else
-        t.arcEnd = p.start.twoPi - c.polarAngle;
+        p.figure.arcEnd = p.start.twoPi - c.polarAngle;
     gfx(p).circle({c.pendingAnchorX, row(c.pendingAnchorY)}, v.previewRadius, p.pen.drawColour,
-                  t.arcStart, t.arcEnd, aspect);
-    v.previewArcEnd = t.arcEnd;
+                  p.figure.arcStart, p.figure.arcEnd, aspect);
+    v.previewArcEnd = p.figure.arcEnd;
     gfx(p).pset({c.targetX, row(c.targetY)}, p.pen.drawColour + 1);
 }
 
@@ -208,7 +208,7 @@ void stampPreview(Program& p) {
     CursorState& c = p.cursor;
     try {
         AtLocation at(p.machine.errors, Location::blockPreview);
-        putBlock(p, c.targetX, c.targetY, stampAction(p.tools.blockKey));
+        putBlock(p, c.targetX, c.targetY, stampAction(p.block.blockKey));
     } catch (const RuntimeError& e) {
         if (e.code != err::illegalFunctionCall) throw;
         p.machine.sound.sound(50, 4);
@@ -222,7 +222,7 @@ void stampPreview(Program& p) {
 void blockCursorPreview(Program& p) {
     CursorState& c = p.cursor;
     putBlock(p, c.cursorX, c.cursorY, PutAction::xorPixels);
-    if (p.tools.blockKey == 'A') swapWithSpare(p);
+    if (p.block.blockKey == 'A') swapWithSpare(p);
     holdBlockInScreen(p);
     putBlock(p, c.targetX, c.targetY, PutAction::xorPixels);
 }
@@ -293,40 +293,40 @@ Real roundCircleAspect(const Program& p) {
 void runPreview(Program& p) {
     p.cursor.colourUnderCursor = 0;
     switch (p.loop.toolMode) {
-        case 0:
+        case ToolMode::none:
             plainCursor(p);
             break;
-        case 1:
+        case ToolMode::polygon:
             polygonPreview(p);
             break;
-        case 2:
+        case ToolMode::circle:
             circlePreview(p);
             break;
-        case 3:
+        case ToolMode::ellipse:
             ellipsePreview(p);
             break;
-        case 4:
+        case ToolMode::shapeLine:
             shapeLinePreview(p);
             break;
-        case 5:
+        case ToolMode::brush:
             brushPreview(p);
             break;
-        case 6:
+        case ToolMode::stamping:
             stampPreview(p);
             break;
-        case 7:
+        case ToolMode::blockCursor:
             blockCursorPreview(p);
             break;
-        case 8:
+        case ToolMode::rectangle:
             rectanglePreview(p);
             break;
-        case 9:
+        case ToolMode::sineWave:
             sinePreview(p);
             break;
-        case 10:
+        case ToolMode::arc:
             arcPreview(p);
             break;
-        case 11:
+        case ToolMode::opaqueCarry:
             opaqueCarryPreview(p);
             break;
         default:

@@ -53,7 +53,7 @@ void showIndicators(Program& p) {
     Graphics& g = p.machine.graphics;
     std::string widthLetter = " ";
     if (p.cursor.steadyMode == 1) widthLetter = "Q";
-    if (p.loop.recording != 0) widthLetter = "k";
+    if (p.macro.recording != 0) widthLetter = "k";
     con.locate(25, indicatorColumn);
     con.printUsing("##" + widthLetter, {static_cast<float>(p.pen.lineWidth)});
     std::string stepPattern = std::string("###") + (p.cursor.yStepDivisor > 1 ? "i" : " ") + " " +
@@ -110,8 +110,10 @@ void showBottomLine(Program& p) {
         p.calls.textInsertionPoint(p);
         p.loop.overlayShown = 1;
     }
-    const Int t = p.loop.toolMode;
-    if (p.loop.playbackState > 3 && (t < 4 || t == 8 || t == 9)) p.loop.toolMode = 0;
+    // A command file playing fast draws no preview of the figures it completes at once.
+    const ToolMode t = p.loop.toolMode;
+    if (p.loop.playbackState > 3 && (t < ToolMode::shapeLine || t == ToolMode::rectangle || t == ToolMode::sineWave))
+        p.loop.toolMode = ToolMode::none;
     p.prompt.promptDefault.clear();
     if (p.interact.datePos != 0) showDate(p);
     if (!pinned && p.loop.playbackState < 1) showIndicators(p);

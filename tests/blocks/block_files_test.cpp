@@ -79,7 +79,7 @@ TEST(BlockFileRead, MemoryImageMakesTheOldBlockTheSpare) {
     Bytes file = {0xFD, 0, 0, 0, 0, 8, 0, 4, 0, 2, 0, 0xAA, 0x55, 0, 0, 0x1A};
     b.writeFile("M.BLK", file);
     b.setBlock(8, 2, {0x0102});
-    b.p.tools.spareWords = 0;
+    b.p.block.spareWords = 0;
     b.p.start.fileName = "M.BLK";
     ASSERT_TRUE(readBlockFileNamed(b.p));
     const ImageArray& a = b.p.images.blockImage;

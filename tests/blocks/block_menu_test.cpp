@@ -162,7 +162,7 @@ TEST(BlockMenu, KeysThatNeedABlockShowTheMenuAgainWithoutOne) {
     b.type("c");  // the second key marks a rectangle
     EXPECT_EQ(blockMenuGroup(b.p), Stage::screenRefresh);
     EXPECT_EQ(b.p.tools.blockMenuState, 1);
-    EXPECT_EQ(b.p.tools.blockKey, 'c');
+    EXPECT_EQ(b.p.block.blockKey, 'c');
 }
 
 // The rectangle marked from the cursor at (x0, y0) to (x1, y1) and taken with `key`.
@@ -224,7 +224,7 @@ TEST(BlockMenu, TheCircleEraserLeavesTheDiscColourZero) {
     b.key(std::string(1, 5));  // Ctrl-E
     blockMenuGroup(b.p);
     EXPECT_EQ(b.p.tools.blockMenuState, 6);
-    EXPECT_EQ(b.p.loop.toolMode, 2);
+    EXPECT_EQ(b.p.loop.toolMode, ToolMode::circle);
     b.p.cursor.polarRadius = 10;
     EXPECT_EQ(blockMenuGroup(b.p), Stage::keep);
     EXPECT_EQ(countColour(b, 97, 97, 103, 103, 0), 49);
@@ -241,8 +241,8 @@ TEST(BlockMenu, StampingInBlockStepsSetsTheCursorSteps) {
     EXPECT_EQ(blockMenuGroup(b.p), Stage::screenRefresh);
     EXPECT_EQ(b.p.cursor.stepSize, 12);  // 24 bits are 12 pixels
     EXPECT_EQ(b.p.cursor.stepY, 5);
-    EXPECT_EQ(b.p.loop.toolMode, 6);
-    EXPECT_EQ(b.p.tools.blockShown, 1);
+    EXPECT_EQ(b.p.loop.toolMode, ToolMode::stamping);
+    EXPECT_EQ(b.p.block.blockShown, 1);
 }
 
 TEST(BlockMenu, TheAreaUnderTheBlockIsOneColumnAndRowMore) {
@@ -261,7 +261,7 @@ TEST(BlockPlacing, SpaceSwapsWithTheSpareAndCCentresTheBlock) {
     takeReferenceCopy(b.p);
     b.setBlock(16, 2, {-1, -1});  // 8 pixels by 2 rows, all colour 3
     b.placeCursor(10, 10);
-    b.p.loop.toolMode = 7;
+    b.p.loop.toolMode = ToolMode::blockCursor;
     holdBlockInScreen(b.p);
     b.machine.graphics.put({10, 10}, b.p.images.blockImage, PutAction::xorPixels);
     b.key(" ");

@@ -215,7 +215,7 @@ TEST_F(Loop, MenuSettingKeepsWithoutAsking) {
         p.menu.menuMode = 1;
         p.loop.overlayShown = c.overlayShown;
         p.loop.keepQuestionSkip = 0;
-        p.loop.toolMode = 4;
+        p.loop.toolMode = ToolMode::shapeLine;
         p.pen.secondColour = 2;
         p.pen.savedSecondColour = 1;
         machine.video.setPixel(60, 40, 0);
@@ -223,7 +223,7 @@ TEST_F(Loop, MenuSettingKeepsWithoutAsking) {
         machine.video.setPixel(60, 40, 3);
         keys({}, Stage::commandEnd);  // no key is read before the loop head
         EXPECT_EQ(p.loop.keepQuestionSkip, c.skip);
-        EXPECT_EQ(p.loop.toolMode, 0);
+        EXPECT_EQ(p.loop.toolMode, ToolMode::none);
         EXPECT_EQ(p.pen.secondColour, 1);
         p.loop.keepQuestionSkip = 0;
         keys({"r"});
@@ -236,15 +236,15 @@ TEST_F(Loop, SpaceWithAToolActiveIsNotTheFunctionKeyPrompt) {
     keys({" ", "q"});
     EXPECT_EQ(p.cursor.steadyMode, 0);
     // With a tool waiting for points the loop gets the q.
-    p.loop.toolMode = 3;
+    p.loop.toolMode = ToolMode::ellipse;
     keys({" ", "q"});
     EXPECT_EQ(p.cursor.steadyMode, 1);
-    EXPECT_EQ(p.loop.toolMode, 3);
+    EXPECT_EQ(p.loop.toolMode, ToolMode::ellipse);
     // The brush freehand pauses on Space.
-    p.loop.toolMode = 5;
+    p.loop.toolMode = ToolMode::brush;
     keys({" "});
     EXPECT_EQ(p.tools.shapeMode, -2);
-    EXPECT_EQ(p.loop.toolMode, 0);
+    EXPECT_EQ(p.loop.toolMode, ToolMode::none);
 }
 
 TEST_F(Loop, EnterAddsAPointWhileAPointListIsRecorded) {
@@ -256,7 +256,7 @@ TEST_F(Loop, EnterAddsAPointWhileAPointListIsRecorded) {
         int steady;
     } cases[] = {{0, 0, 0, 0}, {7, 3, 0, 1}, {0, 6, 2, 1}, {0, 6, 0, 0}};
     for (const Case& c : cases) {
-        p.loop.toolMode = 5;
+        p.loop.toolMode = ToolMode::brush;
         p.tools.curveState = c.curveState;
         p.loop.commandGroup = c.commandGroup;
         p.tools.curvePointCount = c.shapePoints;

@@ -124,24 +124,24 @@ TEST(ErrorTable, EachRowResumesWhereItSays) {
 }
 
 TEST(ErrorTable, MovingBlockIsPlacedAgainAtTheCursorOnlyWhileItMoves) {
-    for (int toolMode : {11, 7}) {
+    for (ToolMode toolMode : {ToolMode::opaqueCarry, ToolMode::blockCursor}) {
         Started s("placing");
         Program& p = s.p();
-        p.loop.toolMode = static_cast<Int>(toolMode);
+        p.loop.toolMode = toolMode;
         p.cursor.cursorX = 40;
         p.cursor.cursorY = 30;
         p.cursor.targetX = 400;
         p.cursor.targetY = 300;
         const Outcome o =
             errorOutcome(p, RuntimeError(5, static_cast<int>(Location::blockPlacing)));
-        if (toolMode == 11) {
+        if (toolMode == ToolMode::opaqueCarry) {
             EXPECT_EQ(o.resume, Resume::retry);
             EXPECT_EQ(p.cursor.targetX, 40);
             EXPECT_EQ(p.cursor.targetY, 30);
-            EXPECT_EQ(p.loop.toolMode, 11);
+            EXPECT_EQ(p.loop.toolMode, ToolMode::opaqueCarry);
         } else {  // any other code 5: the command is reset
             EXPECT_EQ(o.resume, Resume::atStage);
-            EXPECT_EQ(p.loop.toolMode, 0);
+            EXPECT_EQ(p.loop.toolMode, ToolMode::none);
         }
     }
 }
@@ -203,7 +203,7 @@ TEST(ErrorTable, ConfigurationReadFailure) {
         const Outcome o =
             errorOutcome(p, RuntimeError(53, static_cast<int>(Location::configurationRead)));
         EXPECT_EQ(o.resume, Resume::carryOn);
-        EXPECT_EQ(p.loop.backupInterval, 0);
+        EXPECT_EQ(p.backup.backupInterval, 0);
         EXPECT_EQ(p.cursor.aspect, 1);
         EXPECT_EQ(p.menu.menuLevel, 0);
         EXPECT_EQ(p.start.dataPath, "");
@@ -216,7 +216,7 @@ TEST(ErrorTable, MacroStartedFromTheTableEndsQuietlyOnABadName) {
     Started s("macro");
     Program& p = s.p();
     p.loop.playbackState = 1;
-    p.loop.macroFromTable = 1;
+    p.macro.macroFromTable = 1;
     const Outcome o = errorOutcome(p, RuntimeError(64, static_cast<int>(Location::macroStart)));
     EXPECT_EQ(o.stage, Stage::screenRefresh);
     EXPECT_EQ(p.loop.playbackState, 0);
@@ -295,11 +295,11 @@ TEST(ErrorScreen, LayoutStopsMacrosAndWaitsOnThePromptLine) {
     Program& p = s.p();
     LoopState& l = p.loop;
     l.playbackState = 2;
-    l.recording = 1;
-    l.recordStarted = 1;
-    l.repeatLeft = 3;
+    p.macro.recording = 1;
+    p.macro.recordStarted = 1;
+    p.macro.repeatLeft = 3;
     l.commandGroup = 4;
-    l.toolMode = 8;
+    l.toolMode = ToolMode::rectangle;
     p.menu.menuMode = 3;
     p.menu.savedMenuMode = 1;
     p.start.fileName = "C:A.PIC";
@@ -307,12 +307,12 @@ TEST(ErrorScreen, LayoutStopsMacrosAndWaitsOnThePromptLine) {
     EXPECT_EQ(handleError(p, RuntimeError(err::diskNotReady, 33)), Stage::undo);
 
     EXPECT_EQ(l.playbackState, 0);
-    EXPECT_EQ(l.recording, 0);
-    EXPECT_EQ(l.recordStarted, 0);
-    EXPECT_EQ(l.repeatLeft, 0);
+    EXPECT_EQ(p.macro.recording, 0);
+    EXPECT_EQ(p.macro.recordStarted, 0);
+    EXPECT_EQ(p.macro.repeatLeft, 0);
     EXPECT_EQ(p.menu.menuMode, 1);
     EXPECT_EQ(l.commandGroup, 0);
-    EXPECT_EQ(l.toolMode, 0);
+    EXPECT_EQ(l.toolMode, ToolMode::none);
 
     // While the key was awaited: the settings summary under the memory line, the error
     // and the prompt line's "press a key" text.
@@ -391,7 +391,7 @@ TEST(ErrorHandler, OffScreenPlacementResetsTheCommandAndPutsThePictureBack) {
     takeReferenceCopy(p);
     g.pset({40, 40}, 1);  // what the failing command drew
     p.loop.commandGroup = 2;
-    p.loop.toolMode = 3;
+    p.loop.toolMode = ToolMode::ellipse;
     p.cursor.cursorX = -7;
     s.machine.files.open(1, "O", "C:TMP.TXT");
     ImageArray block(8, 0);
@@ -405,7 +405,7 @@ TEST(ErrorHandler, OffScreenPlacementResetsTheCommandAndPutsThePictureBack) {
     const Stage resume = handleError(p, e);
     EXPECT_FALSE(s.host.audio.empty());
     EXPECT_EQ(p.loop.commandGroup, 0);
-    EXPECT_EQ(p.loop.toolMode, 0);
+    EXPECT_EQ(p.loop.toolMode, ToolMode::none);
     EXPECT_EQ(p.cursor.cursorX, 7);
     EXPECT_FALSE(s.machine.files.isOpen(1));
     EXPECT_EQ(resume, Stage::undo);

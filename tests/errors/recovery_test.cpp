@@ -88,14 +88,14 @@ TEST_F(Recovery, SettingsOutOfRangeGoBackToTheirStartValues) {
     p.pen.drawColour = 2;
     rememberStartSettings(p);  // kept already: the first copy stays (drawColour 1)
     p.pen.drawColour = -4;
-    p.tools.fillColour = 9;
+    p.fill.fillColour = 9;
     p.screen.workMode = 0;
     p.cursor.aspect = 0;
     p.units.unitScale = std::numeric_limits<float>::infinity();
     p.pen.secondColour = 3;  // in range: left alone
     EXPECT_EQ(settingsBackInRange(p), 5);
     EXPECT_EQ(p.pen.drawColour, 1);
-    EXPECT_EQ(p.tools.fillColour, 0);
+    EXPECT_EQ(p.fill.fillColour, 0);
     EXPECT_EQ(p.screen.workMode, 1);
     EXPECT_EQ(p.cursor.aspect, 1);
     EXPECT_EQ(p.units.unitScale, 1);

@@ -113,24 +113,24 @@ TEST_F(FileMenu, BackupKeysLoadTheBackupsOfModesOneAndTwo) {
     p.screen.workMode = 1;
     immediateBackup(p);
     m.graphics.clear();
-    p.loop.backupInterval = 4;
+    p.backup.backupInterval = 4;
     // Ctrl-O switches the backups off until w: its open is left with Esc.
     type({esc});
     EXPECT_THROW(key("\x0f"), ContinueAt);
-    EXPECT_EQ(p.loop.backupInterval, 0);
+    EXPECT_EQ(p.backup.backupInterval, 0);
     EXPECT_EQ(key("w"), Stage::groupReset);
     EXPECT_EQ(m.video.bytes[7], 0x42);
-    EXPECT_EQ(p.loop.backupInterval, 4);
-    EXPECT_EQ(p.loop.backupCount, 2);      // 1, and the keeping of the copy counts
+    EXPECT_EQ(p.backup.backupInterval, 4);
+    EXPECT_EQ(p.backup.backupCount, 2);      // 1, and the keeping of the copy counts
     EXPECT_THROW(key("W"), RuntimeError);  // no backup of work mode 2
 }
 
 TEST_F(FileMenu, BackupKeysKeepTheIntervalWhenBackupsWereNotSwitchedOff) {
     p.screen.workMode = 1;
     immediateBackup(p);
-    p.loop.backupInterval = 5;
+    p.backup.backupInterval = 5;
     EXPECT_EQ(key("w"), Stage::groupReset);
-    EXPECT_EQ(p.loop.backupInterval, 5);
+    EXPECT_EQ(p.backup.backupInterval, 5);
 }
 
 TEST_F(FileMenu, TypedNamesStayOnTheirDrive) {

@@ -49,7 +49,7 @@ struct Layers : ::testing::Test {
         p.msg.extraText[2] = "TILE";
         p.msg.promptText[121] = "E";
         p.screen.workMode = 1;
-        p.loop.backupInterval = 0;
+        p.backup.backupInterval = 0;
         p.images.screenBuffer.assign(7683, 0);
         p.images.screenBuffer[0] = 640;
         p.images.screenBuffer[1] = 192;

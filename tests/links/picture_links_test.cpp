@@ -263,7 +263,7 @@ TEST_F(Links, AMacroLinkWithoutItsFileFindsTheSectionInThePicturesKeyTable) {
     p.picture.linkTable = tableWith(1, record(1, 10, 10, 20, 20, "GO"));
     cursorAt(15, 15);
     EXPECT_EQ(followLinkAtCursor(p), Stage::keep);
-    EXPECT_EQ(p.loop.macroFromTable, 1);
+    EXPECT_EQ(p.macro.macroFromTable, 1);
     ASSERT_GE(p.loop.playbackState, 1);
     readMacroItem(p);
     EXPECT_EQ(p.key.keyText, "late");

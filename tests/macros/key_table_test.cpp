@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/program_on_disk.h"
-#include "macros/macro_commands.h"
+#include "macros/key_table.h"
 #include "macros/macro_files.h"
 
 namespace korv {
@@ -60,7 +60,7 @@ TEST(KeyTableMacro, EachKeyReadsItsRecord) {
         k.writeFile("KEYS.KEY", table({{c.record, record(name)}}));
         k.writeFile(name, "record" + std::to_string(c.record) + "|1\r\n");
         EXPECT_EQ(k.press(c.scan), "record" + std::to_string(c.record)) << c.scan;
-        EXPECT_EQ(k.p.loop.macroFromTable, 1);
+        EXPECT_EQ(k.p.macro.macroFromTable, 1);
     }
 }
 
@@ -104,12 +104,12 @@ TEST(KeyTableMacro, TheOffsetSkipsBlocksBeforeTheLabelSearch) {
 TEST(KeyTableMacro, NoTableOrABlankRecordDoesNothing) {
     KeyTable none("none");
     EXPECT_EQ(none.press(84), "");
-    EXPECT_EQ(none.p.loop.macroFromTable, 0);
+    EXPECT_EQ(none.p.macro.macroFromTable, 0);
     KeyTable shortTable("short");
     shortTable.writeFile("KEYS.KEY", record() + record("R.MAC"));  // records 1 and 2 only
     shortTable.writeFile("R.MAC", "r|1\r\n");
     EXPECT_EQ(shortTable.press(112), "");  // record 30 lies beyond the end: blank
-    EXPECT_EQ(shortTable.p.loop.macroFromTable, 1);
+    EXPECT_EQ(shortTable.p.macro.macroFromTable, 1);
     EXPECT_EQ(shortTable.press(84), "r");
 }
 

@@ -37,7 +37,7 @@ struct Macros : ProgramOnDisk {
 
     void startRecording(const std::string& name) {
         machine.files.open(2, "O", name);
-        p.loop.recording = 1;
+        p.macro.recording = 1;
     }
     std::string fileText(const std::string& name) const {
         std::ifstream in(drive / name, std::ios::binary);
@@ -75,7 +75,7 @@ TEST(Recorder, RunsBecomeOneLineWithTheirCount) {
     record(m.p, "");     // an empty answer too
     record(m.p, "x");
     closeMacroFiles(m.p);
-    EXPECT_EQ(m.p.loop.recording, 0);
+    EXPECT_EQ(m.p.macro.recording, 0);
     EXPECT_EQ(m.fileText("R.MAC"), std::string("\0M|5\r\nCAT|1\r\n|1\r\nx|1\r\n\x1a", 23));
 }
 
@@ -102,12 +102,12 @@ TEST(Recorder, NothingIsRecordedWhilePlayingAndALiveKeyEndsTheWait) {
     m.startRecording("R.MAC");
     m.p.loop.playbackState = 2;
     record(m.p, "a");
-    EXPECT_EQ(m.p.loop.recordStarted, 0);
+    EXPECT_EQ(m.p.macro.recordStarted, 0);
     m.p.loop.playbackState = -2;
     std::string key = "b";
     recordItem(m.p, key);
     EXPECT_EQ(m.p.loop.playbackState, 2);
-    EXPECT_EQ(m.p.loop.recordStarted, 0);
+    EXPECT_EQ(m.p.macro.recordStarted, 0);
 }
 
 TEST(Player, DeliversCountsQuotesBarsAndEmptyAnswers) {

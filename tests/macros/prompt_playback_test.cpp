@@ -64,7 +64,7 @@ TEST(PromptRecording, TheNextNameOfASeriesIsRecordedAsTheName) {
     // item, so that playing the recording opens the same file.
     Played m("series", "");
     m.machine.files.open(2, "O", "R.MAC");
-    m.p.loop.recording = 1;
+    m.p.macro.recording = 1;
     m.p.msg.lastFileName[2] = "C:PICA";
     m.p.msg.fileExt[2] = "PIC";
     m.p.prompt.promptMsg = 2;

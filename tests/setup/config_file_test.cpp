@@ -76,7 +76,7 @@ void PrintTo(const Settings& s, std::ostream* os) {
 Settings settingsOf(const Program& p) {
     return {p.screen.screenMode,
             p.start.dataPath,
-            p.loop.backupInterval,
+            p.backup.backupInterval,
             p.start.currentPath,
             p.cursor.cursorShape,
             p.cursor.aspect,
@@ -85,7 +85,7 @@ Settings settingsOf(const Program& p) {
             p.menu.menuMode,
             p.config.printerRepeat,
             p.config.printerLineSpacing,
-            p.loop.pointerSpeed,
+            p.interact.pointerSpeed,
             p.start.layerFirstLetter,
             p.units.gridSize,
             p.config.monoSetting};
@@ -94,7 +94,7 @@ Settings settingsOf(const Program& p) {
 void setSettings(Program& p, const Settings& s) {
     p.screen.screenMode = s.screenMode;
     p.start.dataPath = s.dataPath;
-    p.loop.backupInterval = s.backupInterval;
+    p.backup.backupInterval = s.backupInterval;
     p.start.currentPath = s.currentPath;
     p.cursor.cursorShape = s.cursorShape;
     p.cursor.aspect = s.aspect;
@@ -103,7 +103,7 @@ void setSettings(Program& p, const Settings& s) {
     p.menu.menuMode = s.menuMode;
     p.config.printerRepeat = s.printerRepeat;
     p.config.printerLineSpacing = s.printerLineSpacing;
-    p.loop.pointerSpeed = s.pointerDivisor;
+    p.interact.pointerSpeed = s.pointerDivisor;
     p.start.layerFirstLetter = s.overlayLetter;
     p.units.gridSize = s.gridSize;
     p.config.monoSetting = s.monoSetting;
@@ -260,7 +260,7 @@ TEST(ConfigFile, UnreadableAtStartUpWithoutHelpFileUsesTheFallbackValues) {
         c.program.start.helpMissing = 18;
         startUpConfiguration(c.program);
         const Program& p = c.program;
-        EXPECT_EQ(p.loop.backupInterval, 0);
+        EXPECT_EQ(p.backup.backupInterval, 0);
         EXPECT_EQ(p.cursor.aspect, 1);
         EXPECT_EQ(p.menu.menuLevel, 0);
         EXPECT_EQ(p.start.dataPath, "");

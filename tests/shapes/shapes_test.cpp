@@ -75,19 +75,19 @@ TEST(ShapeRecording, LinesModeDrawsTheFirstPointAsADotAndJoinsTheRest) {
     b.p.units.originX[1] = 5;
     b.p.units.originY[1] = 7;
     b.groupKey('l', 10, 10);
-    EXPECT_EQ(b.p.loop.toolMode, 4);
+    EXPECT_EQ(b.p.loop.toolMode, ToolMode::shapeLine);
     b.enterAt(50, 10);
     b.enterAt(50, 40);
     const ToolState& t = b.p.tools;
     EXPECT_EQ(t.curvePointCount, 4);
-    EXPECT_EQ(t.pointX[1], 5);
-    EXPECT_EQ(t.pointY[1], 7);
-    EXPECT_EQ(t.pointX[2], 10 + 3 * 1024 + 8192);
-    EXPECT_EQ(t.pointY[2], 10);
-    EXPECT_EQ(t.pointX[3], 50 + 3 * 1024);
-    EXPECT_EQ(t.pointY[3], 10);
-    EXPECT_EQ(t.pointX[4], 50 + 3 * 1024);
-    EXPECT_EQ(t.pointY[4], 40);
+    EXPECT_EQ(b.p.figure.pointX[1], 5);
+    EXPECT_EQ(b.p.figure.pointY[1], 7);
+    EXPECT_EQ(b.p.figure.pointX[2], 10 + 3 * 1024 + 8192);
+    EXPECT_EQ(b.p.figure.pointY[2], 10);
+    EXPECT_EQ(b.p.figure.pointX[3], 50 + 3 * 1024);
+    EXPECT_EQ(b.p.figure.pointY[3], 10);
+    EXPECT_EQ(b.p.figure.pointX[4], 50 + 3 * 1024);
+    EXPECT_EQ(b.p.figure.pointY[4], 40);
     EXPECT_EQ(b.groupKey('e', 50, 40), Stage::commandEnd);
     EXPECT_EQ(b.p.tools.shapeMode, 0);
     EXPECT_EQ(b.p.shape.savedPointCount, 4);
@@ -122,8 +122,8 @@ TEST(ShapeRecording, DotsModeDrawsADiscAtEveryPoint) {
         EXPECT_TRUE(near) << x << "," << y;
     }
     for (int x = 23; x < 58; ++x) EXPECT_EQ(b.px(x, 20), 0) << x;  // no line
-    for (int i = 2; i <= 5; ++i) EXPECT_TRUE(pointIsDot(b.p.tools.pointX[i]));
-    EXPECT_EQ(b.p.tools.pointY[3], 20 + 1024 * 2);
+    for (int i = 2; i <= 5; ++i) EXPECT_TRUE(pointIsDot(b.p.figure.pointX[i]));
+    EXPECT_EQ(b.p.figure.pointY[3], 20 + 1024 * 2);
 }
 
 // s at A, Enter at B, C, D: A-B, A-C, A-D.
@@ -148,8 +148,8 @@ TEST(ShapeRecording, ParallelsDrawTheNextSegmentParallelToTheOneBeforeTheLast) {
     b.groupKey('p', 20, 20);
     b.enterAt(60, 20);
     b.enterAt(80, 50);
-    EXPECT_EQ(pointColumn(b.p.tools.pointX[4]), 40);
-    EXPECT_EQ(pointRow(b.p.tools.pointY[4]), 50);
+    EXPECT_EQ(pointColumn(b.p.figure.pointX[4]), 40);
+    EXPECT_EQ(pointRow(b.p.figure.pointY[4]), 50);
     b.groupKey('e', 80, 50);
     Pixels want;
     addRow(want, 20, 60, 20);
@@ -166,7 +166,7 @@ TEST(ShapeRecording, BackspaceRemovesTheLastPointAndDrawsTheRestAgain) {
     EXPECT_EQ(b.p.tools.curvePointCount, 3);
     EXPECT_EQ(b.p.cursor.cursorX, 50);
     EXPECT_EQ(b.p.cursor.cursorY, 10);
-    EXPECT_EQ(b.p.loop.toolMode, 4);
+    EXPECT_EQ(b.p.loop.toolMode, ToolMode::shapeLine);
     Pixels want;
     addRow(want, 10, 50, 10);
     EXPECT_EQ(b.lit(), want);
@@ -178,7 +178,7 @@ TEST(ShapeRecording, SpaceInTheLinesModeStartsANewRun) {
     b.enterAt(50, 10);
     shapeLinesPenUp(b.p);
     b.enterAt(50, 40);
-    EXPECT_TRUE(pointIsDot(b.p.tools.pointX[4]));
+    EXPECT_TRUE(pointIsDot(b.p.figure.pointX[4]));
     b.enterAt(80, 40);
     b.groupKey('e', 80, 40);
     Pixels want;
@@ -264,8 +264,8 @@ TEST(ShapeFile, WrittenAndReadBackTheShapeIsTheSame) {
     EXPECT_EQ(c.p.shape.shapeUnitScale, 0.5f);
     EXPECT_EQ(c.p.shape.shapeAspect, 1.25f);
     for (int i = 0; i <= 5; ++i) {
-        EXPECT_EQ(c.p.tools.pointX[i], b.p.tools.pointX[i]) << i;
-        EXPECT_EQ(c.p.tools.pointY[i], b.p.tools.pointY[i]) << i;
+        EXPECT_EQ(c.p.figure.pointX[i], b.p.figure.pointX[i]) << i;
+        EXPECT_EQ(c.p.figure.pointY[i], b.p.figure.pointY[i]) << i;
     }
 }
 
@@ -282,7 +282,7 @@ TEST(ShapeFile, ABadFileIsRefusedAndTheLastShapeStays) {
     for (const Case& k : cases) {
         ShapeBench b;
         b.p.shape.savedPointCount = 2;
-        b.p.tools.pointX[2] = 99;
+        b.p.figure.pointX[2] = 99;
         b.writeFile("BAD.SHP", std::string(k.text));
         b.p.start.fileName = "BAD.SHP";
         try {
@@ -292,7 +292,7 @@ TEST(ShapeFile, ABadFileIsRefusedAndTheLastShapeStays) {
             EXPECT_EQ(e.code, k.error) << k.text;
         }
         EXPECT_EQ(b.p.shape.savedPointCount, 2) << k.text;
-        EXPECT_EQ(b.p.tools.pointX[2], 99) << k.text;
+        EXPECT_EQ(b.p.figure.pointX[2], 99) << k.text;
         EXPECT_FALSE(b.machine.files.isOpen(1));
     }
     ShapeBench b;
@@ -351,7 +351,7 @@ TEST(ShapeTransform, TakingTheResultAsABlockStartsThePlacing) {
     b.groupKey('e', 50, 10);
     b.type("0\r1\ry");
     EXPECT_EQ(b.groupKey('O', 100, 100), Stage::screenRefresh);
-    EXPECT_EQ(b.p.loop.toolMode, 7);
+    EXPECT_EQ(b.p.loop.toolMode, ToolMode::blockCursor);
     EXPECT_EQ(b.p.images.blockImage[0], 2 * 41);  // 41 columns of two bits
     EXPECT_EQ(b.p.images.blockImage[1], 1);
 }
@@ -359,11 +359,11 @@ TEST(ShapeTransform, TakingTheResultAsABlockStartsThePlacing) {
 TEST(ShapeBrush, FreehandSetsItsModeAndFinishingEndsIt) {
     ShapeBench b;
     EXPECT_EQ(b.groupKey('c', 10, 10), Stage::screenRefresh);
-    EXPECT_EQ(b.p.loop.toolMode, 5);
+    EXPECT_EQ(b.p.loop.toolMode, ToolMode::brush);
     EXPECT_EQ(b.p.tools.shapeMode, -1);
     finishShapeForOtherGroup(b.p);
     EXPECT_EQ(b.p.tools.shapeMode, 0);
-    EXPECT_EQ(b.p.loop.toolMode, 0);
+    EXPECT_EQ(b.p.loop.toolMode, ToolMode::none);
 }
 
 TEST(ShapeRecording, OpeningAnotherGroupFinishesTheShapeWithoutAFile) {

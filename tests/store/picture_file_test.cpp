@@ -302,15 +302,15 @@ TEST_F(PictureFile, StoredTileNamesNeverLeaveTheWorkDrive) {
 }
 
 TEST_F(PictureFile, BackupEveryIntervalKeptCommands) {
-    p.loop.backupInterval = 3;
-    p.loop.backupCount = 0;
+    p.backup.backupInterval = 3;
+    p.backup.backupCount = 0;
     automaticBackup(p);
     automaticBackup(p);
     EXPECT_FALSE(fs::exists(work / "BACKUP2.PIC"));
-    EXPECT_EQ(p.loop.backupCount, 2);
+    EXPECT_EQ(p.backup.backupCount, 2);
     p.picture.bigPictureOn = 1;
     automaticBackup(p);
-    EXPECT_EQ(p.loop.backupCount, 0);
+    EXPECT_EQ(p.backup.backupCount, 0);
     const Bytes f = testing::readFileBytes(work / "BACKUP2.PIC");
     ASSERT_EQ(f.size(), 16392u);
     EXPECT_EQ(f[lowAt + 1], ' ');  // a backup is never a big picture
@@ -319,7 +319,7 @@ TEST_F(PictureFile, BackupEveryIntervalKeptCommands) {
     p.screen.workMode = 3;
     immediateBackup(p);
     EXPECT_TRUE(fs::exists(work / "BACKUP3.PIC"));
-    p.loop.backupInterval = 0;
+    p.backup.backupInterval = 0;
     fs::remove(work / "BACKUP3.PIC");
     for (int i = 0; i < 5; ++i) automaticBackup(p);
     EXPECT_FALSE(fs::exists(work / "BACKUP3.PIC"));

@@ -182,7 +182,7 @@ TEST(FontText, TheRenderedLineIsCarriedFromTheLeftEdge) {
     // The block (0,0)-(pen 20, lowest row 8): 21 pixels, 42 bits by 9 rows.
     EXPECT_EQ(b.p.pen.blockWidth, 42);
     EXPECT_EQ(b.p.pen.blockHeight, 9);
-    EXPECT_EQ(b.p.loop.toolMode, 7);
+    EXPECT_EQ(b.p.loop.toolMode, ToolMode::blockCursor);
     EXPECT_EQ(b.p.cursor.cursorX, 0);
     EXPECT_NE(b.px(0, 60), 0);   // A's bar, shown with exclusive-or at the cursor
     EXPECT_NE(b.px(12, 60), 0);  // B's bar

@@ -105,7 +105,7 @@ TEST(TextAsBlock, TwoCharactersMakeABlockSixteenPixelsWide) {
     EXPECT_EQ(textAsBlock(b.p), Stage::screenRefresh);
     EXPECT_EQ(b.p.pen.blockWidth, 32);  // 16 pixels of two bits
     EXPECT_EQ(b.p.pen.blockHeight, 8);
-    EXPECT_EQ(b.p.loop.toolMode, 7);
+    EXPECT_EQ(b.p.loop.toolMode, ToolMode::blockCursor);
     EXPECT_EQ(b.p.loop.commandGroup, 7);
     EXPECT_EQ(b.p.cursor.cursorX, 0);
     // The block is shown at the cursor's row at the left edge, the bottom line is clear.

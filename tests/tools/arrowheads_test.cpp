@@ -86,7 +86,7 @@ TEST(Arrowheads, EachDirectionOutlinedAndFilledAsTheReferenceDrawsIt) {
     for (const Direction& d : directions) {
         for (bool fill : {false, true}) {
             ArrowBench b;
-            b.p.tools.arrowKey = d.key;
+            b.p.figure.arrowKey = d.key;
             b.p.tools.groupKey = fill ? altA : "a";
             drawArrowhead(b.p);
             std::string name = upper(d.key) + (fill ? "F" : "") + ".PIC";
@@ -105,7 +105,7 @@ TEST(Arrowheads, FilledArrowheadsStayInsideTheirOutlineAtEverySize) {
                 ArrowBench b(mode);
                 b.placeCursor(160 * mode, 100);
                 b.p.start.arrowSize = size;
-                b.p.tools.arrowKey = d.key;
+                b.p.figure.arrowKey = d.key;
                 b.p.tools.groupKey = altA;
                 drawArrowhead(b.p);
                 int inked = 0;
@@ -124,7 +124,7 @@ TEST(Arrowheads, TheWideModeAndAnyOtherKeyPointingUp) {
         referenceStatements(2, 1, 60, 150, "A0C2S20NF2G2R4", 2, 0, 1, true, "C2.PIC"));
     ArrowBench two(2);
     two.placeCursor(300, 50);
-    two.p.tools.arrowKey = 'l';
+    two.p.figure.arrowKey = 'l';
     two.p.tools.groupKey = altA;
     drawArrowhead(two.p);
     EXPECT_EQ(two.video(), testing::videoFromBsave(files["M2.PIC"]));
@@ -132,7 +132,7 @@ TEST(Arrowheads, TheWideModeAndAnyOtherKeyPointingUp) {
     ArrowBench one;
     one.placeCursor(60, 150);
     one.p.pen.drawColour = 2;
-    one.p.tools.arrowKey = 13;  // Enter on the menu's first row
+    one.p.figure.arrowKey = 13;  // Enter on the menu's first row
     one.p.tools.groupKey = altA;
     drawArrowhead(one.p);
     EXPECT_EQ(one.video(), testing::videoFromBsave(files["C2.PIC"]));
@@ -167,7 +167,7 @@ TEST(Arrowheads, BiggerAndSmallerBeforeTheAnswer) {
     };
     for (const Answer& a : answers) {
         ArrowBench b;
-        b.p.tools.arrowKey = 'u';
+        b.p.figure.arrowKey = 'u';
         takeReferenceCopy(b.p);
         drawCursor(b.p);
         EXPECT_EQ(runRepeat(b, a), a.stage);
@@ -180,7 +180,7 @@ TEST(Arrowheads, TheResizedArrowheadReplacesTheFirst) {
     auto files = testing::runPcbasic(
         referenceStatements(1, 1, 160, 100, "A0C1S24NF2G2R4", 1, 0, 1, true, "BIG.PIC"));
     ArrowBench b;
-    b.p.tools.arrowKey = 'u';
+    b.p.figure.arrowKey = 'u';
     b.p.tools.groupKey = altA;
     takeReferenceCopy(b.p);
     drawCursor(b.p);

@@ -33,7 +33,7 @@ struct BoxBench : CursorBench {
         placeCursor(cx, cy);
         p.cursor.anchorX = static_cast<Int>(ax);
         p.cursor.anchorY = ay;
-        p.loop.toolMode = 8;
+        p.loop.toolMode = ToolMode::rectangle;
     }
 
     Stage enter(int state, const std::string& key) {
@@ -98,7 +98,7 @@ TEST(Boxes, ThickFrameGrowsOutwardsOnePixelAcrossAndOnePerModeDown) {
         b.machine.video.setPixel(40, 40, 1);  // a preview leftover, not in the reference
         EXPECT_EQ(b.enter(1, "r"), Stage::commandEnd);
         EXPECT_EQ(b.withColour(1, 0, 0, 60, 60), c.frame) << "mode " << c.mode;
-        EXPECT_EQ(b.p.loop.toolMode, 0);
+        EXPECT_EQ(b.p.loop.toolMode, ToolMode::none);
     }
 }
 
@@ -145,7 +145,7 @@ TEST(Boxes, CapitalRLaysTheFrameOverThePicture) {
     EXPECT_EQ(b.px(10, 10), 3);
     EXPECT_EQ(b.px(15, 12), 2);
     EXPECT_EQ(b.px(100, 50), 3);
-    EXPECT_EQ(b.p.loop.toolMode, 0);
+    EXPECT_EQ(b.p.loop.toolMode, ToolMode::none);
 }
 
 TEST(Boxes, CapitalRAtTheScreenEdgesIsCutToTheScreen) {
@@ -170,7 +170,7 @@ TEST(Polygon, SquareOnItsCornerHasItsVerticesOnTheAxes) {
     b.p.cursor.anchorY = 100;
     b.p.cursor.polarRadius = 10;
     b.p.cursor.polarAngle = 0;
-    b.p.loop.toolMode = 1;
+    b.p.loop.toolMode = ToolMode::polygon;
     EXPECT_EQ(b.enter(3, "p"), Stage::commandEnd);
     // Four diagonal sides between (110,100), (100,110), (90,100), (100,90).
     std::vector<std::string> diamond;
@@ -193,7 +193,7 @@ TEST(Polygon, ThickPenRepeatsTheFigureAtEveryOffset) {
     b.p.cursor.anchorY = 100;
     b.p.cursor.polarRadius = 10;
     b.p.cursor.polarAngle = 3.141592f / 2;  // straight down: the first vertex is (100,110)
-    b.p.loop.toolMode = 1;
+    b.p.loop.toolMode = ToolMode::polygon;
     b.enter(3, "p");
     std::vector<std::string> expected;
     for (int y = 80; y <= 120; ++y)
@@ -218,7 +218,7 @@ TEST(Polygon, NoSidesDrawsOnlyTheFirstVertex) {
     b.p.cursor.anchorX = 100;
     b.p.cursor.anchorY = 100;
     b.p.cursor.polarRadius = 30;
-    b.p.loop.toolMode = 1;
+    b.p.loop.toolMode = ToolMode::polygon;
     b.enter(3, "p");
     EXPECT_EQ(b.setPixels(0, 0, 200, 150), std::vector<std::string>{"130,100"});
 }
@@ -226,7 +226,7 @@ TEST(Polygon, NoSidesDrawsOnlyTheFirstVertex) {
 TEST(DotGrid, DotsEverySpacingPixelsWithThePenSquare) {
     BoxBench b;
     b.p.pen.penWidth = 2;
-    b.p.tools.dotSpacing = 4;
+    b.p.figure.dotSpacing = 4;
     b.p.cursor.anchorX = 10;
     b.p.cursor.anchorY = 10;
     b.p.cursor.blockRight = 20;
@@ -245,7 +245,7 @@ TEST(DotGrid, DotsEverySpacingPixelsWithThePenSquare) {
 TEST(DotGrid, WidePenOnACloseGridIsOneBlockQuickly) {
     BoxBench b;
     b.p.pen.penWidth = 101;
-    b.p.tools.dotSpacing = 2;
+    b.p.figure.dotSpacing = 2;
     b.p.cursor.anchorX = 100;
     b.p.cursor.anchorY = 60;
     b.p.cursor.blockRight = 200;
@@ -268,7 +268,7 @@ TEST(DotGrid, WidePenOnACloseGridIsOneBlockQuickly) {
 
 TEST(DotGrid, SpacingWiderThanTheRectangleLeavesTheCornerDot) {
     BoxBench b;
-    b.p.tools.dotSpacing = 8;
+    b.p.figure.dotSpacing = 8;
     b.p.cursor.anchorX = 50;
     b.p.cursor.anchorY = 60;
     b.p.cursor.blockRight = 55;
@@ -327,7 +327,7 @@ TEST(BoxGroup, TwoPointKeysSetTheAnchorAndWait) {
         b.keys({c.key});
         EXPECT_EQ(b.p.tools.boxState, c.state);
         EXPECT_EQ(b.p.tools.groupKey, c.key);
-        EXPECT_EQ(b.p.loop.toolMode, 8);
+        EXPECT_EQ(b.p.loop.toolMode, ToolMode::rectangle);
         EXPECT_EQ(b.p.loop.commandGroup, 2);
         EXPECT_EQ(b.p.cursor.anchorX, 40);
         EXPECT_EQ(b.p.cursor.markY, 30);
@@ -351,7 +351,7 @@ TEST(BoxGroup, PolygonKeyAsksTheSides) {
     drawCursor(b.p);
     b.keys({"p", "6", "\r"});
     EXPECT_EQ(b.p.tools.boxState, 3);
-    EXPECT_EQ(b.p.loop.toolMode, 1);
+    EXPECT_EQ(b.p.loop.toolMode, ToolMode::polygon);
     EXPECT_EQ(b.p.pen.polygonSides, 6);
     EXPECT_EQ(b.p.preview.polygonRadius, 0);
     EXPECT_EQ(b.p.cursor.anchorX, 60);
@@ -391,7 +391,7 @@ TEST(DotGrid, SpacingFromTheMenu) {
         b.p.tools.boxState = 2;
         b.p.tools.groupKey = "s";
         EXPECT_EQ(b.keys(c.keys), Stage::commandEnd);
-        EXPECT_EQ(b.p.tools.dotSpacing, c.spacing) << c.keys[0];
+        EXPECT_EQ(b.p.figure.dotSpacing, c.spacing) << c.keys[0];
         EXPECT_EQ(b.px(10, 10), 1);
         EXPECT_EQ(b.px(10 + c.spacing, 10 + c.spacing), 1) << c.keys[0];
         if (c.spacing > 1) EXPECT_EQ(b.px(11, 10), 0) << c.keys[0];

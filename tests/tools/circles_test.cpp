@@ -27,7 +27,7 @@ void armed(CurveBench& b, const std::string& key, int cx, Real cy, int x, Real y
     b.placeCursor(cx, cy);
     b.p.tools.groupKey = key;
     b.p.tools.curveState = 1;
-    b.p.loop.toolMode = 2;
+    b.p.loop.toolMode = ToolMode::circle;
     b.p.cursor.cursorX = b.p.cursor.targetX = static_cast<Int>(x);
     b.p.cursor.cursorY = b.p.cursor.targetY = y;
     b.p.cursor.polarRadius = static_cast<Int>(radius);
@@ -66,9 +66,9 @@ TEST(Ellipse, TakesTheAspectAndRadiusTheEllipsePreviewKept) {
         CurveBench b(mode);
         b.p.pen.penWidth = 2;
         armed(b, "e", 160, 100, 200, 80, 44);
-        b.p.loop.toolMode = 3;
+        b.p.loop.toolMode = ToolMode::ellipse;
         b.p.preview.ellipseAspect = 0.5f;  // dx 40, dy -20
-        b.p.tools.arcRadius = 40;
+        b.p.figure.arcRadius = 40;
         EXPECT_EQ(circleCentre(b.p), Stage::commandEnd);
         expectSameDrawingArea(
             b, referenceScreen(mode, {circleStatement(160, 100, 40, 0, twoPi, 0.5f),
@@ -79,9 +79,9 @@ TEST(Ellipse, TakesTheAspectAndRadiusTheEllipsePreviewKept) {
 TEST(Ellipse, TallEllipseUsesTheVerticalRadius) {
     CurveBench b(1);
     armed(b, "e", 100, 100, 110, 130, 31);
-    b.p.loop.toolMode = 3;
+    b.p.loop.toolMode = ToolMode::ellipse;
     b.p.preview.ellipseAspect = 3;  // dx 10, dy 30
-    b.p.tools.arcRadius = 30;
+    b.p.figure.arcRadius = 30;
     circleCentre(b.p);
     expectSameDrawingArea(b, referenceScreen(1, {circleStatement(100, 100, 30, 0, twoPi, 3)}));
 }
@@ -118,7 +118,7 @@ TEST(CentreLines, GapsTakeTheSecondColourAndRowsScaleWithTheAspect) {
     b.p.pen.secondColour = 1;
     armed(b, "\x05", 300, 100, 340, 100, 40);
     b.p.preview.ellipseAspect = 0.5f;
-    b.p.tools.arcRadius = 40;
+    b.p.figure.arcRadius = 40;
     circleCentre(b.p);
     // Mode 2: A = 16, B = 10.  Across: 250..350 on row 100; down: 100 -+ (20 + 5) rows.
     EXPECT_EQ(b.px(250, 100), 1);
@@ -134,23 +134,23 @@ TEST(CentreLines, GapsTakeTheSecondColourAndRowsScaleWithTheAspect) {
 TEST(Arc, FirstEnterFixesRadiusAndStartDirection) {
     CurveBench b(1);
     armed(b, "a", 100, 100, 120, 110, 25);
-    b.p.loop.toolMode = 10;
+    b.p.loop.toolMode = ToolMode::arc;
     b.p.cursor.polarAngle = 0.5f;
     EXPECT_EQ(circleCentre(b.p), Stage::screenRefresh);
     const ToolState& t = b.p.tools;
     EXPECT_EQ(t.curveState, 2);
-    EXPECT_EQ(t.arcRadius, 25);
-    EXPECT_FLOAT_EQ(t.arcEnd, twoPi - 0.5f);
-    EXPECT_FLOAT_EQ(t.arcStart, t.arcEnd);
+    EXPECT_EQ(b.p.figure.arcRadius, 25);
+    EXPECT_FLOAT_EQ(b.p.figure.arcEnd, twoPi - 0.5f);
+    EXPECT_FLOAT_EQ(b.p.figure.arcStart, b.p.figure.arcEnd);
 }
 
 // The second Enter: the arc preview left arcEnd at the direction of the cursor.
 void secondArcPoint(CurveBench& b, const std::string& key) {
     armed(b, key, 100, 100, 120, 110, 25);
-    b.p.loop.toolMode = 10;
+    b.p.loop.toolMode = ToolMode::arc;
     b.p.cursor.polarAngle = 0.5f;
     circleCentre(b.p);
-    b.p.tools.arcEnd = twoPi - 2.0f;
+    b.p.figure.arcEnd = twoPi - 2.0f;
     EXPECT_EQ(arcEnd(b.p), Stage::commandEnd);
 }
 
@@ -191,7 +191,7 @@ TEST_P(FilletCorners, CutsTheCornerAndDrawsTheQuarter) {
     b.p.pen.penWidth = 2;
     const int ax = f.cursorX < 100 ? 50 : 150, ay = f.cursorY < 80 ? 40 : 120;
     b.placeCursor(ax, ay);
-    b.p.loop.toolMode = 8;
+    b.p.loop.toolMode = ToolMode::rectangle;
     b.p.cursor.cursorX = static_cast<Int>(f.cursorX);
     b.p.cursor.cursorY = static_cast<Real>(f.cursorY);
     EXPECT_EQ(fillet(b.p), Stage::commandEnd);
@@ -220,7 +220,7 @@ TEST(Fillet, PenWidthZeroStillClearsTheCorner) {
     takeReferenceCopy(b.p);
     b.p.pen.penWidth = 0;
     b.placeCursor(150, 120);
-    b.p.loop.toolMode = 8;
+    b.p.loop.toolMode = ToolMode::rectangle;
     b.p.cursor.cursorX = 140;
     b.p.cursor.cursorY = 110;
     fillet(b.p);

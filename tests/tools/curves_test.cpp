@@ -78,7 +78,7 @@ TEST(Rose, CosineRoseStartsInTheCursorDirection) {
     armed(b, 160, 100, 190, 100, 30, 0.3f);
     b.host.onWait.push_back({"2", enter, "c"});
     EXPECT_EQ(rose(b.p), Stage::commandEnd);
-    EXPECT_EQ(b.p.tools.roseFactor, 2);
+    EXPECT_EQ(b.p.figure.roseFactor, 2);
     expectSameDrawingArea(
         b, referenceScreen(
                1, polarCurve(160, 100, 1.2f, 0.3f,
@@ -108,7 +108,7 @@ TEST(Spiral, QuarterTurnGrowsByTheRadiusPerRadian) {
     armed(b, 160, 100, 180, 100, 20, 1.0f);
     b.host.onWait.push_back({".", "2", "5", enter});
     EXPECT_EQ(spiral(b.p), Stage::commandEnd);
-    EXPECT_FLOAT_EQ(b.p.tools.spiralTurns, 0.25f);
+    EXPECT_FLOAT_EQ(b.p.figure.spiralTurns, 0.25f);
     expectSameDrawingArea(b,
                           referenceScreen(1, polarCurve(160, 100, 1, 1.0f, "REM", 90, "20 * T")));
 }
@@ -187,7 +187,7 @@ TEST(Spline, RecordingMarksEachPointAndBackspaceTakesTheLastAway) {
     b.p.pen.secondColour = 0;
     recordSpline(b, {{100, 80}, {120, 60}, {140, 90}});
     EXPECT_EQ(b.p.tools.curvePointCount, 3);
-    EXPECT_EQ(b.p.tools.pointX[2], 140);
+    EXPECT_EQ(b.p.figure.pointX[2], 140);
     EXPECT_EQ(b.px(120, 60), 1);
     b.p.cursor.targetX = 200;
     b.p.cursor.targetY = 150;
@@ -227,7 +227,7 @@ TEST(Spline, TakesNoMorePointsThanItsCurveHasRoomFor) {
     const int n = maxSplinePoints;
     const int m = splineCurve(b.p, n);
     EXPECT_LE(n + 2 + m, 200);  // the last control point's copy is the last entry written
-    EXPECT_EQ(b.p.tools.pointX[n + 2 + m], points[n - 1].first);
+    EXPECT_EQ(b.p.figure.pointX[n + 2 + m], points[n - 1].first);
 }
 
 // ---- the group's keys ------------------------------------------------------------------
@@ -242,7 +242,7 @@ TEST(CurveGroupKeys, UnknownKeyShowsTheMenuAgainThenCArmsTheCircle) {
     b.host.onWait.push_back({"z", "c"});
     EXPECT_EQ(curveGroup(b.p), Stage::screenRefresh);
     EXPECT_EQ(b.p.tools.curveState, 1);
-    EXPECT_EQ(b.p.loop.toolMode, 2);
+    EXPECT_EQ(b.p.loop.toolMode, ToolMode::circle);
     EXPECT_EQ(b.p.loop.commandGroup, 3);
     EXPECT_EQ(b.p.tools.groupKey, "c");
     EXPECT_EQ(b.p.status.statusText, "Centre set; move to radius");
@@ -255,7 +255,7 @@ TEST(CurveGroupKeys, PendingStateRunsItsHandlerWithoutTheMenu) {
     b.placeCursor(100, 100);
     b.p.tools.curveState = 1;
     b.p.tools.groupKey = "c";
-    b.p.loop.toolMode = 2;
+    b.p.loop.toolMode = ToolMode::circle;
     b.p.cursor.polarRadius = 10;
     EXPECT_EQ(curveGroup(b.p), Stage::commandEnd);  // no key was waiting: no menu was read
     EXPECT_EQ(b.px(110, 100), 1);
@@ -271,10 +271,10 @@ TEST(CurveGroupKeys, SplineKeyTakesTheCursorAsTheFirstPoint) {
     curveGroup(b.p);
     EXPECT_EQ(b.p.tools.curveState, 7);
     EXPECT_EQ(b.p.tools.curvePointCount, 1);
-    EXPECT_EQ(b.p.tools.pointX[0], 60);
-    EXPECT_EQ(b.p.tools.pointY[0], 70);
+    EXPECT_EQ(b.p.figure.pointX[0], 60);
+    EXPECT_EQ(b.p.figure.pointY[0], 70);
     EXPECT_EQ(b.p.status.statusText, "? b-spline");
-    EXPECT_EQ(b.p.loop.toolMode, 0);
+    EXPECT_EQ(b.p.loop.toolMode, ToolMode::none);
 }
 
 }  // namespace

@@ -40,9 +40,9 @@ struct FillBench : CursorBench {
         machine.graphics.line({x0, y0}, {x1, y1}, colour, LineKind::box);
     }
     void patternFill(int pattern, Real mode, int border) {
-        p.tools.patternNumber = static_cast<Int>(pattern);
-        p.tools.patternMode = mode;
-        p.tools.borderColour = static_cast<Int>(border);
+        p.fill.patternNumber = static_cast<Int>(pattern);
+        p.fill.patternMode = mode;
+        p.fill.borderColour = static_cast<Int>(border);
         patternFillAtCursor(p);
     }
     testing::Bytes screen() const {
@@ -54,8 +54,8 @@ TEST(FloodFill, FillsUpToTheBorderColourAndClearsTheBorderLine) {
     FillBench b;
     b.frame(10, 10, 20, 20, 2);
     b.keepAndShowCursorAt(15, 15);
-    b.p.tools.fillColour = 1;
-    b.p.tools.borderColour = 2;
+    b.p.fill.fillColour = 1;
+    b.p.fill.borderColour = 2;
     floodFillAtCursor(b.p);
     EXPECT_EQ(b.setPixels(11, 11, 19, 19).size(), 81u);
     for (int x = 11; x <= 19; ++x) EXPECT_EQ(b.px(x, 15), 1);
@@ -68,8 +68,8 @@ TEST(FloodFill, OutsideAFrameTheFillStopsAtTheBottomOfTheDrawingArea) {
     FillBench b;
     b.frame(10, 10, 20, 20, 2);
     b.keepAndShowCursorAt(100, 100);
-    b.p.tools.fillColour = 3;
-    b.p.tools.borderColour = 2;
+    b.p.fill.fillColour = 3;
+    b.p.fill.borderColour = 2;
     floodFillAtCursor(b.p);
     EXPECT_EQ(b.px(0, 0), 3);
     EXPECT_EQ(b.px(319, 191), 3);
@@ -83,8 +83,8 @@ TEST(FloodFill, TheEnterRepeatUsesTheLastColours) {
     b.frame(10, 10, 20, 20, 2);
     b.frame(30, 10, 40, 20, 2);
     b.keepAndShowCursorAt(15, 15);
-    b.p.tools.fillColour = 1;
-    b.p.tools.borderColour = 2;
+    b.p.fill.fillColour = 1;
+    b.p.fill.borderColour = 2;
     floodFillAtCursor(b.p);
     b.keepAndShowCursorAt(35, 15);
     floodFillAtCursor(b.p);
@@ -183,7 +183,7 @@ TEST(PatternFill, MatchesTheInterpretersTilePaint) {
 TEST(PatternStrip, LoadedOnceAndShownAtRow178) {
     FillBench b;
     showPatternStrip(b.p);
-    EXPECT_EQ(b.p.tools.stripHeight, 13);
+    EXPECT_EQ(b.p.fill.stripHeight, 13);
     // Cell n covers columns 15n..15n+13: pattern 5 is colour 1 throughout; pattern 6
     // (a 1, b 2) has b on even rows at even columns; column 15n + 14 is a gap.
     for (int y = 178; y <= 190; ++y) {
@@ -192,10 +192,10 @@ TEST(PatternStrip, LoadedOnceAndShownAtRow178) {
         EXPECT_EQ(b.px(89, y), 0);
         EXPECT_EQ(b.px(225, y), 3);
     }
-    EXPECT_EQ(b.p.tools.patternMode, 1);
+    EXPECT_EQ(b.p.fill.patternMode, 1);
     // The stripe preview repeats rows 185-186 down to row 190: stripes a b a b.
     stripePreview(b.p);
-    EXPECT_EQ(b.p.tools.patternMode, 0);
+    EXPECT_EQ(b.p.fill.patternMode, 0);
     for (int y = 186; y <= 190; ++y) EXPECT_EQ(b.px(90, y), 1) << y;
     stripePreview(b.p);
     EXPECT_EQ(b.px(90, 186), 2);
@@ -204,22 +204,22 @@ TEST(PatternStrip, LoadedOnceAndShownAtRow178) {
 TEST(PatternStrip, ATileInTheSharedImageMakesTheStripLoadAgain) {
     FillBench b;
     showPatternStrip(b.p);
-    ImageArray& shared = b.p.tools.tileImage;
+    ImageArray& shared = b.p.fill.tileImage;
     std::fill(shared.begin() + 2, shared.end(), int16_t{0});  // while the height matches,
     showPatternStrip(b.p);                                    // the strip is not read again
     EXPECT_EQ(b.px(80, 178), 0);
     shared[1] = 24;  // the height of a picked tile
     showPatternStrip(b.p);
     EXPECT_EQ(b.px(80, 178), 1);
-    EXPECT_EQ(b.p.tools.stripHeight, 13);
+    EXPECT_EQ(b.p.fill.stripHeight, 13);
 }
 
 // A tile whose pixel (x, y) is (x + 3 * y) MOD 4, picked into tileImage.
 void pickTestTile(FillBench& b) {
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 40; ++x) b.machine.video.setPixel(x, y, (x + 3 * y) % 4);
-    b.p.tools.tileImage.assign(401, 0);
-    b.machine.graphics.get({0, 0}, {39, 23}, b.p.tools.tileImage);
+    b.p.fill.tileImage.assign(401, 0);
+    b.machine.graphics.get({0, 0}, {39, 23}, b.p.fill.tileImage);
     b.machine.graphics.line({0, 0}, {39, 23}, 0, LineKind::filledBox);
 }
 
@@ -228,7 +228,7 @@ TEST(TileFill, LaysTheTileOnTheScreenGridInsideTheRegion) {
     pickTestTile(b);
     b.frame(30, 20, 90, 60, 2);
     b.keepAndShowCursorAt(50, 40);
-    b.p.tools.borderColour = 2;
+    b.p.fill.borderColour = 2;
     tileFillAtCursor(b.p);
     EXPECT_EQ(b.p.loop.enterAction, 3);
     for (int y = 21; y <= 59; ++y)
@@ -247,7 +247,7 @@ TEST(TileFill, StartedOnTheBorderColourLeavesThePictureUnchanged) {
     const testing::Bytes before = b.screen();
     b.placeCursor(30, 40);
     drawCursor(b.p);
-    b.p.tools.borderColour = 2;
+    b.p.fill.borderColour = 2;
     tileFillAtCursor(b.p);
     EXPECT_EQ(b.screen(), before);
 }
@@ -258,9 +258,9 @@ TEST(TilePicker, ArrowsMoveTheFrameByWholeTilesAndEnterPicksTheTile) {
     // Border colour 1, then Right (one tile across), Down (one tile down), Enter.
     b.host.onWait = {{"1"}, {"\r"}, {std::string{'\0', 'M'}}, {std::string{'\0', 'P'}}, {"\r"}};
     ASSERT_TRUE(pickTile(b.p));
-    EXPECT_EQ(b.p.tools.borderColour, 1);
+    EXPECT_EQ(b.p.fill.borderColour, 1);
     EXPECT_EQ(b.p.loop.overlayShown, 1);
-    const ImageArray& tile = b.p.tools.tileImage;
+    const ImageArray& tile = b.p.fill.tileImage;
     EXPECT_EQ(tile[0], 80);
     EXPECT_EQ(tile[1], 24);
     // The picked tile is the sheet's tile at (40, 24), still shown: compare pixels.
@@ -315,8 +315,8 @@ TEST(FillData, TheCommittedFilesAreTheGeneratorsOutput) {
 TEST(FloodFill, AWholeAreaFloodThenAPatternFillOverIt) {
     FillBench b;
     b.keepAndShowCursorAt(160, 100);
-    b.p.tools.fillColour = 1;
-    b.p.tools.borderColour = 2;
+    b.p.fill.fillColour = 1;
+    b.p.fill.borderColour = 2;
     floodFillAtCursor(b.p);
     b.keepAndShowCursorAt(160, 100);
     b.patternFill(6, 1, 2);

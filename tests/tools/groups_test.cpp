@@ -170,7 +170,7 @@ std::vector<uint8_t> boxFinishedWith(const std::string& finish) {
     for (const std::string& k : keys) host.onWait.push_back({k});
     EXPECT_THROW(mainLoop(p, Stage::statusRefresh), HostQuit);
     EXPECT_EQ(p.tools.boxState, 1);
-    EXPECT_EQ(p.loop.toolMode, 8);
+    EXPECT_EQ(p.loop.toolMode, ToolMode::rectangle);
     EXPECT_EQ(p.loop.commandGroup, 2);
     EXPECT_EQ(p.cursor.anchorX, 100);
     EXPECT_EQ(p.cursor.cursorX, 110);
@@ -178,7 +178,7 @@ std::vector<uint8_t> boxFinishedWith(const std::string& finish) {
     host.onWait.push_back({finish});
     EXPECT_THROW(mainLoop(p, Stage::loopHead), HostQuit);
     EXPECT_EQ(p.tools.boxState, 0);
-    EXPECT_EQ(p.loop.toolMode, 0);
+    EXPECT_EQ(p.loop.toolMode, ToolMode::none);
     EXPECT_EQ(p.loop.commandGroup, 0);
     EXPECT_EQ(p.loop.lastGroup, 2);
     // The box from the anchor to the cursor in drawColour; the cursor (a dot, XOR) was
@@ -206,8 +206,8 @@ TEST_F(Groups, EnterRepeatsTheFloodFillAtEachNewCursorPosition) {
     g.line({10, 10}, {40, 30}, 3, LineKind::box);
     g.line({60, 10}, {90, 30}, 3, LineKind::box);
     takeReferenceCopy(p);
-    p.tools.fillColour = 2;
-    p.tools.borderColour = 3;
+    p.fill.fillColour = 2;
+    p.fill.borderColour = 3;
     p.loop.enterAction = 1;
     p.cursor.cursorX = p.cursor.targetX = 20;
     p.cursor.cursorY = p.cursor.targetY = 20;

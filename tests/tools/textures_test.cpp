@@ -23,7 +23,7 @@ const std::string keyEnter = "\r", keyEsc = "\x1b";
 // (toolMode 8), the anchor at one corner and the cursor at the other.
 void rectangleAt(CursorBench& b, int x0, int y0, int x1, int y1) {
     takeReferenceCopy(b.p);
-    b.p.loop.toolMode = 8;
+    b.p.loop.toolMode = ToolMode::rectangle;
     b.p.cursor.anchorX = static_cast<Int>(x0);
     b.p.cursor.anchorY = static_cast<Real>(y0);
     b.p.cursor.cursorX = static_cast<Int>(x1);
@@ -47,7 +47,7 @@ std::vector<std::string> expectedLattice(int x0, int x1, int y0, int y1, int spa
 void stippleAt(CursorBench& b, int x, int y, int spacing) {
     b.placeCursor(x, static_cast<Real>(y));
     drawCursor(b.p);
-    b.p.tools.dotSpacing = static_cast<Int>(spacing);
+    b.p.figure.dotSpacing = static_cast<Int>(spacing);
     stipple(b.p);
 }
 
@@ -130,7 +130,7 @@ TEST(Fade, ErasesRandomPointsAndEscKeepsWhatWasFaded) {
     CursorBench b(1);
     box(b, 10, 10, 17, 15, 2, true);
     rectangleAt(b, 17, 15, 10, 10);
-    b.p.tools.onlyColour = 0;
+    b.p.texture.onlyColour = 0;
     b.host.onWait = {{"5"}, {"0"}, {keyEnter}, {keyEsc}};
     try {
         fade(b.p);
@@ -154,7 +154,7 @@ TEST(Fade, OnlyColourLeavesOtherColoursAlone) {
     CursorBench b(1);
     box(b, 10, 10, 17, 15, 2, true);
     rectangleAt(b, 10, 10, 17, 15);
-    b.p.tools.onlyColour = 1;  // drawColour is 1: nothing of colour 2 is touched
+    b.p.texture.onlyColour = 1;  // drawColour is 1: nothing of colour 2 is touched
     b.host.onWait = {{"5"}, {"0"}, {keyEnter}, {keyEsc}};
     EXPECT_THROW(fade(b.p), ContinueAt);
     EXPECT_EQ(b.setPixels(10, 10, 17, 15).size(), 48u);
@@ -178,9 +178,9 @@ TEST(RadialFade, MatchesTheAlgorithmRunByTheInterpreter) {
     box(b, 10, 10, 30, 20, 1, true);
     box(b, 15, 10, 15, 20, 2);
     rectangleAt(b, 30, 20, 10, 10);
-    b.p.tools.onlyColour = 1;
-    b.p.tools.fadeCentreX = 10;
-    b.p.tools.fadeCentreY = 10;
+    b.p.texture.onlyColour = 1;
+    b.p.texture.fadeCentreX = 10;
+    b.p.texture.fadeCentreY = 10;
     radialFade(b.p);
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 320; ++x) {
@@ -197,9 +197,9 @@ TEST(RadialFade, PenWidthZeroErasesEveryPixelAwayFromTheCentre) {
     box(b, 10, 10, 20, 20, 3, true);
     rectangleAt(b, 10, 10, 20, 20);
     b.p.pen.penWidth = 0;
-    b.p.tools.onlyColour = 0;
-    b.p.tools.fadeCentreX = 10;
-    b.p.tools.fadeCentreY = 10;
+    b.p.texture.onlyColour = 0;
+    b.p.texture.fadeCentreX = 10;
+    b.p.texture.fadeCentreY = 10;
     radialFade(b.p);
     // The centre's scaled distance is 0, its neighbours' 0.1 rounds to 0: they stay.
     EXPECT_EQ(b.setPixels(10, 10, 20, 20),
@@ -210,13 +210,13 @@ TEST(TextureGroup, TheRadialFadeTakesItsSecondPointThenRuns) {
     CursorBench b(1);
     b.placeCursor(10, 10);
     b.p.tools.textureState = 1;  // s was pressed at (10, 10): the centre
-    b.p.tools.fadeCentreX = 10;
-    b.p.tools.fadeCentreY = 10;
+    b.p.texture.fadeCentreX = 10;
+    b.p.texture.fadeCentreY = 10;
     b.p.loop.commandGroup = 4;
     drawCursor(b.p);
     EXPECT_EQ(textureGroup(b.p), Stage::lineRefresh);
     EXPECT_EQ(b.p.tools.textureState, 2);
-    EXPECT_EQ(b.p.loop.toolMode, 8);
+    EXPECT_EQ(b.p.loop.toolMode, ToolMode::rectangle);
     EXPECT_EQ(b.p.cursor.anchorX, 10);
     // The second Enter at (12, 12) fades the rectangle; k = 1 / 2, and penWidth 0 keeps
     // only the pixels whose scaled distance rounds to 0: the centre (its neighbours' 0.5

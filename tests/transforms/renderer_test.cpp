@@ -167,7 +167,7 @@ TEST(StampZoom, TheTargetRectangleIsCutAtTheLastColumnAndRow199) {
     EXPECT_EQ(stampZoom(b.p), Stage::screenRefresh);
     EXPECT_EQ(b.p.cursor.blockRight, 319);
     EXPECT_FLOAT_EQ(b.p.cursor.blockBottom, 199);
-    EXPECT_EQ(b.p.loop.toolMode, 7);
+    EXPECT_EQ(b.p.loop.toolMode, ToolMode::blockCursor);
 }
 
 TEST(StampZoom, TheBlockBecomesTheScaledImage) {

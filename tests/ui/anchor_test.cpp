@@ -23,7 +23,7 @@ TEST(SetAnchorAtCursor, FullFormArmsTheRectangleAndTakesTheCursorAway) {
     b.p.cursor.cursorY = 50.4f;  // a real row: copied as it is
     setAnchorAtCursor(b.p);
     EXPECT_EQ(b.p.status.statusText, "corner?");
-    EXPECT_EQ(b.p.loop.toolMode, 8);
+    EXPECT_EQ(b.p.loop.toolMode, ToolMode::rectangle);
     EXPECT_EQ(b.px(100, 50), 0);
     EXPECT_EQ(b.p.cursor.anchorX, 100);
     EXPECT_EQ(b.p.cursor.markX, 100);
@@ -36,7 +36,7 @@ TEST(SetAnchorAtCursor, CommandFilePlayingFastArmsNoPreview) {
     b.p.loop.playbackState = 3;
     b.placeCursor(100, 50);
     setAnchorAtCursor(b.p);
-    EXPECT_EQ(b.p.loop.toolMode, 0);
+    EXPECT_EQ(b.p.loop.toolMode, ToolMode::none);
     EXPECT_EQ(b.p.cursor.anchorX, 100);
 }
 
@@ -49,7 +49,7 @@ TEST(SetAnchorAtCursor, ShorterVariants) {
         drawCursor(b.p);
         setAnchorAtCursor(b.p, v);
         EXPECT_EQ(b.p.status.statusText, "kept");
-        EXPECT_EQ(b.p.loop.toolMode, 0);
+        EXPECT_EQ(b.p.loop.toolMode, ToolMode::none);
         EXPECT_EQ(b.p.cursor.anchorX, 100);
         EXPECT_EQ(b.px(100, 50), v == AnchorVariant::copyOnly ? 3 : 0);
     }
@@ -177,7 +177,8 @@ TEST(CommandReset, BringsAnOffScreenCursorBack) {
 TEST(CommandReset, EndsEveryPendingStateAndClearsTheScreen) {
     CursorBench b(2);
     Program& p = b.p;
-    p.loop.commandGroup = p.loop.toolMode = p.loop.enterAction = p.loop.lastGroup = 3;
+    p.loop.commandGroup = p.loop.enterAction = p.loop.lastGroup = 3;
+    p.loop.toolMode = ToolMode::ellipse;
     p.loop.keepQuestionSkip = 1;
     p.prompt.fkeyPrompt = 1;
     p.prompt.inputMin = 2;
@@ -191,7 +192,7 @@ TEST(CommandReset, EndsEveryPendingStateAndClearsTheScreen) {
     p.tools.listingPath = "C:\\";
     b.machine.video.setPixel(10, 10, 1);
     commandReset(p);
-    EXPECT_EQ(p.loop.commandGroup + p.loop.toolMode + p.loop.enterAction + p.loop.lastGroup +
+    EXPECT_EQ(p.loop.commandGroup + static_cast<int>(p.loop.toolMode) + p.loop.enterAction + p.loop.lastGroup +
                   p.loop.keepQuestionSkip + p.prompt.fkeyPrompt,
               0);
     EXPECT_EQ(p.prompt.inputMin, 0);

@@ -110,7 +110,7 @@ TEST(NudgeAnchor, DigitNineMovesTheRectangleCornerRightAndUp) {
     b.placeCursor(120, 80);
     b.p.cursor.anchorX = 100;
     b.p.cursor.anchorY = 100;
-    b.p.loop.toolMode = 8;
+    b.p.loop.toolMode = ToolMode::rectangle;
     b.p.cursor.pendingAnchorX = 101;  // one step right, one step up
     b.p.cursor.pendingAnchorY = 99;
     nudgeAnchor(b.p);
@@ -143,7 +143,7 @@ TEST(NudgeAnchor, AnAnchorPastAnEdgeTakesTheEdgeValue) {
         b.p.cursor.cursorShape = static_cast<Int>(c.shape);
         if (c.stop) toggleEdges(b.p);
         drawCursor(b.p);
-        b.p.loop.toolMode = 8;
+        b.p.loop.toolMode = ToolMode::rectangle;
         b.p.cursor.pendingAnchorX = static_cast<Int>(c.x);
         b.p.cursor.pendingAnchorY = c.y;
         nudgeAnchor(b.p);
@@ -157,7 +157,7 @@ TEST(NudgeAnchor, CircleCentreMovesAndKeepsItsRadius) {
     b.placeCursor(100, 100);
     b.p.cursor.markX = 90;
     b.p.cursor.polarRadius = 10;
-    b.p.loop.toolMode = 2;
+    b.p.loop.toolMode = ToolMode::circle;
     b.p.cursor.pendingAnchorX = 101;  // digit 6
     nudgeAnchor(b.p);
     EXPECT_EQ(b.p.cursor.anchorX, 101);

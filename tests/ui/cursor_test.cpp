@@ -246,7 +246,7 @@ TEST(CursorMove, SteadyModeAndMacrosDoNotAccelerate) {
         CursorBench b(1);
         b.placeCursor(100, 50);
         if (variant == 0) b.p.cursor.steadyMode = 1;
-        if (variant == 1) b.p.loop.recording = 1;
+        if (variant == 1) b.p.macro.recording = 1;
         if (variant == 2) {
             // A macro plays; its player hands over the keys the test types.
             b.p.loop.playbackState = 1;
@@ -339,24 +339,24 @@ TEST(RestorePicture, WithNothingShownOnlyTheCursorIsDrawnAgain) {
     CursorBench b(1);
     b.placeCursor(100, 50);
     b.machine.video.setPixel(5, 5, 2);
-    b.p.tools.blockShown = 1;
+    b.p.block.blockShown = 1;
     restorePicture(b.p);
     EXPECT_EQ(b.px(100, 50), 3);
     EXPECT_EQ(b.px(5, 5), 2);
-    EXPECT_EQ(b.p.tools.blockShown, 0);
+    EXPECT_EQ(b.p.block.blockShown, 0);
 }
 
 TEST(RestorePicture, WithAToolActiveThePictureIsPutBack) {
     CursorBench b(1);
     b.placeCursor(100, 50);
-    b.p.loop.toolMode = 8;
-    b.p.tools.blockShown = 1;
+    b.p.loop.toolMode = ToolMode::rectangle;
+    b.p.block.blockShown = 1;
     b.machine.video.setPixel(5, 5, 2);  // the reference copy (never taken) is empty
     restorePicture(b.p);
-    EXPECT_EQ(b.p.loop.toolMode, 0);
+    EXPECT_EQ(b.p.loop.toolMode, ToolMode::none);
     EXPECT_EQ(b.px(5, 5), 0);
     EXPECT_EQ(b.px(100, 50), 0);
-    EXPECT_EQ(b.p.tools.blockShown, 0);
+    EXPECT_EQ(b.p.block.blockShown, 0);
 }
 
 }  // namespace

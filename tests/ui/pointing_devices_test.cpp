@@ -73,13 +73,13 @@ TEST_F(Pointer, MouseMotionIsDividedBeforeItMovesTheCursorInTheMainLoop) {
 
 TEST_F(Pointer, OutsideTheMainLoopMotionBecomesACursorPadKey) {
     withMouse();
-    p.loop.pointerSpeed = 1;
+    p.interact.pointerSpeed = 1;
     m.mouseMoved(3, 3);
     EXPECT_EQ(poll(0), pgDn);
     EXPECT_EQ(p.cursor.cursorX, 150);
     EXPECT_EQ(p.interact.motionAccX, 0);
     // Motion whose sum is small is collected: +2 and -1 make 1, below the divisor 5.
-    p.loop.pointerSpeed = 5;
+    p.interact.pointerSpeed = 5;
     m.mouseMoved(10, -5);
     EXPECT_EQ(poll(0), "");
     EXPECT_EQ(p.interact.motionAccX, 2);
@@ -133,7 +133,7 @@ TEST_F(Pointer, ShiftMovesThePendingAnchorOrGivesTheKeypadDigit) {
     EXPECT_FLOAT_EQ(p.cursor.anchorY, 98);
     EXPECT_EQ(p.cursor.anchorX, 150);
     // With a macro being recorded the same motion is the digit 8 (up).
-    p.loop.recording = 1;
+    p.macro.recording = 1;
     m.mouseMoved(0, -10);
     EXPECT_EQ(poll(), "8");
     m.mouseMoved(10, 10);
@@ -155,7 +155,7 @@ TEST_F(Pointer, AStuckJoystickOrAbsurdMotionKeepsTheCursorOnTheScreen) {
     m.stickMoved(0, 0);
     m.stickMoved(1, 0);
     setUpPointer(p);
-    p.loop.pointerSpeed = 1;
+    p.interact.pointerSpeed = 1;
     m.mouseMoved(32000, -32000);
     EXPECT_NO_THROW(poll());
     EXPECT_GE(p.cursor.cursorX, 0);

@@ -39,7 +39,7 @@ bool squareIs(const CursorBench& b, int top, int c) {
 struct ToolBench : CursorBench {
     ToolBench(int mode, int toolMode, int x, Real y) : CursorBench(mode) {
         placeCursor(x, y);
-        p.loop.toolMode = static_cast<Int>(toolMode);
+        p.loop.toolMode = static_cast<ToolMode>(toolMode);
         p.pen.drawColour = 1;
         p.pen.secondColour = 2;
         p.units.coordinatesOff = 1;  // row 25 stays empty for the comparisons
@@ -104,7 +104,7 @@ TEST(PlainCursorPreview, OtherToolsReadNoColour) {
     CursorBench b(1);
     b.placeCursor(100, 50);
     b.p.cursor.colourUnderCursor = 4;
-    b.p.loop.toolMode = 8;
+    b.p.loop.toolMode = ToolMode::rectangle;
     moveTo(b, 120, 60);
     EXPECT_EQ(b.p.cursor.colourUnderCursor, 0);
 }
@@ -254,8 +254,8 @@ std::string circle(int x, int y, double r, int c, double start, double end, doub
 TEST(CirclePreview, OldCircleInSecondColourNewInDrawColourRoundOnTheScreen) {
     ToolBench b(1, 2, 100, 100);
     b.p.cursor.yStepDivisor = 2;  // round-circle aspect 1 / (2 x 1)
-    b.p.tools.arcStart = 0;
-    b.p.tools.arcEnd = twoPi;
+    b.p.figure.arcStart = 0;
+    b.p.figure.arcEnd = twoPi;
     moveTo(b, 120, 100);
     moveTo(b, 100, 130);
     EXPECT_EQ(b.p.preview.previewRadius, 30);
@@ -268,13 +268,13 @@ TEST(CirclePreview, OldCircleInSecondColourNewInDrawColourRoundOnTheScreen) {
 TEST(EllipsePreview, TouchesTheLinesThroughTheTarget) {
     ToolBench b(2, 3, 200, 100);
     b.p.pen.secondColour = 0;  // the mode has two colours
-    b.p.tools.arcRadius = 0;
+    b.p.figure.arcRadius = 0;
     b.p.preview.ellipseAspect = 0;
     moveTo(b, 230, 110);  // wider than high: radius 30 across, aspect 10 / 30
-    EXPECT_FLOAT_EQ(b.p.tools.arcRadius, 30);
+    EXPECT_FLOAT_EQ(b.p.figure.arcRadius, 30);
     moveTo(b, 210, 140);  // higher than wide: radius 40 down, aspect 4
     EXPECT_FLOAT_EQ(b.p.preview.ellipseAspect, 4);
-    EXPECT_FLOAT_EQ(b.p.tools.arcRadius, 40);
+    EXPECT_FLOAT_EQ(b.p.figure.arcRadius, 40);
     const double third = 10.0f / 30.0f;
     expectScreen(b, referenceScreen(2, {circle(200, 100, 0, 0, 0, twoPi, 0),
                                         circle(200, 100, 30, 1, 0, twoPi, third),
@@ -286,17 +286,17 @@ TEST(ArcPreview, RadiusFollowsUntilTheFirstPointThenTheEnd) {
     ToolBench b(1, 10, 100, 100);
     ToolState& t = b.p.tools;
     t.curveState = 1;
-    t.arcStart = 0;
-    t.arcEnd = twoPi;
+    b.p.figure.arcStart = 0;
+    b.p.figure.arcEnd = twoPi;
     b.p.preview.previewArcEnd = twoPi;
     moveTo(b, 120, 100);
     EXPECT_EQ(b.p.preview.previewRadius, 20);
     // The first Enter fixes the first point: the arc starts where it ends now.
     t.curveState = 2;
-    t.arcStart = t.arcEnd = twoPi - 0;
+    b.p.figure.arcStart = b.p.figure.arcEnd = twoPi - 0;
     moveTo(b, 100, 80);  // straight above: 270 degrees on the screen, 90 for the service
     const float end = twoPi - 3 * pi / 2;
-    EXPECT_NEAR(t.arcEnd, end, 1e-5);
+    EXPECT_NEAR(b.p.figure.arcEnd, end, 1e-5);
     EXPECT_EQ(b.p.preview.previewRadius, 20);
     EXPECT_EQ(b.px(100, 80), 2);  // the target dot in drawColour + 1
     expectScreen(b,
@@ -336,13 +336,13 @@ TEST(ShapeLinePreview, TheLastPointFollowsThePendingAnchorKeepingItsFields) {
     ToolBench b(1, 4, 40, 60);
     ToolState& t = b.p.tools;
     t.curvePointCount = 3;
-    t.pointX[3] = 40 + 1024 * 2 + 8192;  // colour 2, a dot
-    t.pointY[3] = 60 + 1024 * 4;         // pen width 5
+    b.p.figure.pointX[3] = 40 + 1024 * 2 + 8192;  // colour 2, a dot
+    b.p.figure.pointY[3] = 60 + 1024 * 4;         // pen width 5
     b.p.cursor.pendingAnchorX = 45;
     b.p.cursor.pendingAnchorY = 62;
     moveTo(b, 70, 80);
-    EXPECT_EQ(t.pointX[3], 45 + 1024 * 2 + 8192);
-    EXPECT_EQ(t.pointY[3], 62 + 1024 * 4);
+    EXPECT_EQ(b.p.figure.pointX[3], 45 + 1024 * 2 + 8192);
+    EXPECT_EQ(b.p.figure.pointY[3], 62 + 1024 * 4);
     EXPECT_EQ(b.px(40, 60), 2);  // the old line from the point to the cursor: one pixel
     EXPECT_EQ(b.px(45, 62), 1);
     EXPECT_EQ(b.px(70, 80), 1);
@@ -355,8 +355,8 @@ TEST(ShapeLinePreview, TheLastPointFollowsThePendingAnchorKeepingItsFields) {
 TEST(ShapeLinePreview, NothingDuringTheFastestPlayback) {
     ToolBench b(1, 4, 40, 60);
     b.p.tools.curvePointCount = 2;
-    b.p.tools.pointX[2] = 40;
-    b.p.tools.pointY[2] = 60;
+    b.p.figure.pointX[2] = 40;
+    b.p.figure.pointY[2] = 60;
     b.p.loop.playbackState = 5;
     moveTo(b, 70, 80);
     EXPECT_EQ(b.px(40, 60), 0);
@@ -411,7 +411,7 @@ TEST(StampPreview, TheBlockKeyChoosesTheAction) {
     for (const Case& c : cases) {
         ToolBench b(1, 6, 10, 10);
         twoPixelBlock(b.p);
-        b.p.tools.blockKey = static_cast<Int>(c.blockKey);
+        b.p.block.blockKey = static_cast<Int>(c.blockKey);
         b.machine.graphics.line({40, 20}, {41, 20}, 1);
         moveTo(b, 40, 20);
         EXPECT_EQ(b.px(40, 20), c.left) << c.blockKey;
@@ -424,7 +424,7 @@ TEST(StampPreview, ABlockAcrossTheBottomEdgeSoundsAndTheCursorStays) {
     ToolBench b(1, 6, 10, 10);
     twoPixelBlock(b.p);
     b.p.images.blockImage[1] = b.p.pen.blockHeight = 10;
-    b.p.tools.blockKey = 109;
+    b.p.block.blockKey = 109;
     moveTo(b, 10, 191);  // rows 191..200: past the screen
     EXPECT_EQ(b.p.cursor.cursorX, 10);
     EXPECT_EQ(b.p.cursor.cursorY, 10);
@@ -453,7 +453,7 @@ TEST(BlockCursorPreview, CarriedWithCapitalATheBlockAlternatesWithTheSpare) {
     img[8192] = 4;  // the spare: one pixel pair of colour 1, 1 (word j at 8192 - j)
     img[8191] = 1;
     img[8190] = 0x50;
-    b.p.tools.blockKey = 'A';
+    b.p.block.blockKey = 'A';
     b.machine.graphics.put({10, 10}, img, PutAction::xorPixels);
     moveTo(b, 30, 10);
     EXPECT_EQ(b.px(10, 10), 0);

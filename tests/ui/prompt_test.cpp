@@ -152,7 +152,7 @@ TEST(NumberPrompt, SpaceIsTextWhenTheCallerAllowsIt) {
 
 TEST(NumberPrompt, EscEndsTheCommandAtUndo) {
     Bench b;
-    b.p.loop.toolMode = 8;
+    b.p.loop.toolMode = ToolMode::rectangle;
     b.p.loop.lastGroup = 3;
     b.keys({"5", esc});
     try {
@@ -161,7 +161,7 @@ TEST(NumberPrompt, EscEndsTheCommandAtUndo) {
     } catch (const ContinueAt& c) {
         EXPECT_EQ(c.stage, Stage::undo);
     }
-    EXPECT_EQ(b.p.loop.toolMode, 0);  // the reset ended the pending tool
+    EXPECT_EQ(b.p.loop.toolMode, ToolMode::none);  // the reset ended the pending tool
     EXPECT_EQ(b.p.loop.lastGroup, 0);
 }
 

@@ -154,7 +154,7 @@ TEST(BottomLine, IndicatorLetters) {
                                            {0, 0, 1, -5, 100, 0, "-5 100 0"}}) {
         Bench b;
         b.p.cursor.steadyMode = static_cast<Int>(c.steady);
-        b.p.loop.recording = static_cast<Int>(c.recording);
+        b.p.macro.recording = static_cast<Int>(c.recording);
         b.p.cursor.yStepDivisor = static_cast<Int>(c.divisor);
         b.p.pen.lineWidth = static_cast<Int>(c.width);
         b.p.cursor.stepSize = static_cast<Int>(c.step);
@@ -267,10 +267,10 @@ TEST(BottomLine, FastPlaybackEndsTheSimplePreviews) {
     for (int tool : {0, 3, 4, 7, 8, 9, 10}) {
         Bench b;
         b.p.loop.playbackState = 4;
-        b.p.loop.toolMode = static_cast<Int>(tool);
+        b.p.loop.toolMode = static_cast<ToolMode>(tool);
         showBottomLine(b.p);
         const bool ends = tool < 4 || tool == 8 || tool == 9;
-        EXPECT_EQ(b.p.loop.toolMode, ends ? 0 : tool) << tool;
+        EXPECT_EQ(static_cast<int>(b.p.loop.toolMode), ends ? 0 : tool) << tool;
     }
 }
 
