@@ -91,12 +91,18 @@ std::vector<uint8_t> positionFile(int record, std::vector<uint8_t> columnAndRow)
     return bytes;
 }
 
+// The position file: on the current path, the data drive B: of the start configuration.
+fs::path positionsOf(const fs::path& dir) {
+    fs::create_directories(dir / "home" / "B");
+    return dir / "home" / "B" / "VANTORL.DOC";
+}
+
 TEST(PositionMemory, CtrlEnterSavesTheCursorAndAltDigitsBringItBack) {
     fs::path dir = programHome("positions-save");
     // Alt-3 (scan 122) is slot 4, record 629, 8 bytes from offset 5024.
     Screen s = after(dir, "Right*5 Ctrl-Enter Alt-3 Left*20 Up*9 Alt-3");
     EXPECT_EQ(s.colours(), withCursor({}, 155, 100));
-    std::vector<uint8_t> file = readBytes(dir / "home" / "C" / "VANTORL.DOC");
+    std::vector<uint8_t> file = readBytes(positionsOf(dir));
     ASSERT_GE(file.size(), 5032u);
     // 155 = 0.60546875 x 2^8: exponent 0x88, mantissa 0x9B0000 with the sign bit clear.
     // 100 = 0.78125 x 2^7: exponent 0x87, mantissa 0xC80000.
@@ -107,6 +113,19 @@ TEST(PositionMemory, CtrlEnterSavesTheCursorAndAltDigitsBringItBack) {
 TEST(PositionMemory, AKeyOutsideTheSlotsSavesNothing) {
     fs::path dir = programHome("positions-other");
     after(dir, "Ctrl-Enter z");
+    EXPECT_FALSE(fs::exists(positionsOf(dir)));
+    EXPECT_FALSE(fs::exists(dir / "home" / "C" / "VANTORL.DOC"));
+}
+
+TEST(PositionMemory, APositionSavedInOneRunComesBackAfterAFileCommandInTheNext) {
+    // The file command resolves the picture's name on B:; the positions stay in the one
+    // file on the current path whatever the last resolved name was.
+    fs::path dir = programHome("positions-two-runs");
+    std::string picture = std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7) + std::string(16384, '\0');
+    fs::create_directories(dir / "home" / "B");
+    writeText(dir / "home" / "B" / "PIC1.PIC", picture);
+    EXPECT_EQ(after(dir, "Right*30 Down*20 Ctrl-Enter Alt-1").colours(), withCursor({}, 180, 120));
+    EXPECT_EQ(after(dir, "F8 o \"PIC1\" Enter y Alt-1").colours(), withCursor({}, 180, 120));
     EXPECT_FALSE(fs::exists(dir / "home" / "C" / "VANTORL.DOC"));
 }
 
@@ -120,7 +139,7 @@ TEST(PositionMemory, APositionOffTheScreenIsBroughtBackByTheEdgeRules) {
     int n = 0;
     for (const Case& c : cases) {
         fs::path dir = programHome("positions-edge-" + std::to_string(n++));
-        writeBytes(dir / "home" / "C" / "VANTORL.DOC", file);
+        writeBytes(positionsOf(dir), file);
         EXPECT_EQ(after(dir, c.keys).colours(), withCursor({}, c.x, c.y)) << c.keys;
     }
 }
@@ -136,7 +155,7 @@ TEST(PositionMemory, AShortOrGarbageFileLeavesTheCursorOnTheScreen) {
     };
     for (const Case& c : cases) {
         fs::path dir = programHome(std::string("positions-") + c.name);
-        writeBytes(dir / "home" / "C" / "VANTORL.DOC", c.bytes);
+        writeBytes(positionsOf(dir), c.bytes);
         // A column too big for an integer is an overflow, which the error handler shows;
         // any key goes on, and the cursor is still one cursor on the screen.
         Screen s = after(dir, "Alt-1 z z Esc z");
