@@ -397,6 +397,21 @@ void textLineAt(Program& p) {
     macro::recordItem(p, p.key.keyText);
 }
 
+std::string typedLine(Program& p) {
+    // The key the caller decided on stays its key: only the line is handed back.
+    const KeyState key = p.key;
+    std::string line;
+    if (playedAnswer(p)) {
+        line = p.key.keyText;
+    } else {
+        line = p.machine.console.readLine();
+        std::string item = line;
+        macro::recordItem(p, item);
+    }
+    p.key = key;
+    return line;
+}
+
 void workingMessage(Program& p) {
     p.status.statusText =
         p.status.stripSaved ? "" : promptTextAt(p, 9) + p.menuEntry(p.prompt.promptMsg);
