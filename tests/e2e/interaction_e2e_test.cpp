@@ -168,6 +168,50 @@ TEST(PositionMemory, AShortOrGarbageFileLeavesTheCursorOnTheScreen) {
     }
 }
 
+// The underline of the text cell under the cursor (150, 100): column 20, row 13, pixels
+// 152-159 of row 103, in the drawing colour 1.
+int insertionPointPixels(const Screen& s) {
+    int n = 0;
+    for (int x = 152; x <= 159; ++x) n += s.pixel(x, 103) == 1;
+    return n;
+}
+
+TEST(TextPlacing, AScrolledAlignedLineLeavesTheInsertionPointForTheNext) {
+    // T L prints the line at column 1 of the cursor's text row and scrolls the picture up
+    // one row, so that the next line is typed on the same row: its insertion point, the
+    // cursor's text cell, is underlined.
+    fs::path dir = programHome("text-placing");
+    Screen one = after(dir, "F6 T L \"AB\" Enter y");
+    EXPECT_EQ(one.text(12, 1, 2), "AB");
+    EXPECT_EQ(insertionPointPixels(one), 8);
+    // The next line goes to the same row; the first has moved up with the picture.
+    Screen two = after(programHome("text-placing-two"), "F6 T L \"AB\" Enter y F6 T L \"CD\" Enter y");
+    EXPECT_EQ(two.text(11, 1, 2), "AB");
+    EXPECT_EQ(two.text(12, 1, 2), "CD");
+    EXPECT_EQ(insertionPointPixels(two), 8);
+    // While the line is placed the grid key is not taken; the mark stays.
+    Screen grid = after(programHome("text-placing-grid"), "F6 T L \"AB\" Enter y g");
+    Colours expected = withCursor({}, 150, 100);
+    for (int x = 152; x <= 159; ++x) expected[{x, 103}] = 1;
+    Colours lit = grid.colours();
+    for (auto it = lit.begin(); it != lit.end();)
+        it = it->first.second < 100 ? lit.erase(it) : std::next(it);  // the text above
+    EXPECT_EQ(lit, expected);
+}
+
+TEST(TextPlacing, TheInsertionPointEndsWithTheNextCommandAndAfterCentredText) {
+    // Another command ends the placing: the box's preview puts the kept picture back, and
+    // no later refresh marks the cell again.
+    Screen box = after(programHome("text-placing-box"), "F6 T L \"AB\" Enter y F2 r Right*20 Enter y");
+    EXPECT_EQ(insertionPointPixels(box), 0);
+    // Enter centres without scrolling: nothing is being placed.
+    Screen centred = after(programHome("text-placing-enter"), "F6 T Enter \"AB\" Enter y");
+    EXPECT_EQ(insertionPointPixels(centred), 0);
+    // Answering n to the keep question takes the line back, and the placing with it.
+    Screen undone = after(programHome("text-placing-undo"), "F6 T L \"AB\" Enter n");
+    EXPECT_EQ(insertionPointPixels(undone), 0);
+}
+
 TEST(Grid, DotsComeWithGAndGoWithGAgain) {
     fs::path dir = programHome("grid-dots");
     Colours dots;
