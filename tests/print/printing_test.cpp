@@ -11,7 +11,7 @@
 
 #include "core/startup.h"
 #include "errors/locations.h"
-#include "core/startup_fixture.h"
+#include "support/program_on_disk.h"
 #include "store/reference_copy.h"
 
 namespace korv {
