@@ -26,7 +26,6 @@ constexpr int recordLength = 128;
 constexpr int firstTileRecord = 130;  // records 1..129 hold the image and the filler
 constexpr int tileRecords = 31;       // a tile file's bytes 0..3967 after its name record
 constexpr int pictureFile = 1, tileFile = 2;
-constexpr int keyEnter = 13, keyEsc = 27;
 
 std::span<uint8_t> videoBytes(Program& p) {
     return {p.machine.video.bytes.data(), p.machine.video.bytes.size()};
@@ -269,29 +268,6 @@ void savePicture(Program& p, Durability durability) {
     p.machine.files.bsave(name, videoSegment, 0, videoBytes(p), durability);
     p.picture.linkChanged = 0;
     if (p.picture.bigPictureOn != 0 && p.screen.workMode == 1) appendTiles(p, name);
-}
-
-void captionStep(Program& p) {
-    Console& con = p.machine.console;
-    putStripBack(p);
-    if (p.loop.playbackState < 2) {
-        con.locate(25, 1);
-        con.print(p.msg.promptText[20]);
-    }
-    readKey(p);
-    const KeyState& k = p.key;
-    if (k.keyText.size() == 1 && k.keyCode == keyEsc) throw ContinueAt{Stage::undo};
-    if (k.keyText.size() == 1 && (k.keyCode == keyEnter || k.keyCode == 'y' || k.keyCode == 'Y'))
-        return;
-    clearStrip(p);
-    con.locate(25, 1);
-    con.print(p.msg.promptText[98]);
-    const std::string caption = con.readLine();
-    clearStrip(p);
-    const int length = static_cast<int>(caption.size());
-    con.locate(25, cint((p.screen.textColumns - length) / 2.0f));
-    con.print(caption);
-    saveStrip(p);
 }
 
 void backupName(Program& p, char digit) {

@@ -22,9 +22,6 @@ void applyStoredSettings(Program& p);
 // Writes the settings into the undisplayed bytes and saves video memory to
 // p.start.fileName; in work mode 1 a big picture gets its tile files appended.
 void savePicture(Program& p, Durability durability = Durability::synced);
-// The optional caption on the bottom line before a picture is saved or printed; Esc ends
-// the command at undo.
-void captionStep(Program& p);
 
 // The backup picture of work mode digit `digit` ('1'..'3'): dataPath + extraText3 + digit,
 // completed with the picture extension into p.start.fileName.
