@@ -82,8 +82,8 @@ Stage commandEndStage(Program& p) {
         }
         return Stage::keep;
     }
-    p.status.promptLine = p.msg.promptText[88] +
-                          numberText(static_cast<float>(p.backup.backupInterval - p.backup.backupCount)) +
+    const int keepsLeft = p.backup.backupInterval - p.backup.backupCount;
+    p.status.promptLine = p.msg.promptText[88] + numberText(static_cast<float>(keepsLeft)) +
                           std::string(8, ' ') + p.msg.promptText[6];
     p.prompt.promptDefault = p.start.yesNoKeys;
     choicePrompt(p);
@@ -296,7 +296,8 @@ Stage polarTurnKey(Program& p, int sign) {
 
 // 23: the polar move turned to the next right angle.
 Stage polarRightAngleKey(Program& p, int sign) {
-    p.cursor.polarAngle = nextRightAngle(sign < 0 ? -90 : 90, p.cursor.direction, p.start.degPerRad);
+    p.cursor.polarAngle =
+        nextRightAngle(sign < 0 ? -90 : 90, p.cursor.direction, p.start.degPerRad);
     polarMove(p);
     return Stage::loopHead;
 }
@@ -479,7 +480,8 @@ Stage helpKey(Program& p) {
 
 // 47: a letter of helpKeys with no tool.
 bool isMenuBoxKey(const Program& p, int a) {
-    return a != 0 && p.start.helpKeys.find(static_cast<char>(a)) != std::string::npos && toolIdle(p);
+    return a != 0 && p.start.helpKeys.find(static_cast<char>(a)) != std::string::npos &&
+           toolIdle(p);
 }
 Stage menuBoxKey(Program& p) {
     menuToggle(p);
@@ -534,8 +536,8 @@ Stage idleLetter(Program& p, int a, int s) {
 // 49: the keys of a block being placed.
 bool isBlockPlacingKey(const Program& p, int a) {
     return (p.loop.toolMode == ToolMode::blockCursor || p.loop.toolMode == ToolMode::opaqueCarry) &&
-           (a == 'k' || a == 'C' || a == 'c' || a == key::ctrlA || a == 'z' || a == 'v' || a == ' ' ||
-            a == '/');
+           (a == 'k' || a == 'C' || a == 'c' || a == key::ctrlA || a == 'z' || a == 'v' ||
+            a == ' ' || a == '/');
 }
 Stage blockPlacingKeys(Program& p, int a) {
     if (a == 'z') return stampZoom(p);  // the transforms' stamp zoom
@@ -564,7 +566,8 @@ Stage backspaceKey(Program& p) {
 
 // 53: Space or / in the shapes' lines mode (pen up) or in the brush freehand (paused).
 bool isPenUpKey(const Program& p, int a) {
-    return (a == ' ' || a == '/') && (p.tools.shapeMode == 108 || p.loop.toolMode == ToolMode::brush);
+    return (a == ' ' || a == '/') &&
+           (p.tools.shapeMode == 108 || p.loop.toolMode == ToolMode::brush);
 }
 Stage penUpKey(Program& p) {
     if (p.tools.shapeMode == 108) {
@@ -656,64 +659,116 @@ Stage functionKeyNumberPrompt(Program& p) {
 }
 
 // The dispatch table: the first row whose key (A keyCode, S scanCode) and condition
-// match decides; each row's number is its place in the table.
+// match decides; each row is its number and key, then its test and action.
 Stage dispatchKey(Program& p) {
     KeyState& k = p.key;
     const int a = k.keyCode;
     int s = k.scanCode;
 
-    if (s >= scan::home && s <= scan::pgDn) return padMove(p);                 // 1 cursor pad
-    if (s == scan::ctrlLeft || s == scan::ctrlRight) return gridLineKey(p);    // 2 Ctrl-Left, Ctrl-Right
-    if (s == scan::altQ) return coordinatesToggle(p);                          // 3 Alt-Q
-    if (a == key::esc || a == 'n') return cancelKey(p);                        // 4 Esc, n
-    if (a == 'm') return setMark(p);                                           // 5 m
-    if (a == 'M') return goToMark(p);                                          // 6 M
-    if (s == scan::altM && p.cursor.polarRadius > 0) return scaleFromDistance(p);  // 7 Alt-M
-    if (a == '_') return edgesToggle(p);                                       // 8 _
-    if (a == 'j') return pointerSpeedKey(p);                                   // 9 j
-    if (a == 'J') return linksKey(p);                                          // 10 J
-    if (a == key::tab) s = k.scanCode = scan::f9;                              // 11 Tab: as F9
-    if (s == scan::f9 || s == scan::f10) return functionKeyDispatch(p);        // 12 F9, F10
-    if (a == key::ctrlEnter) return savePositionKey(p);                        // 13 Ctrl-Enter
-    if (s >= scan::alt1 && s <= scan::alt0) return recallPositionKey(p);       // 14 Alt-1..Alt-0
-    if (a == '+' || a == '-') return stepSizeKey(p, a == '+' ? 1 : -1);        // 15, 16 + -
-    if (a == 'q' || a == 'Q') return steadyToggle(p);                          // 17 q Q
-    if (a == '(' || a == ')') return crtPositionKey(p, a == '(' ? -1 : 1);     // 18, 19 ( )
-    if (a == 'i') return yStepToggle(p);                                       // 20 i
-    if (a == key::ctrlX) return userOriginAtTarget(p);                         // 21 Ctrl-X
-    if (a == '[' || a == ']') return polarTurnKey(p, a == '[' ? -1 : 1);       // 22 [ ]
-    if (a == '{' || a == '}') return polarRightAngleKey(p, a == '{' ? -1 : 1); // 23 { }
-    if (a == 'P') return pinnedTextKey(p);                                     // 24 P
-    if (s == scan::altC) return cursorShapeKey(p);                             // 25 Alt-C
-    if (s == scan::altV) return drawingAreaHeightKey(p);                       // 26 Alt-V
-    if (isPromptKey(a)) return promptKey(p, a);                                // 27 Ctrl-P b B w W x $
-    if (p.loop.keepQuestionSkip) keepSkippedResult(p);                         // 28 any key, then on
-    if (s == scan::ctrlEnd) return workModeKey(p, 2);                          // 29 Ctrl-End
-    if (s == scan::ctrlHome) return bigPictureMapKey(p);                       // 30 Ctrl-Home
-    if (s == scan::ctrlPgDn) return workModeKey(p, p.screen.workMode % 3 + 1); // 31 Ctrl-PgDn
-    if (s == scan::ctrlPgUp) return workModeKey(p, workModeBefore(p));  // 32 Ctrl-PgUp
-    if (isScreenModeSwitch(p, a, s)) return screenModeKey(p);                  // 33 Ctrl-R, Alt-R, Shift-Tab
-    if (s == scan::altT || s == scan::altD) return clockKey(p);                // 34 Alt-T, Alt-D
-    if (s == scan::altK) return macroCommands(p);                              // 35 Alt-K
-    if (s == scan::shiftF9) return stepOfTwoKey(p);                            // 36 Shift-F9
-    if (s == scan::shiftF10) return coloursFromZeroKey(p);                     // 37 Shift-F10
-    if (s == scan::altF10) return secondColourKey(p);                          // 38 Alt-F10
-    if (s >= scan::shiftF1 && s <= scan::altF9) return functionKeyMacroKey(p); // 39 Shift-F1..Alt-F9
-    if (s >= scan::f1 && s <= scan::f8) return functionKeyDispatch(p);         // 40 F1..F8
-    if (a >= '1' && a <= '9') return nudgeAnchorKey(p, a);                     // 41 1..9
-    if (a == 'r' || a == 'R') return restoreKey(p);                            // 42 r R
-    if (a == key::ctrlS) return setupKey(p);                                   // 43 Ctrl-S
-    if (isLayerKey(p, a, s)) return layerKey(p);                               // 44 l L Ctrl-L Alt-L Alt-J
-    if ((a == ' ' || a == '/') && toolIdle(p)) return functionKeyNumberPrompt(p);  // 45 Space, /
-    if (isHelpKey(p, a)) return helpKey(p);                                    // 46 ?
-    if (isMenuBoxKey(p, a)) return menuBoxKey(p);                              // 47 helpKeys
-    if (isIdleLetter(p, a, s)) return idleLetter(p, a, s);                     // 48 g Ctrl-G Alt-G C s S U u
-    if (isBlockPlacingKey(p, a)) return blockPlacingKeys(p, a);                // 49 k C c Ctrl-A z v Space /
-    if (a == 'k' && !toolIdle(p)) return keepWithToolKey(p);                   // 50 k
-    if (a == key::backspace) return backspaceKey(p);                           // 51, 52 Backspace
-    if (isPenUpKey(p, a)) return penUpKey(p);                                  // 53 Space, /
-    if (a == key::enter) return enterKey(p);                                   // 54 Enter
-    return Stage::screenRefresh;                                               // 55 any other key
+    // 1 cursor pad
+    if (s >= scan::home && s <= scan::pgDn) return padMove(p);
+    // 2 Ctrl-Left, Ctrl-Right
+    if (s == scan::ctrlLeft || s == scan::ctrlRight) return gridLineKey(p);
+    // 3 Alt-Q
+    if (s == scan::altQ) return coordinatesToggle(p);
+    // 4 Esc, n
+    if (a == key::esc || a == 'n') return cancelKey(p);
+    // 5 m
+    if (a == 'm') return setMark(p);
+    // 6 M
+    if (a == 'M') return goToMark(p);
+    // 7 Alt-M
+    if (s == scan::altM && p.cursor.polarRadius > 0) return scaleFromDistance(p);
+    // 8 _
+    if (a == '_') return edgesToggle(p);
+    // 9 j
+    if (a == 'j') return pointerSpeedKey(p);
+    // 10 J
+    if (a == 'J') return linksKey(p);
+    // 11 Tab: as F9
+    if (a == key::tab) s = k.scanCode = scan::f9;
+    // 12 F9, F10
+    if (s == scan::f9 || s == scan::f10) return functionKeyDispatch(p);
+    // 13 Ctrl-Enter
+    if (a == key::ctrlEnter) return savePositionKey(p);
+    // 14 Alt-1..Alt-0
+    if (s >= scan::alt1 && s <= scan::alt0) return recallPositionKey(p);
+    // 15, 16 + -
+    if (a == '+' || a == '-') return stepSizeKey(p, a == '+' ? 1 : -1);
+    // 17 q Q
+    if (a == 'q' || a == 'Q') return steadyToggle(p);
+    // 18, 19 ( )
+    if (a == '(' || a == ')') return crtPositionKey(p, a == '(' ? -1 : 1);
+    // 20 i
+    if (a == 'i') return yStepToggle(p);
+    // 21 Ctrl-X
+    if (a == key::ctrlX) return userOriginAtTarget(p);
+    // 22 [ ]
+    if (a == '[' || a == ']') return polarTurnKey(p, a == '[' ? -1 : 1);
+    // 23 { }
+    if (a == '{' || a == '}') return polarRightAngleKey(p, a == '{' ? -1 : 1);
+    // 24 P
+    if (a == 'P') return pinnedTextKey(p);
+    // 25 Alt-C
+    if (s == scan::altC) return cursorShapeKey(p);
+    // 26 Alt-V
+    if (s == scan::altV) return drawingAreaHeightKey(p);
+    // 27 Ctrl-P b B w W x $
+    if (isPromptKey(a)) return promptKey(p, a);
+    // 28 any key, then on
+    if (p.loop.keepQuestionSkip) keepSkippedResult(p);
+    // 29 Ctrl-End
+    if (s == scan::ctrlEnd) return workModeKey(p, 2);
+    // 30 Ctrl-Home
+    if (s == scan::ctrlHome) return bigPictureMapKey(p);
+    // 31 Ctrl-PgDn
+    if (s == scan::ctrlPgDn) return workModeKey(p, p.screen.workMode % 3 + 1);
+    // 32 Ctrl-PgUp
+    if (s == scan::ctrlPgUp) return workModeKey(p, workModeBefore(p));
+    // 33 Ctrl-R, Alt-R, Shift-Tab
+    if (isScreenModeSwitch(p, a, s)) return screenModeKey(p);
+    // 34 Alt-T, Alt-D
+    if (s == scan::altT || s == scan::altD) return clockKey(p);
+    // 35 Alt-K
+    if (s == scan::altK) return macroCommands(p);
+    // 36 Shift-F9
+    if (s == scan::shiftF9) return stepOfTwoKey(p);
+    // 37 Shift-F10
+    if (s == scan::shiftF10) return coloursFromZeroKey(p);
+    // 38 Alt-F10
+    if (s == scan::altF10) return secondColourKey(p);
+    // 39 Shift-F1..Alt-F9
+    if (s >= scan::shiftF1 && s <= scan::altF9) return functionKeyMacroKey(p);
+    // 40 F1..F8
+    if (s >= scan::f1 && s <= scan::f8) return functionKeyDispatch(p);
+    // 41 1..9
+    if (a >= '1' && a <= '9') return nudgeAnchorKey(p, a);
+    // 42 r R
+    if (a == 'r' || a == 'R') return restoreKey(p);
+    // 43 Ctrl-S
+    if (a == key::ctrlS) return setupKey(p);
+    // 44 l L Ctrl-L Alt-L Alt-J
+    if (isLayerKey(p, a, s)) return layerKey(p);
+    // 45 Space, /
+    if ((a == ' ' || a == '/') && toolIdle(p)) return functionKeyNumberPrompt(p);
+    // 46 ?
+    if (isHelpKey(p, a)) return helpKey(p);
+    // 47 helpKeys
+    if (isMenuBoxKey(p, a)) return menuBoxKey(p);
+    // 48 g Ctrl-G Alt-G C s S U u
+    if (isIdleLetter(p, a, s)) return idleLetter(p, a, s);
+    // 49 k C c Ctrl-A z v Space /
+    if (isBlockPlacingKey(p, a)) return blockPlacingKeys(p, a);
+    // 50 k
+    if (a == 'k' && !toolIdle(p)) return keepWithToolKey(p);
+    // 51, 52 Backspace
+    if (a == key::backspace) return backspaceKey(p);
+    // 53 Space, /
+    if (isPenUpKey(p, a)) return penUpKey(p);
+    // 54 Enter
+    if (a == key::enter) return enterKey(p);
+    // 55 any other key
+    return Stage::screenRefresh;
 }
 
 Stage runStage(Program& p, Stage stage) {

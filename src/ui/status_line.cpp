@@ -137,8 +137,9 @@ void showBottomLine(Program& p) {
     }
     // A command file playing fast draws no preview of the figures it completes at once.
     const ToolMode t = p.loop.toolMode;
-    if (p.loop.playbackState > 3 && (t < ToolMode::shapeLine || t == ToolMode::rectangle || t == ToolMode::sineWave))
-        p.loop.toolMode = ToolMode::none;
+    const bool simple =
+        t < ToolMode::shapeLine || t == ToolMode::rectangle || t == ToolMode::sineWave;
+    if (p.loop.playbackState > 3 && simple) p.loop.toolMode = ToolMode::none;
     p.prompt.promptDefault.clear();
     if (p.interact.datePos != 0) showDate(p);
     if (!pinned && p.loop.playbackState < 1) showIndicators(p);
