@@ -328,15 +328,20 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* korv_picture_rgba(const char* path, int mode
 // A picture from an image's pixels (the page's PNG import: the browser decodes the PNG,
 // app/convert makes the picture as `korvantelix convert` does): the picture file's size,
 // or 0 with the reason in korv_convert_message.  Without pixels only the size is checked
-// (1: a picture has that size).
+// (1: a picture has that size).  `paletteBits` is a paletted PNG's bit depth, else 0.
 static std::vector<uint8_t> convertedFile;
 static std::string convertMessage;
 
-EMSCRIPTEN_KEEPALIVE int korv_picture_of_pixels(const uint8_t* rgba, int width, int height) {
+EMSCRIPTEN_KEEPALIVE int korv_picture_of_pixels(const uint8_t* rgba, int width, int height,
+                                               int paletteBits) {
     convertedFile.clear();
+    // A paletted PNG's bit depth, as the converter takes it from the file.
+    const convert::ModeHint hint = paletteBits == 1   ? convert::ModeHint::twoColours
+                                   : paletteBits == 2 ? convert::ModeHint::fourColours
+                                                      : convert::ModeHint::none;
     try {
         if (!rgba) {
-            convert::PictureBlocks size(width, height, std::nullopt, convert::ModeHint::none);
+            convert::PictureBlocks size(width, height, std::nullopt, hint);
             return 1;
         }
         std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
@@ -344,7 +349,7 @@ EMSCRIPTEN_KEEPALIVE int korv_picture_of_pixels(const uint8_t* rgba, int width, 
             const uint8_t* p = rgba + i * 4;
             pixels[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
         }
-        convert::PictureFromPng picture = convert::pictureOfPixels(width, height, pixels);
+        convert::PictureFromPng picture = convert::pictureOfPixels(width, height, pixels, std::nullopt, hint);
         convertedFile = std::move(picture.file);
         convertMessage = picture.palette.name();
         return static_cast<int>(convertedFile.size());

@@ -19,7 +19,11 @@
       return { error: "not a PNG the browser can read" };
     }
     const w = bitmap.width, h = bitmap.height;
-    if (!Module._korv_picture_of_pixels(0, w, h)) return { error: message() };
+    // A paletted PNG's bit depth from its header (1: most likely two colours, 2: four),
+    // which the converter weighs when both modes have the size.
+    const head = new Uint8Array(await file.slice(0, 26).arrayBuffer());
+    const bits = head.length === 26 && head[25] === 3 ? head[24] : 0;
+    if (!Module._korv_picture_of_pixels(0, w, h, bits)) return { error: message() };
     const canvas = document.createElement("canvas");
     canvas.width = w;
     canvas.height = h;
@@ -28,7 +32,7 @@
     const rgba = g.getImageData(0, 0, w, h).data;
     const at = Module._malloc(rgba.length);
     Module.HEAPU8.set(rgba, at);
-    const size = Module._korv_picture_of_pixels(at, w, h);
+    const size = Module._korv_picture_of_pixels(at, w, h, bits);
     Module._free(at);
     if (!size) return { error: message() };
     const bytes = Module.HEAPU8.slice(Module._korv_converted(), Module._korv_converted() + size);
