@@ -154,11 +154,12 @@ void PictureBlocks::row(const uint32_t* colours) {
     const int y = pictureRowOf(next_, height_);
     for (int x = 0; x < width_; ++x) {
         const uint32_t key = keyOf(colours[x]);
-        if (!tooManyColours_ &&
+        if (!tooManyColours_ && key != lastKey_ &&
             std::find(distinct_.begin(), distinct_.end(), key) == distinct_.end()) {
             distinct_.push_back(key);
             if (distinct_.size() > 5) tooManyColours_ = true;  // four and the transparent
         }
+        lastKey_ = key;
         for (Reading& r : readings_) {
             if (r.mixed) continue;
             const size_t at = static_cast<size_t>(y) * static_cast<size_t>(widthOf(r.mode)) +

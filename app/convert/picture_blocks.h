@@ -65,6 +65,7 @@ class PictureBlocks {
     std::vector<Reading> readings_;  // the modes the size allows, the likelier first
     std::vector<uint32_t> distinct_;  // the colours seen so far (a handful at most)
     bool tooManyColours_ = false;
+    uint32_t lastKey_ = 1;  // the previous pixel's colour (1 is no colour a pixel has)
 };
 
 // The sizes taken, for messages.

@@ -157,7 +157,7 @@
         const keys = "#MENU| 0\r\n\0B|1\r\no|1\r\n" + name.replace(/\.PIC$/, "") + "|1\r\n#END|1\r\n";
         Module.FS.writeFile("/home/korv/B/" + commandFile + ".MAC", keys);
         Module.korvLinkOpened = "B:" + name;
-        say("B:" + name + " came with the link and is open (F8 o " + name.replace(/\.PIC$/, "") +
+        say("B:" + name + " came with the link: the program opens it as it starts (F8 o " + name.replace(/\.PIC$/, "") +
             " opens it again).");
         return commandFile;
       }
