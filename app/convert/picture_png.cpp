@@ -207,8 +207,8 @@ PictureFromPng pictureOfPng(const std::vector<uint8_t>& bytes, std::optional<int
     }
     png_set_read_fn(png, &reader, readFromMemory);
     png_set_user_limits(png, largestImageWidth, largestImageHeight);
-    // Raw sample values: a picture's colours are exact numbers, not light to correct.
-    png_set_gamma(png, PNG_GAMMA_LINEAR, PNG_GAMMA_LINEAR);
+    // No gamma transform is asked for: the samples come as stored, whatever gAMA, sRGB
+    // or iCCP say, since a picture's colours are exact numbers, not light to correct.
     png_read_info(png, info);
     png_uint_32 w = 0, h = 0;
     int depth = 0, type = 0, interlace = 0;

@@ -49,7 +49,7 @@ ADAM7 = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (
 
 
 def png(width, height, colour_type, depth, sample_rows, palette=None, trns=None,
-        interlaced=False, phys=None):
+        interlaced=False, phys=None, extra=b""):
     """sample_rows[y] is the row's list of samples, channels interleaved."""
     channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour_type]
     raw = bytearray()
@@ -71,6 +71,7 @@ def png(width, height, colour_type, depth, sample_rows, palette=None, trns=None,
                                       1 if interlaced else 0))
     if phys:
         out += chunk(b"pHYs", struct.pack(">IIB", phys[0], phys[1], 0))
+    out += extra
     if palette is not None:
         out += chunk(b"PLTE", b"".join(struct.pack(">BBB", c >> 16, (c >> 8) & 255, c & 255)
                                        for c in palette))
@@ -174,6 +175,14 @@ def main():
            1, p1, name1)
     ok("rgb8_interlaced", png(320, 200, 2, 8, rgb_samples(p1, MODE1), interlaced=True), 1, p1, name1)
     ok("palette2_interlaced", png(640, 200, 3, 1, p2, MODE2, interlaced=True), 2, p2, name2)
+    # As image editors save them: gamma, sRGB and a colour profile name the colours' light,
+    # not other numbers.
+    tags = chunk(b"gAMA", struct.pack(">I", 45455)) + chunk(b"sRGB", b"\0") + \
+        chunk(b"cHRM", struct.pack(">8I", 31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000))
+    ok("rgb8_gamma_srgb", png(320, 200, 2, 8, rgb_samples(p1, MODE1), extra=tags,
+                              phys=(2835, 2835)), 1, p1, name1)
+    ok("palette4_gamma", png(640, 200, 3, 4, p2, MODE2, extra=chunk(b"gAMA", struct.pack(">I", 100000))),
+       2, p2, name2)
     # Colours a little off, within 40 in each channel: the nearest palette.
     off = [0x282828, 0x28AA82, 0xAA28AA, 0x828282]
     ok("rgb8_off_by_40", png(320, 200, 2, 8, rgb_samples(p1, off)), 1, p1, name1)
