@@ -67,8 +67,8 @@ void putBackgroundBack(Program& p) {
     swapWithSpare(p);
 }
 
-// Removes a carried block from the screen: drawn with exclusive-or (toolMode 7) it is
-// drawn once more, carried opaquely (11) its background goes back.
+// Removes a carried block from the screen: drawn with exclusive-or (blockCursor) it is
+// drawn once more, carried opaquely (opaqueCarry) its background goes back.
 void removeCarriedBlock(Program& p) {
     if (p.loop.toolMode == ToolMode::blockCursor) putBlock(p, p.cursor.cursorX, p.cursor.cursorY, PutAction::xorPixels);
     if (p.loop.toolMode == ToolMode::opaqueCarry) putBackgroundBack(p);

@@ -12,7 +12,7 @@ namespace korv {
 // eraser waiting for its second entry runs now; otherwise the menu offers the keys.
 Stage blockMenuGroup(Program& p);
 
-// The main loop's keys while a block is carried (toolMode 7 or 11): k keep and step up
+// The main loop's keys while a block is carried (toolMode blockCursor or opaqueCarry): k keep and step up
 // and left, C and c centre across and down, Ctrl-A grow, z stamp zoom, v invert, Space
 // and / swap with the spare.
 Stage blockPlacingKey(Program& p);

@@ -3,7 +3,7 @@
 // area, kept as tile files on the work drive (one set per layer); the screen shows a view
 // of 2 x 2 tiles.  Writing and loading the view's tiles, moving the view, and the map of
 // Ctrl-Home.  The picture file's side of the tiles (appending them to a saved picture and
-// unpacking them again) is in files/picture_file.cpp.
+// unpacking them again) is in store/picture_file.cpp.
 #include <string>
 
 #include "program/program.h"

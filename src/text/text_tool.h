@@ -10,8 +10,9 @@
 namespace korv {
 
 // The text prompt: the question with lastText as its default, typed at the cursor's
-// text cell (kept in anchorX = column, anchorY = row); toolMode becomes 1.  An empty
-// answer gives lastText.  Returns the text of the command.
+// text cell (kept in anchorX = column, anchorY = row); toolMode becomes polygon (1,
+// which holds the cursor).  An empty answer gives lastText.  Returns the text of the
+// command.
 std::string textPrompt(Program& p);
 
 Stage textAtCursor(Program& p);   // t

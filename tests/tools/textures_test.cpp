@@ -20,7 +20,7 @@ using testing::CursorBench;
 const std::string keyEnter = "\r", keyEsc = "\x1b";
 
 // A rectangle tool as its Enter finds it: the picture kept, the rectangle's preview on
-// (toolMode 8), the anchor at one corner and the cursor at the other.
+// (toolMode rectangle), the anchor at one corner and the cursor at the other.
 void rectangleAt(CursorBench& b, int x0, int y0, int x1, int y1) {
     takeReferenceCopy(b.p);
     b.p.loop.toolMode = ToolMode::rectangle;
