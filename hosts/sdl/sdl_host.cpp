@@ -1,9 +1,12 @@
 #include "sdl/sdl_host.h"
 
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -138,7 +141,7 @@ std::string screenshotName(const std::string& dir) {
     return path.string();
 }
 
-CloseAnswer askCloseNatively(bool& shown) {
+CloseAnswer askCloseNatively(SDL_Window* window, bool& shown) {
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "Save"},
         {0, 1, "Don't save"},
@@ -146,6 +149,8 @@ CloseAnswer askCloseNatively(bool& shown) {
     };
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_WARNING | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    // Over the window, which also keeps SDL to the window's own system's dialog.
+    data.window = window;
     data.title = windowTitle;
     data.message = "The picture has changes that are not saved.\nSave them before closing?";
     data.numbuttons = 3;
@@ -164,9 +169,10 @@ int pictureWidthOf(const VideoMemory& v) {
 
 }  // namespace
 
-bool showMessageBox(const std::string& title, const std::string& text, bool error) {
+bool showMessageBox(const std::string& title, const std::string& text, bool error,
+                    SDL_Window* over) {
     return SDL_ShowSimpleMessageBox(error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION,
-                                    title.c_str(), text.c_str(), nullptr) == 0;
+                                    title.c_str(), text.c_str(), over) == 0;
 }
 
 std::string hostKeyName(SDL_Scancode code, SDL_Keymod mods) {
@@ -176,6 +182,12 @@ std::string hostKeyName(SDL_Scancode code, SDL_Keymod mods) {
 
 SdlHost::SdlHost(SdlOptions options) : options_(std::move(options)) {
     ensureRuntimeDir();
+    // X11 window titles go through the C library's multibyte conversion: without a UTF-8
+    // character type a title with the dash between name and program never arrives.  Only
+    // the character type is set, so numbers are still written as the program writes them.
+    const char* ctype = std::setlocale(LC_CTYPE, "");
+    if (!ctype || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     // A 704 x 232 frame needs no graphics card: the software renderer starts at once and
     // keeps the process small, where loading the system's GL drivers takes a tenth of a
     // second and tens of megabytes.  The SDL_RENDER_DRIVER and
@@ -712,7 +724,8 @@ bool SdlHost::closeRequested(CloseKind unaskedKind) {
     } asked{asking_};
     releaseModifiers();  // the dialog takes the key releases
     bool shown = true;
-    const CloseAnswer answer = options_.askClose ? options_.askClose() : askCloseNatively(shown);
+    const CloseAnswer answer = options_.askClose ? options_.askClose() : askCloseNatively(window_, shown);
+    if (getenv("KORV_DBG")) fprintf(stderr, "DBG shown %d err %s\n", shown, SDL_GetError());
     if (!shown || closePendingInQueue()) {
         closeKind_ = unaskedKind;
         return false;
@@ -732,7 +745,7 @@ bool SdlHost::closeRequested(CloseKind unaskedKind) {
                 const std::string text = "The picture was not saved: " + error;
                 if (options_.showMessage)
                     options_.showMessage(windowTitle, text);
-                else if (!showMessageBox(windowTitle, text, true))
+                else if (!showMessageBox(windowTitle, text, true, window_))
                     showInTitle(text);
             }
             break;

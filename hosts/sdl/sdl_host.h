@@ -57,8 +57,10 @@ struct SdlOptions {
     std::function<void(const std::string& title, const std::string& text)> showMessage;
 };
 
-// SDL's native message box; false when it could not be shown.
-bool showMessageBox(const std::string& title, const std::string& text, bool error);
+// SDL's native message box (over the window `over` when there is one); false when it
+// could not be shown.
+bool showMessageBox(const std::string& title, const std::string& text, bool error,
+                    SDL_Window* over = nullptr);
 
 // What the window learns from the program it shows (set once the program exists).
 struct ProgramHooks {
