@@ -33,6 +33,7 @@
 #include "render/renderer.h"
 #ifdef KORV_HAVE_SDL
 #include "sdl/sdl_host.h"
+#include "window_drop.h"
 #include "window_link.h"
 #endif
 

@@ -28,9 +28,4 @@ CloseSave saveForClose(Program& p, std::string& error);
 // the cursor (outside the main loop, a macro, steady mode, no mouse in use).
 std::optional<CursorAim> cursorAim(Program& p);
 
-// A file dropped on the window, onto the data drive (`driveDir`, drive letter `drive`):
-// the title's words for where it went and how to open it, or why it was refused.
-std::string importDropped(const std::filesystem::path& file, const std::filesystem::path& driveDir,
-                          char drive);
-
 }  // namespace korv

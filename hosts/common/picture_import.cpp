@@ -69,12 +69,6 @@ ImportOutcome importPicture(const fs::path& driveDir, const std::string& hostNam
         return refused(ImportResult::tooLarge,
                        "larger than " + std::to_string(largestImport >> 20) + " MB");
     const bool png = fromPng && isPngName(hostName);
-    // The name first: a PNG comes in as a picture of its base name.
-    std::string dosText = fs::path(hostName).filename().string();
-    if (png) dosText = dosText.substr(0, dosText.size() - 4) + ".PIC";
-    const auto dosName = dosNameOfHost(dosText);
-    if (!dosName || dosName->hasWildcards() || isReservedDevice(*dosName))
-        return refused(ImportResult::badName, "not an 8.3 DOS name");
     std::vector<uint8_t> picture;
     if (png) {
         try {
@@ -87,6 +81,12 @@ ImportOutcome importPicture(const fs::path& driveDir, const std::string& hostNam
     std::vector<uint8_t> into(videoSize);
     if (decodeMemoryImage(bytes, into) != image::ok)
         return refused(ImportResult::notPicture, "not a picture the program can open");
+    // A PNG comes in as a picture of its base name.
+    std::string dosText = fs::path(hostName).filename().string();
+    if (png) dosText = dosText.substr(0, dosText.size() - 4) + ".PIC";
+    const auto dosName = dosNameOfHost(dosText);
+    if (!dosName || dosName->hasWildcards() || isReservedDevice(*dosName))
+        return refused(ImportResult::badName, "not an 8.3 DOS name");
     DosName target = *dosName;
     fs::path path = driveDir / target.text();
     if (auto existing = existingEntry(driveDir, target)) {
@@ -107,7 +107,7 @@ ImportOutcome importPicture(const fs::path& driveDir, const std::string& hostNam
         }
     }
     std::error_code ec;
-    const fs::path temporary = driveDir / ("." + target.text() + ".importing");
+    const fs::path temporary = driveDir / (target.text() + ".importing");
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),
