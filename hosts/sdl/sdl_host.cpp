@@ -18,6 +18,7 @@
 #include "common/png_writer.h"
 #include "common/scaling.h"
 #include "headless/key_script.h"
+#include "sdl/window_manager.h"
 
 namespace korv {
 
@@ -416,6 +417,28 @@ void SdlHost::refreshTitle() {
 }
 
 void SdlHost::toggleFullscreen() {
+    // Fullscreen is the window manager's to give.  Without one a fullscreen request
+    // changes nothing on the screen while SDL takes the window for desktop-sized, so the
+    // picture would be drawn clipped and off centre: the window is then itself made
+    // borderless and as large as its display, and put back after.
+    if (!windowManagerRuns(window_) || ownFullscreen_) {
+        if (!ownFullscreen_) {
+            SDL_GetWindowPosition(window_, &windowedArea_.x, &windowedArea_.y);
+            SDL_GetWindowSize(window_, &windowedArea_.w, &windowedArea_.h);
+            SDL_Rect desk{0, 0, windowedArea_.w, windowedArea_.h};
+            SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &desk);
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, desk.x, desk.y);
+            SDL_SetWindowSize(window_, desk.w, desk.h);
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowedArea_.w, windowedArea_.h);
+            SDL_SetWindowPosition(window_, windowedArea_.x, windowedArea_.y);
+        }
+        ownFullscreen_ = !ownFullscreen_;
+        draw();
+        return;
+    }
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     draw();
@@ -725,7 +748,6 @@ bool SdlHost::closeRequested(CloseKind unaskedKind) {
     releaseModifiers();  // the dialog takes the key releases
     bool shown = true;
     const CloseAnswer answer = options_.askClose ? options_.askClose() : askCloseNatively(window_, shown);
-    if (getenv("KORV_DBG")) fprintf(stderr, "DBG shown %d err %s\n", shown, SDL_GetError());
     if (!shown || closePendingInQueue()) {
         closeKind_ = unaskedKind;
         return false;

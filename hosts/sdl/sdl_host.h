@@ -126,6 +126,8 @@ class SdlHost : public Host {
     SDL_Texture* texture_ = nullptr;
     SDL_Texture* scaled_ = nullptr;  // the frame at whole factors, filtered from there
     int scaledWidth_ = 0, scaledHeight_ = 0;
+    bool ownFullscreen_ = false;  // fullscreen made by the window itself (no window manager)
+    SDL_Rect windowedArea_{};     // where the window was before
     std::string dropReport_;     // the dropped files' words, joined while a drop goes on
     uint64_t titleResetAt_ = 0;  // when a message in the title goes away (0: none)
     SDL_AudioDeviceID audio_ = 0;
