@@ -82,7 +82,7 @@ ImportOutcome importPicture(const fs::path& driveDir, const std::string& hostNam
     if (decodeMemoryImage(bytes, into) != image::ok)
         return refused(ImportResult::notPicture, "not a picture the program can open");
     // A PNG comes in as a picture of its base name.
-    std::string dosText = fs::path(hostName).filename().string();
+    std::string dosText = hostName;  // a name with a folder in it is no DOS name
     if (png) dosText = dosText.substr(0, dosText.size() - 4) + ".PIC";
     const auto dosName = dosNameOfHost(dosText);
     if (!dosName || dosName->hasWildcards() || isReservedDevice(*dosName))

@@ -368,6 +368,14 @@ def main():
         checked, bad = compare_canvas(b.eval("Module.korvCanvasBase64()"), frame)
         check(checked > 10000 and bad == 0,
               "canvas shows the frame at its placement (%d points, %d wrong)" % (checked, bad))
+        # The title names the saved picture (after saying for a moment what the save wrote),
+        # and with nothing unsaved, leaving the page asks nothing.
+        b.wait_for("document.title === 'WEBPIC.PIC \u2014 KORVANTELIX'", 15,
+                   "the saved picture's name in the page's title")
+        check(b.eval("Module._korv_unsaved()") == 0, "nothing unsaved after the save")
+        check(not b.eval("(() => { const e = new Event('beforeunload', {cancelable: true});"
+                         " window.dispatchEvent(e); return e.defaultPrevented; })()"),
+              "leaving the page after the save asks nothing")
 
         # Sound: a music string played in the foreground reaches the audio path, and the
         # program goes on once it has played (it does not wait forever).
