@@ -22,7 +22,7 @@ constexpr int mouseDevice = -1;
 // program: put back when the save does not happen.
 struct ProgramSnapshot {
     explicit ProgramSnapshot(Program& p)
-        : prompt(p.prompt), status(p.status), start(p.start), names(p.names), msg(p.msg),
+        : screen(p.screen), prompt(p.prompt), status(p.status), start(p.start), names(p.names), msg(p.msg),
           tools(p.tools), key(p.key), cursor(p.cursor), interact(p.interact), loop(p.loop),
           menu(p.menu), picture(p.picture), video(p.machine.video),
           row(p.machine.console.csrlin()), column(p.machine.console.pos()),
@@ -30,6 +30,7 @@ struct ProgramSnapshot {
           dir(p.machine.dos.currentDirectory(p.machine.dos.currentDrive())) {}
 
     void restore(Program& p) const {
+        p.screen = screen;
         p.prompt = prompt;
         p.status = status;
         p.start = start;
@@ -49,6 +50,7 @@ struct ProgramSnapshot {
         p.machine.present();
     }
 
+    ScreenState screen;
     PromptState prompt;
     StatusState status;
     StartState start;
@@ -105,11 +107,15 @@ CloseSave saveForClose(Program& p, std::string& error) {
             p.prompt.promptMsg = pictureKind;
             completeName(p);
         }
-        // As the save command does: the kept picture, with its own bottom strip.
+        // As the save command does: the kept picture, with its own bottom strip.  While a
+        // block is drawn (work mode 3) the picture is the one of work mode 1.
         const std::string name = p.names.parsedPath + p.start.fileName;
+        const Int mode = p.screen.workMode;
+        if (mode == 3) p.screen.workMode = 1;
         restoreReferenceCopy(p);
         putStripBack(p);
         savePicture(p);
+        p.screen.workMode = mode;
         noteSavedOrOpened(p, name, true);
         return CloseSave::saved;
     } catch (const ContinueAt&) {

@@ -427,6 +427,14 @@ def main():
         # The reloaded page is one without Web Audio (checked below).
         b.call("Page.addScriptToEvaluateOnNewDocument",
                source="delete window.AudioContext; delete window.webkitAudioContext;")
+        # Leaving asks exactly while there are unsaved changes (the mouse's clicks may have
+        # kept some); the reload itself must not wait for an answer.
+        unsaved = b.eval("Module._korv_unsaved()")
+        asks = b.eval("(() => { const e = new Event('beforeunload', {cancelable: true});"
+                      " window.dispatchEvent(e); return e.defaultPrevented; })()")
+        check(asks == (unsaved == 1),
+              "leaving the page asks exactly when there are unsaved changes (%d)" % unsaved)
+        b.eval("Module.korvLeaveWithoutAsking = true")
         b.eval("window.korvBeforeReload = true; location.reload()")
         b.wait_for("!window.korvBeforeReload && window.Module && Module.korvFirstFrameMillis > 0"
                    " && Module.korvIdle()",
@@ -531,10 +539,14 @@ def main():
 
         # Storage that refuses the write (a full quota): the page says so.
         b.eval("Module.FS.syncfs = (populate, done) => setTimeout(() => done(new Error('QuotaExceededError')), 0)")
-        err = b.eval("Module.korvSync().then(e => String(e))", await_promise=True)
+        # (A write the page started before, with the real storage, is let finish first.)
+        err, end = "busy", time.monotonic() + 10
+        while err == "busy" and time.monotonic() < end:
+            err = b.eval("Module.korvSync().then(e => String(e))", await_promise=True)
         check("Quota" in err and "failed" in b.eval("Module.korvStatus()")
               and b.eval("document.getElementById('status').className") == "failed",
-              "a failed storage write is shown on the page")
+              "a failed storage write is shown on the page (%s; %s)"
+              % (err, b.eval("Module.korvStatus()")))
 
         # The key latency, a figure (not a check): three runs, the first while the engine
         # still compiles the hot code; against the native benchmark run now.

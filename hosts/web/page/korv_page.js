@@ -279,7 +279,9 @@
     if (Module.korvRunning && Module._korv_title) document.title = Module.UTF8ToString(Module._korv_title());
   }, 250);
   window.addEventListener("beforeunload", (e) => {
-    if (!Module.korvRunning || !Module._korv_unsaved || !Module._korv_unsaved()) return;
+    // (korvLeaveWithoutAsking: the browser test's reload, which no one could answer.)
+    if (!Module.korvRunning || Module.korvLeaveWithoutAsking) return;
+    if (!Module._korv_unsaved || !Module._korv_unsaved()) return;
     e.preventDefault();
     e.returnValue = "";  // the browser asks with its own words
   });
