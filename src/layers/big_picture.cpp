@@ -62,8 +62,10 @@ void writeQuarter(Program& p, size_t k) {
     }
     resolveTile(p, tileName(p, p.screen.activeLayer, tileColumn(p, k), tileRow(p, k)));
     // The save writes a temporary file and renames it over the old tile, so a full work
-    // drive leaves the old tile whole; the error goes to the error handler.
-    p.machine.files.bsave(p.start.fileName, tileSegment, tileOffset, bytes);
+    // drive leaves the old tile whole; the error goes to the error handler.  It does not
+    // wait for the disk: the tile is whole in the kernel's cache at the rename, so a crash
+    // of the program loses nothing, and a view move is not held up by the disk.
+    p.machine.files.bsave(p.start.fileName, tileSegment, tileOffset, bytes, Durability::writeBack);
 }
 
 // A tile file into quarter k.  A file that is not a tile (another length than a quarter's

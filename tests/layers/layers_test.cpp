@@ -9,6 +9,7 @@
 
 #include "core/startup_fixture.h"
 #include "support/pcbasic.h"
+#include "files/picture_file.h"
 #include "layers/big_picture.h"
 #include "program/key_reader.h"
 #include "store/reference_copy.h"
@@ -422,25 +423,58 @@ TEST_F(Layers, TheWayOutWritesAChangedBigPicture) {
 namespace korv {
 namespace {
 
-// Layers 37..64 use characters beyond "z" (codes 123..150): their tiles go to the work
-// drive and come back like any other.  Layers 38 ("|") and 41 (code 127) have characters
-// no file name may hold: writing their tiles is a bad file name, and the view stays
-// marked as changed.
-TEST_F(Layers, HighLayerCharactersRoundTrip) {
-    for (int layer : {36, 37, 40, 42, 64}) {
+// The tile name of every layer at column 4, row 6 as the drive shows it: digits for
+// layers 1..10, the upper-cased letters for 11..36, then the characters of codes 123..150,
+// except that layer 38 ("|") and layer 41 (code 127), which no file name may hold, are
+// "!" and "#".
+std::string driveTileName(int layer) {
+    char c;
+    if (layer <= 10) c = static_cast<char>('0' + layer - 1);
+    else if (layer <= 36) c = static_cast<char>('A' + layer - 11);
+    else if (layer == 38) c = '!';
+    else if (layer == 41) c = '#';
+    else c = static_cast<char>(layer + 86);
+    return std::string("TILE.") + c + "46";
+}
+
+// Ink on all 64 layers, saved as a big picture, the work drive emptied, the picture
+// opened again: every layer's tile comes back under its own name with its own bytes.
+TEST_F(Layers, EveryLayersTilesSurviveASaveAndOpen) {
+    for (int layer = 1; layer <= 64; ++layer) {
         p.screen.activeLayer = static_cast<Int>(layer);
+        loadViewTiles(p, layer, 6, 4);
         p.images.quarterBuffer[0][2] = static_cast<int16_t>(layer);
+        p.images.quarterBuffer[0][1921] = static_cast<int16_t>(0x100 * layer);
         p.images.tilesChanged = 1;
         writeViewTiles(p);
-        p.images.quarterBuffer[0][2] = 0;
-        loadViewTiles(p, layer, 0, 0);
-        EXPECT_EQ(p.images.quarterBuffer[0][2], layer) << layer;
     }
-    p.screen.activeLayer = 38;
-    p.images.quarterBuffer[0][2] = 1;
-    p.images.tilesChanged = 1;
-    EXPECT_THROW(writeViewTiles(p), RuntimeError);
-    EXPECT_EQ(p.images.tilesChanged, 1);
+    ASSERT_EQ(tileCount(), 64u);
+    for (int layer = 1; layer <= 64; ++layer) {
+        Bytes rows(3840, 0);
+        rows[0] = static_cast<uint8_t>(layer);
+        rows[3839] = static_cast<uint8_t>(layer);
+        EXPECT_EQ(read(driveTileName(layer)), tileFile(rows)) << layer;
+    }
+    p.screen.activeLayer = 1;
+    p.screen.viewRow = p.screen.viewColumn = 0;
+    p.picture.bigPictureOn = 1;
+    p.msg.extraText[3] = "BACKUP";
+    p.start.fileName = "C:ALL.PIC";
+    savePicture(p);
+    fs::remove_all(work);
+    fs::create_directories(work);
+    p.start.fileName = "C:ALL.PIC";
+    loadPicture(p);
+    ASSERT_EQ(tileCount(), 64u);
+    for (int layer = 1; layer <= 64; ++layer) {
+        ASSERT_TRUE(fs::exists(work / driveTileName(layer))) << layer;
+        loadViewTiles(p, layer, 6, 4);
+        EXPECT_EQ(p.images.quarterBuffer[0][2], layer) << layer;
+        EXPECT_EQ(p.images.quarterBuffer[0][1921], 0x100 * layer) << layer;
+        EXPECT_EQ(p.images.quarterBuffer[1][2], 0) << layer;
+    }
+    // Every layer with tiles is listed as shown again.
+    for (int layer = 2; layer <= 64; ++layer) EXPECT_NE(states()[static_cast<size_t>(layer)], 'H');
 }
 
 }  // namespace

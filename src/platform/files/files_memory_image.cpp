@@ -25,7 +25,8 @@ bool isShortWrite(const HostError& e) {
 }  // namespace
 
 void Files::bsave(std::string_view name, uint16_t segment, uint16_t offset,
-                  std::span<const uint8_t> block, Durability durability) {
+                  std::span<const uint8_t> block, Durability durability,
+                  std::span<const uint8_t> tail) {
     if (block.size() > 0xFFFF) errors_.raise(err::illegalFunctionCall);
     ResolvedName r = dos_.resolve(name, NameUse::file);
     if (r.printer) errors_.raise(err::badFileMode);
@@ -33,7 +34,9 @@ void Files::bsave(std::string_view name, uint16_t segment, uint16_t offset,
     if (openElsewhere(r.hostPath)) errors_.raise(err::fileAlreadyOpen);
     checkWritable(r);
     try {
-        AtomicFile save(dos_.io(), r.hostPath, memoryImageFile(segment, offset, block));
+        std::vector<uint8_t> bytes = memoryImageFile(segment, offset, block);
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        AtomicFile save(dos_.io(), r.hostPath, bytes);
         save.commit(durability);
     } catch (const HostError& e) {
         dos_.raiseHost(e);
