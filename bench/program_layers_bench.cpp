@@ -8,7 +8,8 @@
 // close, no fsync, as the move does not wait for the disk; `x_write_read` adds reading the
 // four tiles it loads with plain read() calls), for a save the picture file
 // it wrote (open, one write, fsync, close: a save the user asked for waits for the disk
-// once).  `x_write` is the program's time over that bound; `us_per_tile` shows whether a
+// once; `x_write` writes over the old bytes of a file of the same length, `x_write_trunc`
+// opens it cut to length 0 first, as a plain save of a whole file does).  `x_write` is the program's time over that bound; `us_per_tile` shows whether a
 // save grows with the tiles it writes.
 #include <benchmark/benchmark.h>
 
@@ -88,10 +89,12 @@ double seconds(Clock::time_point a, Clock::time_point b) {
 // Plain write() of each of `files` (name, bytes): open, one write, optionally fsync, close.
 // The files keep their length from run to run, so nothing is cut (a cut to length 0 would
 // make ext4 start writing the file out at its close).
-void plainWrites(const fs::path& dir, const std::vector<std::vector<uint8_t>>& files, bool sync) {
+void plainWrites(const fs::path& dir, const std::vector<std::vector<uint8_t>>& files, bool sync,
+                 bool truncate = false) {
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string name = (dir / ("PLAIN" + std::to_string(i))).string();
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        const int fd =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0644);
         if (fd < 0) std::abort();
         if (::write(fd, files[i].data(), files[i].size()) != static_cast<ssize_t>(files[i].size()))
             std::abort();
@@ -162,7 +165,7 @@ void SaveBigPicture(benchmark::State& state) {
     const fs::path plain = s.disk.drive / "plain";
     fs::create_directories(plain);
     const std::vector<std::vector<uint8_t>> picture{fileBytes(s.disk.drive / "BIG.PIC")};
-    double ours = 0, bound = 0;
+    double ours = 0, bound = 0, truncated = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         s.p.start.fileName = "C:BIG.PIC";
@@ -170,11 +173,17 @@ void SaveBigPicture(benchmark::State& state) {
         const auto t1 = Clock::now();
         plainWrites(plain, picture, true);
         const auto t2 = Clock::now();
+        plainWrites(plain / "..", picture, true, true);
+        const auto t3 = Clock::now();
         ours += seconds(t0, t1);
         bound += seconds(t1, t2);
+        truncated += seconds(t2, t3);
     }
     report(state, ours, bound, static_cast<double>(state.iterations()),
            static_cast<double>(layers * tilesPerLayer));
+    // The same file written as a plain save of a file writes it: opened cut to length 0
+    // (O_TRUNC), one write, fsync.
+    state.counters["x_write_trunc"] = ours / truncated;
 }
 BENCHMARK(SaveBigPicture)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 
