@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/startup_fixture.h"
+#include "support/program_on_disk.h"
 #include "files/picture_file.h"
 #include "layers/big_picture.h"
 #include "layers/layers.h"

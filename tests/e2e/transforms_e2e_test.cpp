@@ -14,25 +14,10 @@ fs::path transformsDir(const std::string& name) {
     return homeWithPatterns("transforms-" + name);
 }
 
-// Runs "n" (the opening question) and `keys`, then compares the drawing area with
-// want(x, y); the dot cursor at (cursorX, cursorY) is drawn over it with XOR.
+// The picture after "n" and `keys` in a fresh home of its own (run_app.h).
 void expectPicture(const std::string& name, const std::string& keys,
                    const std::function<int(int, int)>& want, int cursorX = 150, int cursorY = 100) {
-    fs::path dir = transformsDir(name);
-    AppRun r = runScript(dir, "n " + keys + "\n");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    const std::vector<uint8_t> v = readBytes(dir / "video.bin");
-    ASSERT_EQ(v.size(), 16384u);
-    int wrong = 0;
-    for (int y = 0; y < 192; ++y)
-        for (int x = 0; x < 320; ++x) {
-            const bool cursor = x == cursorX && (y == cursorY || y == cursorY + 1);
-            const int expected = cursor ? want(x, y) ^ 3 : want(x, y);
-            if (modeOnePixel(v, x, y) != expected && ++wrong <= 5)
-                ADD_FAILURE() << name << ": pixel " << x << "," << y << " is "
-                              << modeOnePixel(v, x, y) << ", want " << expected;
-        }
-    EXPECT_EQ(wrong, 0) << name;
+    e2e::expectPicture(transformsDir(name), keys, want, cursorX, cursorY);
 }
 
 TEST(Transforms, VInvertsTheEmptyPictureToColourOne) {
@@ -77,6 +62,17 @@ TEST(Transforms, AQuarterTurnOfTheFilledAreaAboutTheCentre) {
     // (y, 192 - x), which is inside the area for 1 <= x <= 192.
     expectPicture("quarter", "F5 P 2 Enter 1 Enter y F1 Ctrl-R y",
                   [](int x, int y) { return x >= 1 && x <= 192 && y <= 191 ? 2 : 0; });
+}
+
+TEST(Transforms, TheRotateOfTheWholeDrawingAreaDrawsIt) {
+    // All colour 2, drawn in colour 2 (F10): r turns the pixels of the drawing colour.
+    // Pivot (160, 96), the block (0, 0)-(319, 191) erased and turned by 180 degrees: the
+    // pixel (k, r) lands on (320 - k, 192 - r), so column 0 and row 0 stay empty.  The
+    // cursor ends on the block's corner (319, 191).
+    expectPicture("rotate-all",
+                  "F5 P 2 Enter 1 Enter y F10 Right*10 Up*4 F1 r Left*160 Up*96 Enter Right*319 "
+                  "Down*191 Enter y \"1\" Enter \"180\" Enter y",
+                  [](int x, int y) { return x >= 1 && y >= 1 ? 2 : 0; }, 319, 191);
 }
 
 TEST(Transforms, ColourToPatternOverTheWholeArea) {

@@ -11,7 +11,7 @@
 
 #include <fstream>
 
-#include "core/startup_fixture.h"
+#include "support/program_on_disk.h"
 #include "support/pcbasic.h"
 #include "files/picture_file.h"
 #include "layers/big_picture.h"
@@ -48,14 +48,9 @@ struct Layers : ::testing::Test {
     ProgramOnDisk disk{"layers"};
     Program& p = disk.program;
     Machine& m = disk.machine;
-    fs::path work = disk.drive / "work";
+    fs::path work = disk.mapWorkDrive();
 
     Layers() {
-        fs::create_directories(work);
-        m.dos.mapDrive('B', work);
-        m.setMode(1);
-        p.start.startDrive = "C:";
-        p.start.dataPath = "B:";
         p.msg.extraText[2] = "TILE";
         p.msg.promptText[121] = "E";
         p.screen.workMode = 1;
