@@ -479,7 +479,8 @@ TEST_F(Layers, EveryLayersTilesSurviveASaveAndOpen) {
 // ---- the program killed in the middle of its writes --------------------------------
 
 // Runs `work` over and over in a child process and kills it (SIGKILL) at a different
-// moment each round, after its first complete run; `check` then looks at the drive.
+// moment each round, after its first two complete runs (a view move there and back has
+// written every tile once); `check` then looks at the drive.
 template <typename Work, typename Check>
 void killDuring(Work work, Check check) {
     for (int round = 0; round < 25; ++round) {
@@ -492,7 +493,7 @@ void killDuring(Work work, Check check) {
             try {
                 for (long i = 0;; ++i) {
                     work(i);
-                    if (i == 0 && ::write(ready[1], "r", 1) != 1) ::_exit(3);
+                    if (i == 1 && ::write(ready[1], "r", 1) != 1) ::_exit(3);
                 }
             } catch (...) {
                 ::_exit(2);
