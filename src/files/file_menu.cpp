@@ -13,6 +13,7 @@
 #include "program/key_reader.h"
 #include "store/reference_copy.h"
 #include "store/strip.h"
+#include "store/unsaved.h"
 #include "tools/groups.h"
 #include "ui/caption.h"
 #include "ui/colours.h"
@@ -113,6 +114,7 @@ Stage saveCommand(Program& p) {
     captionStep(p);
     putStripBack(p);
     savePicture(p);
+    noteSavedOrOpened(p, p.names.parsedPath + p.start.fileName, true);
     clearStrip(p);
     return Stage::undo;
 }
@@ -120,6 +122,7 @@ Stage saveCommand(Program& p) {
 void openPicture(Program& p) {
     askFileName(p, 16 + pictureKind);
     loadPicture(p);
+    noteSavedOrOpened(p, p.names.parsedPath + p.start.fileName, false);
     buildStatusText(p);
 }
 
@@ -167,7 +170,9 @@ Stage openWithReveal(Program& p) {
         default:
             throw RuntimeError(err::badFileMode);
     }
+    const std::string opened = p.names.parsedPath + p.start.fileName;
     revealImage(p);
+    noteSavedOrOpened(p, opened, false);
     return Stage::commandEnd;
 }
 
@@ -190,6 +195,7 @@ Stage newPicture(Program& p, bool keepTiles) {
     buildStatusText(p);
     takeReferenceCopy(p);
     clearPictureState(p);
+    noteNewPicture(p);
     ScreenState& s = p.screen;
     if (!(keepTiles && s.workMode == 1)) {
         resetWorkDrive(p);
@@ -341,6 +347,7 @@ Stage browsePictures(Program& p) {
         if (k.keyText.size() == 1 && k.keyCode == keyEnter) {
             p.msg.lastFileName[static_cast<size_t>(kind)] = p.start.fileName;
             applyStoredSettings(p);
+            if (kind == pictureKind) noteSavedOrOpened(p, p.start.fileName, false);
             buildStatusText(p);
             return Stage::commandEnd;
         }

@@ -6,6 +6,7 @@
 #include "store/block_image.h"
 #include "store/picture_file.h"
 #include "store/strip.h"
+#include "store/unsaved.h"
 
 namespace korv {
 
@@ -110,6 +111,7 @@ void takeReferenceCopy(Program& p) {
             keepQuarters(p);
             break;
     }
+    noteKept(p);
     automaticBackup(p);
 }
 
