@@ -332,6 +332,7 @@ int run(const Options& o) {
     }
     if (!o.headless) reportRecoveryPicture(recoveryPicturePath(startDir), std::cerr);
     Program program(machine);
+    program.start.firstRunDefaults = o.defaults;
     int code = exitDone;
     try {
         runProgram(program);

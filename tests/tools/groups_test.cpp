@@ -3,6 +3,7 @@
 #include "tools/groups.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <string>
 #include <utility>
@@ -191,8 +192,9 @@ std::vector<uint8_t> boxFinishedWith(const std::string& finish) {
     EXPECT_EQ(machine.video.pixel(105, 52), 0);
     // The drawing area: the first 96 rows of each bank.
     const auto& v = machine.video.bytes;
-    std::vector<uint8_t> area(v.begin(), v.begin() + 96 * 80);
-    area.insert(area.end(), v.begin() + 0x2000, v.begin() + 0x2000 + 96 * 80);
+    std::vector<uint8_t> area(2 * 96 * 80);
+    std::copy(v.begin(), v.begin() + 96 * 80, area.begin());
+    std::copy(v.begin() + 0x2000, v.begin() + 0x2000 + 96 * 80, area.begin() + 96 * 80);
     return area;
 }
 
