@@ -186,7 +186,9 @@ std::vector<uint8_t> boxFinishedWith(const std::string& finish) {
     // drawn again at (110, 55) after the command.
     for (int x = 100; x <= 110; ++x) {
         EXPECT_EQ(machine.video.pixel(x, 50), 1) << x;
-        if (x < 110) EXPECT_EQ(machine.video.pixel(x, 55), 1) << x;
+        if (x < 110) {
+            EXPECT_EQ(machine.video.pixel(x, 55), 1) << x;
+        }
     }
     for (int y = 50; y <= 55; ++y) EXPECT_EQ(machine.video.pixel(100, y), 1) << y;
     EXPECT_EQ(machine.video.pixel(105, 52), 0);
