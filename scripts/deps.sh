@@ -17,7 +17,7 @@ testPackages=(
   googletest libgtest-dev libbenchmark-dev   # the unit tests and the benchmarks
   libgd-dev                                  # the yardstick of one graphics benchmark
   python3-pcbasic                            # the reference interpreter of the differential tests
-  xvfb xauth                                 # the window tests on a virtual display
+  xvfb xauth xdotool                         # the window tests on a virtual display
   desktop-file-utils man-db lintian dpkg-dev # the installed tree and the Debian package
   emscripten chromium                        # the browser build and its test
 )

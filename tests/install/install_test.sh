@@ -63,7 +63,7 @@ check_tree "$scratch/unpacked" package
 ! readelf -S "$scratch/unpacked/usr/bin/korvantelix" | grep -qE '\.symtab|\.debug_'
 # Debian's own checks find no error in the package (warnings are allowed).
 if command -v lintian >/dev/null; then
-    lint=$(lintian --no-tag-display-limit "$deb" 2>&1 || true)
+    lint=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
     if grep -q '^E: ' <<<"$lint"; then
         echo "lintian reports errors:"; echo "$lint"; exit 1
     fi
