@@ -280,8 +280,11 @@ bool dispatch(Program& p, bool& newEntry) {
 // A first run with --defaults: the values the first page would show (normalised as
 // showing them does) are written as Ctrl-S writes them, and start-up goes on.
 bool keptDefaults(Program& p) {
-    if (!p.start.firstRunDefaults || p.error.setupFirstRun == 0) return false;
+    // Only the first opening of the run counts: later ones (Ctrl-S in the main loop)
+    // always show the screen.
+    const bool wanted = p.start.firstRunDefaults;
     p.start.firstRunDefaults = false;
+    if (!wanted || p.error.setupFirstRun == 0) return false;
     p.start.fileName.clear();
     resolveName(p);  // the configuration file lives in the start directory
     for (int i = 1; i <= firstPageItems; ++i) show(p, i);
