@@ -129,15 +129,17 @@ for line in "${lines[@]}"; do
     "cd build/web/site && python3 -m http.server"*) ;;
     "cmake --install build"*)
         DESTDIR=$scratch/root bash -c "$line" >/dev/null || fail "install failed"
-        [ -x "$(find "$scratch/root" -path '*/bin/korvantelix' | head -1)" ] ||
+        [ -x "$scratch/root/usr/local/bin/korvantelix" ] ||
             fail "no installed program"
         ;;
     "(cd build && cpack -G DEB)")
         before=$(date +%s)
         bash -c "$line" >/dev/null || fail "cpack failed"
-        deb=$(ls -t build/*.deb | head -1)
+        deb=$(ls -t build/*.deb)
+        deb=${deb%%$'\n'*}  # the newest
         [ "$(stat -c %Y "$deb")" -ge "$before" ] || fail "no new package"
-        dpkg-deb --info "$deb" | grep -q "Package: korvantelix" || fail "not the package"
+        info=$(dpkg-deb --info "$deb")  # (grep -q in a pipe would cut dpkg-deb off early)
+        grep -q "Package: korvantelix" <<<"$info" || fail "not the package"
         ;;
     "printf "*)
         bash -c "$line" || fail "status $?"
