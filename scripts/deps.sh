@@ -6,11 +6,11 @@
 # Add a package to the set whose task needs it; the test set always includes the run set.
 set -euo pipefail
 source "$(dirname "$0")/apt_install.sh"
-
 runPackages=(
   build-essential cmake pkg-config   # the compiler and the build
   libsdl2-dev                        # the window, keyboard, mouse and sound
   libpng-dev                         # PNG pictures (convert, screenshots)
+  libcairo2-dev                      # the printer's pages drawn as PDF
   console-data                       # the 8 x 8 screen font, built into the program
 )
 testPackages=(
@@ -19,6 +19,7 @@ testPackages=(
   python3-pcbasic                            # the reference interpreter of the differential tests
   xvfb xauth xdotool                         # the window tests on a virtual display
   desktop-file-utils man-db lintian dpkg-dev # the installed tree and the Debian package
+  poppler-utils                              # reading back the printer's PDF pages
   emscripten chromium                        # the browser build and its test
 )
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building and running the program needs (scripts/deps.sh run: the compiler,
-# cmake, SDL2, libpng and the console font; no test tools), builds the program and starts
+# cmake, SDL2, libpng, cairo and the console font; no test tools), builds the program and starts
 # it; arguments go to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -154,6 +154,7 @@ for line in "${lines[@]}"; do
             [ -s "$HOME/.local/share/korvantelix/B/CIRCLE.PIC" ] || fail "CIRCLE.PIC not saved"
             ;;
         *"-o circle.png") png circle.png 320x200 || fail "circle.png is not the picture" ;;
+        *"-o big.png --scale 3") png big.png 960x720 || fail "big.png is not 960 x 720" ;;
         *"-o CIRCLE.PIC")
             # The round trip gives the saved picture's pixels back (the video memory's
             # displayed bytes, after the 7-byte header).
