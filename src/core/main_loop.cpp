@@ -61,6 +61,12 @@ constexpr int ctrlLeft = 115, ctrlRight = 116, ctrlEnd = 117, ctrlPgDn = 118, ct
 
 bool toolIdle(const Program& p) { return p.loop.toolMode == ToolMode::none; }
 
+// A row whose action is one routine: it runs, and the key ends at `stage`.
+Stage runThen(Program& p, void (*action)(Program&), Stage stage) {
+    action(p);
+    return stage;
+}
+
 // The keep question after a command (or the silent keep of menuMode bit 0).
 Stage commandEndStage(Program& p) {
     // A text line being placed outlives the command that scrolled for it, not the next.
@@ -165,12 +171,6 @@ Stage padMove(Program& p) {
     return Stage::loopHead;
 }
 
-// 2: to the previous or next grid line.
-Stage gridLineKey(Program& p) {
-    gridLineJump(p);
-    return Stage::loopHead;
-}
-
 // 3: the shown coordinates off or on.
 Stage coordinatesToggle(Program& p) {
     p.units.coordinatesOff = static_cast<Int>(~p.units.coordinatesOff);
@@ -213,12 +213,6 @@ Stage scaleFromDistance(Program& p) {
     return Stage::screenRefresh;
 }
 
-// 8: the screen edges between wrap-around and stop.
-Stage edgesToggle(Program& p) {
-    toggleEdges(p);
-    return Stage::lineRefresh;
-}
-
 // 9: the pointing-device divisor.
 Stage pointerSpeedKey(Program& p) {
     p.prompt.inputMin = 1;
@@ -227,24 +221,6 @@ Stage pointerSpeedKey(Program& p) {
     p.interact.pointerKind = 0;
     setUpPointer(p);
     return Stage::screenRefresh;
-}
-
-// 10: the picture links.
-Stage linksKey(Program& p) {
-    goToLink(p);
-    return Stage::screenRefresh;
-}
-
-// 13: the cursor position into a memory slot.
-Stage savePositionKey(Program& p) {
-    savePosition(p);
-    return Stage::overlays;
-}
-
-// 14: a memory slot recalled.
-Stage recallPositionKey(Program& p) {
-    recallPosition(p);
-    return Stage::lineRefresh;
 }
 
 // 15, 16: the step one larger or smaller (no lower bound).
@@ -321,12 +297,6 @@ Stage cursorShapeKey(Program& p) {
     return Stage::lineRefresh;
 }
 
-// 26: the height of the drawing area.
-Stage drawingAreaHeightKey(Program& p) {
-    drawingAreaHeight(p);
-    return Stage::screenRefresh;
-}
-
 // 27: the prompt keys Ctrl-P, b, B, w, W, x and $.
 Stage promptKey(Program& p, int a) {
     switch (a) {
@@ -389,28 +359,11 @@ int workModeBefore(const Program& p) {
     return p.screen.workMode > 1 ? p.screen.workMode - 1 : p.screen.workMode;
 }
 
-// 30: the map of the big picture.
-Stage bigPictureMapKey(Program& p) {
-    bigPictureMap(p);
-    return Stage::undo;
-}
-
 // 33: Ctrl-R in mode 2, Alt-R in mode 1, Shift-Tab in both.
 bool isScreenModeSwitch(const Program& p, int a, int s) {
     return (a == key::ctrlR && p.screen.screenMode == 2) ||
            (s == scan::altR && p.screen.screenMode == 1) || s == scan::shiftTab;
 }
-Stage screenModeKey(Program& p) {
-    switchScreenMode(p);
-    return Stage::undo;
-}
-
-// 34: the time or the date on the screen.
-Stage clockKey(Program& p) {
-    askClockPosition(p);
-    return Stage::undo;
-}
-
 // 36: a step of 2, then the F9 step toggle.
 Stage stepOfTwoKey(Program& p) {
     p.cursor.stepSize = 2;
@@ -432,12 +385,6 @@ Stage secondColourKey(Program& p) {
     return Stage::lineRefresh;
 }
 
-// 39: the macro of the function-key table.
-Stage functionKeyMacroKey(Program& p) {
-    functionKeyMacro(p);
-    return Stage::lineRefresh;
-}
-
 // 41: the pending anchor nudged one step like a numeric keypad (7 8 9 up, 1 2 3 down).
 Stage nudgeAnchorKey(Program& p, int a) {
     int n = a - '1';
@@ -447,28 +394,11 @@ Stage nudgeAnchorKey(Program& p, int a) {
     return Stage::loopHead;
 }
 
-// 42: the strip cleared and the picture put back.
-Stage restoreKey(Program& p) {
-    clearStrip(p);
-    return Stage::undo;
-}
-
-// 43: the set-up screen.
-Stage setupKey(Program& p) {
-    setupScreen(p);
-    return Stage::undo;
-}
-
 // 44: l, L, Ctrl-L, Alt-L, Alt-J in work mode 1.
 bool isLayerKey(const Program& p, int a, int s) {
     return p.screen.workMode == 1 &&
            (a == 'l' || a == 'L' || a == key::ctrlL || s == scan::altL || s == scan::altJ);
 }
-Stage layerKey(Program& p) {
-    layerCommand(p);
-    return Stage::undo;
-}
-
 // 46: ? with no tool, when the pinned text or the menu box is there.
 bool isHelpKey(const Program& p, int a) {
     return a == '?' && toolIdle(p) && (!p.loop.pinnedText.empty() || p.menu.menuLevel != 0);
@@ -483,11 +413,6 @@ bool isMenuBoxKey(const Program& p, int a) {
     return a != 0 && p.start.helpKeys.find(static_cast<char>(a)) != std::string::npos &&
            toolIdle(p);
 }
-Stage menuBoxKey(Program& p) {
-    menuToggle(p);
-    return Stage::overlays;
-}
-
 // 48: with no tool and no text line placed: grid, cursor to the last anchor, show or
 // renew the reference picture.
 bool isIdleLetter(const Program& p, int a, int s) {
@@ -668,7 +593,8 @@ Stage dispatchKey(Program& p) {
     // 1 cursor pad
     if (s >= scan::home && s <= scan::pgDn) return padMove(p);
     // 2 Ctrl-Left, Ctrl-Right
-    if (s == scan::ctrlLeft || s == scan::ctrlRight) return gridLineKey(p);
+    if (s == scan::ctrlLeft || s == scan::ctrlRight)
+        return runThen(p, gridLineJump, Stage::loopHead);
     // 3 Alt-Q
     if (s == scan::altQ) return coordinatesToggle(p);
     // 4 Esc, n
@@ -680,19 +606,19 @@ Stage dispatchKey(Program& p) {
     // 7 Alt-M
     if (s == scan::altM && p.cursor.polarRadius > 0) return scaleFromDistance(p);
     // 8 _
-    if (a == '_') return edgesToggle(p);
+    if (a == '_') return runThen(p, toggleEdges, Stage::lineRefresh);
     // 9 j
     if (a == 'j') return pointerSpeedKey(p);
     // 10 J
-    if (a == 'J') return linksKey(p);
+    if (a == 'J') return runThen(p, goToLink, Stage::screenRefresh);
     // 11 Tab: as F9
     if (a == key::tab) s = k.scanCode = scan::f9;
     // 12 F9, F10
     if (s == scan::f9 || s == scan::f10) return functionKeyDispatch(p);
     // 13 Ctrl-Enter
-    if (a == key::ctrlEnter) return savePositionKey(p);
+    if (a == key::ctrlEnter) return runThen(p, savePosition, Stage::overlays);
     // 14 Alt-1..Alt-0
-    if (s >= scan::alt1 && s <= scan::alt0) return recallPositionKey(p);
+    if (s >= scan::alt1 && s <= scan::alt0) return runThen(p, recallPosition, Stage::lineRefresh);
     // 15, 16 + -
     if (a == '+' || a == '-') return stepSizeKey(p, a == '+' ? 1 : -1);
     // 17 q Q
@@ -712,7 +638,7 @@ Stage dispatchKey(Program& p) {
     // 25 Alt-C
     if (s == scan::altC) return cursorShapeKey(p);
     // 26 Alt-V
-    if (s == scan::altV) return drawingAreaHeightKey(p);
+    if (s == scan::altV) return runThen(p, drawingAreaHeight, Stage::screenRefresh);
     // 27 Ctrl-P b B w W x $
     if (isPromptKey(a)) return promptKey(p, a);
     // 28 any key, then on
@@ -720,15 +646,15 @@ Stage dispatchKey(Program& p) {
     // 29 Ctrl-End
     if (s == scan::ctrlEnd) return workModeKey(p, 2);
     // 30 Ctrl-Home
-    if (s == scan::ctrlHome) return bigPictureMapKey(p);
+    if (s == scan::ctrlHome) return runThen(p, bigPictureMap, Stage::undo);
     // 31 Ctrl-PgDn
     if (s == scan::ctrlPgDn) return workModeKey(p, p.screen.workMode % 3 + 1);
     // 32 Ctrl-PgUp
     if (s == scan::ctrlPgUp) return workModeKey(p, workModeBefore(p));
     // 33 Ctrl-R, Alt-R, Shift-Tab
-    if (isScreenModeSwitch(p, a, s)) return screenModeKey(p);
+    if (isScreenModeSwitch(p, a, s)) return runThen(p, switchScreenMode, Stage::undo);
     // 34 Alt-T, Alt-D
-    if (s == scan::altT || s == scan::altD) return clockKey(p);
+    if (s == scan::altT || s == scan::altD) return runThen(p, askClockPosition, Stage::undo);
     // 35 Alt-K
     if (s == scan::altK) return macroCommands(p);
     // 36 Shift-F9
@@ -738,23 +664,24 @@ Stage dispatchKey(Program& p) {
     // 38 Alt-F10
     if (s == scan::altF10) return secondColourKey(p);
     // 39 Shift-F1..Alt-F9
-    if (s >= scan::shiftF1 && s <= scan::altF9) return functionKeyMacroKey(p);
+    if (s >= scan::shiftF1 && s <= scan::altF9)
+        return runThen(p, functionKeyMacro, Stage::lineRefresh);
     // 40 F1..F8
     if (s >= scan::f1 && s <= scan::f8) return functionKeyDispatch(p);
     // 41 1..9
     if (a >= '1' && a <= '9') return nudgeAnchorKey(p, a);
     // 42 r R
-    if (a == 'r' || a == 'R') return restoreKey(p);
+    if (a == 'r' || a == 'R') return runThen(p, clearStrip, Stage::undo);
     // 43 Ctrl-S
-    if (a == key::ctrlS) return setupKey(p);
+    if (a == key::ctrlS) return runThen(p, setupScreen, Stage::undo);
     // 44 l L Ctrl-L Alt-L Alt-J
-    if (isLayerKey(p, a, s)) return layerKey(p);
+    if (isLayerKey(p, a, s)) return runThen(p, layerCommand, Stage::undo);
     // 45 Space, /
     if ((a == ' ' || a == '/') && toolIdle(p)) return functionKeyNumberPrompt(p);
     // 46 ?
     if (isHelpKey(p, a)) return helpKey(p);
     // 47 helpKeys
-    if (isMenuBoxKey(p, a)) return menuBoxKey(p);
+    if (isMenuBoxKey(p, a)) return runThen(p, menuToggle, Stage::overlays);
     // 48 g Ctrl-G Alt-G C s S U u
     if (isIdleLetter(p, a, s)) return idleLetter(p, a, s);
     // 49 k C c Ctrl-A z v Space /
