@@ -26,6 +26,7 @@
 #include "program/program.h"
 #include "core/startup.h"
 #include "files/picture_file.h"
+#include "files/history_file.h"
 #include "headless/headless_host.h"
 #include "home.h"
 #include "machine/machine.h"
@@ -346,9 +347,11 @@ int run(const Options& o) {
         if (!o.headless) return windowClosed(program, startDir);
     } catch (const RuntimeError& e) {
         // an error that nothing in the program handled
+        writeHistoryFile(program);
         writeSnapshots(machine, o);
         throw Failure{exitError, "run-time error " + std::to_string(e.code)};
     }
+    writeHistoryFile(program);  // the undo history for the next start
     writeSnapshots(machine, o);
     return code;
 }

@@ -12,11 +12,13 @@
 #include "errors/error_handler.h"
 #include "errors/recovery.h"
 #include "store/reference_copy.h"
+#include "store/undo_history.h"
 #include "ui/coordinates.h"
 #include "tools/curves.h"
 #include "macros/macro_commands.h"
 #include "links/picture_links.h"
 #include "core/group_dispatch.h"
+#include "core/history_keys.h"
 #include "files/picture_file.h"
 #include "ui/colours.h"
 #include "ui/cursor.h"
@@ -115,7 +117,10 @@ Stage screenRefreshStage(Program& p) {
 }
 
 Stage lineRefreshStage(Program& p) {
-    showBottomLine(p);
+    if (p.history.note.empty())
+        showBottomLine(p);
+    else
+        showBottomLineWithNote(p);
     p.prompt.inputMin = p.prompt.inputMax = 0;
     return Stage::loopHead;
 }
@@ -493,7 +498,9 @@ Stage dispatchKey(Program& p) {
     }
     if (p.screen.workMode == 1 &&
         (a == 'l' || a == 'L' || a == 12 || s == 38 || s == 36)) {  // 44
+        const std::string layers = p.picture.layerStates;
         layerCommand(p);
+        if (p.picture.layerStates != layers) noteLayerChange(p);
         return Stage::undo;
     }
     if ((a == ' ' || a == '/') && toolIdle(p)) return functionKeyNumberPrompt(p);  // 45
@@ -548,6 +555,7 @@ Stage dispatchKey(Program& p) {
         return Stage::screenRefresh;
     }
     if (a == keyEnter) return enterKey(p);  // 54
+    if (isHistoryKey(k)) return walkHistory(p);  // the undo history, past the table
     return Stage::screenRefresh;            // 55
 }
 

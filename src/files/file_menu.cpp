@@ -5,12 +5,14 @@
 
 #include "blocks/block_files.h"
 #include "files/picture_file.h"
+#include "files/recovery_offer.h"
 #include "files/reveal.h"
 #include "files/work_drive.h"
 #include "program/file_names.h"
 #include "program/helpers.h"
 #include "program/key_reader.h"
 #include "store/reference_copy.h"
+#include "store/undo_history.h"
 #include "store/strip.h"
 #include "tools/groups.h"
 #include "ui/colours.h"
@@ -110,6 +112,7 @@ Stage saveCommand(Program& p) {
     captionStep(p);
     putStripBack(p);
     savePicture(p);
+    pictureSaved(p, p.start.fileName);
     clearStrip(p);
     return Stage::undo;
 }
@@ -117,6 +120,7 @@ Stage saveCommand(Program& p) {
 void openPicture(Program& p) {
     askFileName(p, 16 + pictureKind);
     loadPicture(p);
+    expectOpenedPicture(p, p.start.fileName);
     buildStatusText(p);
 }
 
@@ -198,6 +202,7 @@ Stage newPicture(Program& p, bool keepTiles) {
         takeReferenceCopy(p);
         s.workMode = 1;
     }
+    markPictureSaved(p, "");  // a new picture has nothing to lose
     if (p.up.openingDialogue) p.up.openingDialogue(p);
     return Stage::groupReset;
 }

@@ -1,0 +1,76 @@
+#pragma once
+// The undo history kept on top of the reference copy, and what a host shows about the
+// picture: its name and whether it has changes that are not saved.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace korv {
+
+// The drawing area as the history keeps it: pixel rows 0..191, the 7,680 bytes of the
+// even rows (video offsets 0..7679) followed by those of the odd rows (8192..15871).
+constexpr size_t historyFrameBytes = 15360;
+using HistoryFrame = std::vector<uint8_t>;
+
+// One step: the exclusive-or of two neighbouring pictures, run-length coded (see
+// store/undo_history.h).  Applying it moves the picture either way.
+struct HistoryStep {
+    std::vector<uint8_t> delta;
+    uint64_t serial = 0;  // the order steps were made in, across every history
+};
+
+// Which picture a history belongs to: each work mode has its own, and in work mode 1 each
+// view of a big picture and each layer.
+struct HistoryKey {
+    int workMode = 1;
+    int viewRow = 0, viewColumn = 0, layer = 1;
+    auto operator<=>(const HistoryKey&) const = default;
+};
+
+// The pictures 0..steps.size() of one history, the newest last; `frame` is the picture
+// at `position`, the one the reference copy holds.
+struct PictureHistory {
+    HistoryFrame frame;
+    std::deque<HistoryStep> steps;
+    size_t position = 0;
+    uint64_t digest = 0;    // of `frame`
+    uint64_t lastUsed = 0;  // the serial when it last changed, for dropping whole histories
+};
+
+struct HistoryState {
+    std::map<HistoryKey, PictureHistory> histories;
+    // The memory the histories may take; the oldest steps go first.  Set by --undo-memory.
+    size_t limitBytes = size_t{8} << 20;
+    size_t bytesUsed = 0;
+    uint64_t nextSerial = 1;
+    bool fileDirty = false;  // changed since the history file was written
+    std::string note;        // "undo 3 of 17": shown once on the bottom line
+    HistoryFrame scratch;    // the drawing area read at each keep, kept to save allocations
+
+    // What a host reads to name the picture and ask before closing.  `unsavedChanges`:
+    // a kept result, an opened picture, a layer change or a step through the history
+    // changed the picture since the last save or open.  `pictureName`: the name the
+    // picture was last saved or opened under (B:\FIRST.PIC), empty for a new one.
+    bool unsavedChanges = false;
+    std::string pictureName;
+
+    // The picture as last saved or opened (its history and the digest of its drawing
+    // area), and whether a layer changed since.
+    HistoryKey savedKey;
+    uint64_t savedDigest = 0;
+    bool savedKnown = false;
+    bool layersChanged = false;
+    bool changedElsewhere = false;  // another history (work mode, view, layer) changed
+    // An opened picture becomes the saved state when the reference copy takes it.
+    std::string openedName;
+    uint64_t openedDigest = 0;
+    bool openPending = false;
+    // The recovery picture was opened: a save removes it from the start directory.
+    bool recoveryOpened = false;
+};
+
+}  // namespace korv
