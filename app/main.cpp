@@ -203,7 +203,7 @@ std::unique_ptr<Host> windowHost(const Options&) {
 std::filesystem::path setUpMachine(Machine& m, const Options& o) {
     std::map<char, std::filesystem::path> drives;
     try {
-        drives = prepareDrives(homeDirectory(o.home), o.drives, dataDirectory());
+        drives = prepareDrives(homeDirectory(o.home), o.drives, dataDirectory(), o.home.empty());
     } catch (const std::filesystem::filesystem_error& e) {
         throw Failure{exitError, e.what()};
     }

@@ -413,7 +413,11 @@ bool decodeHistoryFile(std::span<const uint8_t> bytes, HistoryState& h) {
         if (!r.has(4)) return false;
         HistoryKey key{r.in[r.at], r.in[r.at + 1], r.in[r.at + 2], r.in[r.at + 3]};
         r.at += 4;
-        if (key.workMode < 1 || key.workMode > 3 || histories.count(key)) return false;
+        // Only keys the program makes: views and layers belong to work mode 1.
+        const bool plain = key.viewRow == 0 && key.viewColumn == 0 && key.layer == 1;
+        if (key.workMode < 1 || key.workMode > 3 || (key.workMode != 1 && !plain) ||
+            key.layer < 1 || key.layer > 64 || histories.count(key))
+            return false;
         PictureHistory hist;
         hist.position = static_cast<size_t>(r.number(4));
         hist.lastUsed = r.number(8);
