@@ -333,6 +333,7 @@ int run(const Options& o) {
     }
     if (!o.headless) reportRecoveryPicture(recoveryPicturePath(startDir), std::cerr);
     Program program(machine);
+    if (o.undoMemory) program.history.limitBytes = static_cast<size_t>(*o.undoMemory) << 20;
     int code = exitDone;
     try {
         runProgram(program);
