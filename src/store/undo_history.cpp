@@ -58,17 +58,34 @@ void removeStepCost(HistoryState& h, const HistoryStep& s) {
     h.bytesUsed -= std::min(h.bytesUsed, stepCost(s));
 }
 
-// The picture the reference copy holds now, before it takes a new one: put back on the
-// screen for a moment in work modes 1 and 2 (work mode 3 brings its object back at the
-// top left of an empty screen, so its history starts from the empty picture).
-HistoryFrame referenceCopyFrame(Program& p) {
+// Row y of the drawing area in a frame.
+uint8_t* frameRow(HistoryFrame& frame, int y) {
+    return frame.data() + static_cast<size_t>(y % 2) * bankBytes + static_cast<size_t>(y / 2) * 80;
+}
+
+// `rows` rows of `rowBytes` bytes of an image array (after its two header words) into the
+// frame from row `top`, byte `left`; an array never taken yet leaves the frame as it is.
+void copyImage(const ImageArray& image, HistoryFrame& frame, int top, size_t left, size_t rowBytes,
+               int rows) {
+    if (image.size() * 2 < 4 + rowBytes * static_cast<size_t>(rows)) return;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(image.data()) + 4;
+    for (int r = 0; r < rows; ++r)
+        std::memcpy(frameRow(frame, top + r) + left, bytes + static_cast<size_t>(r) * rowBytes, rowBytes);
+}
+
+// The picture the reference copy holds now, before it takes a new one, read from its
+// image arrays (their rows are the video bytes, byte for byte).  Work mode 3 brings its
+// object back at the top left of an empty screen: its history starts from the empty
+// picture.
+HistoryFrame referenceCopyFrame(const Program& p) {
     HistoryFrame frame(historyFrameBytes, 0);
-    if (p.screen.workMode == 3 || !p.machine.video.graphics()) return frame;
-    auto& video = p.machine.video.bytes;
-    const auto screen = video;
-    restoreReferenceCopy(p);
-    readFrame(p, frame);
-    video = screen;
+    const ImageBuffers& b = p.images;
+    if (p.screen.workMode == 2) {
+        copyImage(b.screenBuffer, frame, 0, 0, 80, 192);
+    } else if (p.screen.workMode == 1) {
+        for (size_t i = 0; i < 4; ++i)
+            copyImage(b.quarterBuffer[i], frame, static_cast<int>(i / 2) * 96, (i % 2) * 40, 40, 96);
+    }
     return frame;
 }
 
