@@ -39,6 +39,12 @@ bool altKey(const Program& p, int scan) {
     return p.key.keyText.size() == 2 && p.key.keyCode == 0 && p.key.scanCode == scan;
 }
 
+// The name just completed as the user reads it: drive, directory and name (B:FIRST.PIC).
+std::string shownName(const Program& p) {
+    const std::string& name = p.start.fileName;
+    return name.find(':') == std::string::npos ? p.names.parsedPath + name : name;
+}
+
 void askFileName(Program& p, int message) {
     p.prompt.promptMsg = static_cast<Int>(message);
     fileNamePrompt(p);
@@ -108,19 +114,21 @@ Stage saveCommand(Program& p) {
         return Stage::undo;
     }
     askFileName(p, 32 + pictureKind);
+    const std::string name = shownName(p);
     restoreReferenceCopy(p);
     captionStep(p);
     putStripBack(p);
     savePicture(p);
-    pictureSaved(p, p.start.fileName);
+    pictureSaved(p, name);
     clearStrip(p);
     return Stage::undo;
 }
 
 void openPicture(Program& p) {
     askFileName(p, 16 + pictureKind);
+    const std::string name = shownName(p);
     loadPicture(p);
-    expectOpenedPicture(p, p.start.fileName);
+    expectOpenedPicture(p, name);
     buildStatusText(p);
 }
 
@@ -343,6 +351,7 @@ Stage browsePictures(Program& p) {
         if (k.keyText.size() == 1 && k.keyCode == keyEnter) {
             p.msg.lastFileName[static_cast<size_t>(kind)] = p.start.fileName;
             applyStoredSettings(p);
+            if (kind == pictureKind) expectOpenedPicture(p, shownName(p));
             buildStatusText(p);
             return Stage::commandEnd;
         }
