@@ -39,9 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         p.screen.viewRow = static_cast<korv::Int>(key.viewRow);
         p.screen.viewColumn = static_cast<korv::Int>(key.viewColumn);
         p.screen.activeLayer = static_cast<korv::Int>(key.layer);
-        const size_t steps = hist.steps.size();
+        // The first step may add the picture the reference copy holds (here none) as the
+        // newest; from the oldest, every step forward is there.
         while (korv::stepHistory(p, -1)) {
         }
+        const auto [undone, steps] = korv::historyPlace(p);
+        if (undone != steps) __builtin_trap();
         for (size_t i = 0; i < steps; ++i)
             if (!korv::stepHistory(p, +1)) __builtin_trap();
         if (korv::stepHistory(p, +1)) __builtin_trap();

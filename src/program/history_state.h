@@ -48,8 +48,11 @@ struct HistoryState {
     size_t bytesUsed = 0;
     uint64_t nextSerial = 1;
     bool fileDirty = false;  // changed since the history file was written
+    bool stepping = false;   // a step takes the reference copy of the picture it set
     std::string note;        // "undo 3 of 17": shown once on the bottom line
-    HistoryFrame scratch;    // the drawing area read at each keep, kept to save allocations
+    // The drawing area and the reference copy as read at each keep, kept to save
+    // allocations.
+    HistoryFrame scratch, held;
 
     // What a host reads to name the picture and ask before closing.  `unsavedChanges`:
     // a kept result, an opened picture, a layer change or a step through the history

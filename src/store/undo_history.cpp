@@ -77,8 +77,8 @@ void copyImage(const ImageArray& image, HistoryFrame& frame, int top, size_t lef
 // image arrays (their rows are the video bytes, byte for byte).  Work mode 3 brings its
 // object back at the top left of an empty screen: its history starts from the empty
 // picture.
-HistoryFrame referenceCopyFrame(const Program& p) {
-    HistoryFrame frame(historyFrameBytes, 0);
+void readReferenceCopy(const Program& p, HistoryFrame& frame) {
+    frame.assign(historyFrameBytes, 0);
     const ImageBuffers& b = p.images;
     if (p.screen.workMode == 2) {
         copyImage(b.screenBuffer, frame, 0, 0, 80, 192);
@@ -86,7 +86,6 @@ HistoryFrame referenceCopyFrame(const Program& p) {
         for (size_t i = 0; i < 4; ++i)
             copyImage(b.quarterBuffer[i], frame, static_cast<int>(i / 2) * 96, (i % 2) * 40, 40, 96);
     }
-    return frame;
 }
 
 void refreshUnsaved(Program& p) {
@@ -108,7 +107,7 @@ PictureHistory& historyFor(Program& p, const HistoryKey& key) {
     auto it = h.histories.find(key);
     if (it != h.histories.end()) return it->second;
     PictureHistory fresh;
-    fresh.frame = referenceCopyFrame(p);
+    readReferenceCopy(p, fresh.frame);
     fresh.digest = frameDigest(fresh.frame);
     fresh.lastUsed = h.nextSerial;
     h.bytesUsed += historyOverhead;
@@ -150,6 +149,20 @@ void pushFrame(HistoryState& h, PictureHistory& hist, HistoryFrame& next) {
     hist.frame.swap(next);
     hist.digest = frameDigest(hist.frame);
     hist.lastUsed = h.nextSerial;
+}
+
+// The reference copy can change without being taken (a big picture's view or layer
+// loaded into the quarters, another work mode's copy written by a command): that picture
+// becomes a step of its own before anything else, so that a step back from what the
+// user sees goes to what they saw before.  Work mode 3 cannot be read back this way.
+bool syncWithReferenceCopy(Program& p, const HistoryKey& key, PictureHistory& hist) {
+    HistoryState& h = p.history;
+    if (key.workMode == 3) return false;
+    readReferenceCopy(p, h.held);
+    if (h.held == hist.frame) return false;
+    pushFrame(h, hist, h.held);
+    keepWithinLimit(h, key);
+    return true;
 }
 
 // Bytes 0..3 little-endian writers and readers of the history file.
@@ -280,8 +293,10 @@ HistoryKey historyKeyOf(const Program& p) {
 
 void recordReferenceCopy(Program& p) {
     HistoryState& h = p.history;
+    if (h.stepping) return;  // the step's own copy of the picture it already holds
     const HistoryKey key = historyKeyOf(p);
     PictureHistory& hist = historyFor(p, key);
+    if (syncWithReferenceCopy(p, key, hist)) noteChange(p, key);
     readFrame(p, h.scratch);
     if (h.scratch != hist.frame) {
         pushFrame(h, hist, h.scratch);
@@ -296,6 +311,7 @@ bool stepHistory(Program& p, int direction) {
     HistoryState& h = p.history;
     const HistoryKey key = historyKeyOf(p);
     PictureHistory& hist = historyFor(p, key);
+    if (syncWithReferenceCopy(p, key, hist)) noteChange(p, key);
     if (direction < 0 && hist.position == 0) return false;
     if (direction > 0 && hist.position >= hist.steps.size()) return false;
     const size_t step = direction < 0 ? hist.position - 1 : hist.position;
@@ -304,7 +320,14 @@ bool stepHistory(Program& p, int direction) {
     hist.digest = frameDigest(hist.frame);
     hist.lastUsed = h.nextSerial;
     showFrame(p, hist.frame);
-    takeReferenceCopy(p);  // finds the picture it holds: no new step
+    h.stepping = true;
+    try {
+        takeReferenceCopy(p);
+    } catch (...) {
+        h.stepping = false;
+        throw;
+    }
+    h.stepping = false;
     noteChange(p, key);
     return true;
 }
@@ -378,12 +401,7 @@ void startHistory(Program& p) {
     HistoryState& h = p.history;
     const HistoryKey key = historyKeyOf(p);
     PictureHistory& hist = historyFor(p, key);
-    HistoryFrame start = referenceCopyFrame(p);
-    if (start != hist.frame) {
-        pushFrame(h, hist, start);
-        keepWithinLimit(h, key);
-        h.fileDirty = true;
-    }
+    if (syncWithReferenceCopy(p, key, hist)) h.fileDirty = true;
     h.savedKnown = true;
     h.savedKey = key;
     h.savedDigest = hist.digest;

@@ -183,15 +183,32 @@ TEST_F(History, WorstCasePicturesStayWithinTheLimitOldestFirst) {
 TEST_F(History, EachWorkModeAndEachViewHasItsOwn) {
     keep(1);
     keep(2);
+    const Bytes second = area();
     p.screen.workMode = 2;
     keep(3);
     EXPECT_EQ(historyPlace(p), (std::pair<size_t, size_t>{0, 1}));
     ASSERT_TRUE(stepHistory(p, -1));
-    EXPECT_EQ(area(), (draw(2), area()));  // work mode 2 started from the copy it held
+    EXPECT_EQ(area(), Bytes(historyFrameBytes, 0));  // work mode 2's copy was never taken
     p.screen.workMode = 1;
     EXPECT_EQ(historyPlace(p), (std::pair<size_t, size_t>{0, 2}));
     p.screen.viewColumn = 2;
     EXPECT_EQ(historyPlace(p), (std::pair<size_t, size_t>{0, 0}));
+}
+
+TEST_F(History, ACopyLoadedWithoutAKeepIsAStepOfItsOwn) {
+    keep(1);
+    keep(2);
+    const Bytes second = area();
+    // A view's tiles loaded into the quarters, as a big picture's view move does.
+    draw(5);
+    machine.graphics.get({0, 0}, {159, 95}, p.images.quarterBuffer[0]);
+    restoreReferenceCopy(p);
+    const Bytes loaded = area();
+    ASSERT_TRUE(stepHistory(p, -1));
+    EXPECT_EQ(area(), second);
+    EXPECT_EQ(historyPlace(p), (std::pair<size_t, size_t>{1, 3}));
+    ASSERT_TRUE(stepHistory(p, +1));
+    EXPECT_EQ(area(), loaded);
 }
 
 TEST_F(History, TheFileBringsEveryHistoryBackAndRefusesDamage) {
@@ -208,8 +225,13 @@ TEST_F(History, TheFileBringsEveryHistoryBackAndRefusesDamage) {
     ASSERT_TRUE(decodeHistoryFile(file, q.history));
     q.screen.workMode = 1;
     EXPECT_EQ(historyPlace(q), (std::pair<size_t, size_t>{1, 5}));
-    ASSERT_TRUE(stepHistory(q, +1));
-    draw(5);
+    // The new start's empty picture is the newest step; one back is where p stood.
+    startHistory(q);
+    EXPECT_EQ(historyPlace(q), (std::pair<size_t, size_t>{0, 5}));
+    EXPECT_EQ(Bytes(machine2.video.bytes.begin(), machine2.video.bytes.begin() + 7680),
+              Bytes(7680, 0));
+    ASSERT_TRUE(stepHistory(q, -1));
+    draw(4);
     EXPECT_EQ(Bytes(machine2.video.bytes.begin(), machine2.video.bytes.begin() + 7680),
               Bytes(machine.video.bytes.begin(), machine.video.bytes.begin() + 7680));
 
