@@ -45,4 +45,8 @@ void showBottomLineWithNote(Program& p) {
     st.statusText = status;
 }
 
+LayerChangeWatch::~LayerChangeWatch() {
+    if (p.picture.layerStates != before) noteLayerChange(p);
+}
+
 }  // namespace korv

@@ -3,6 +3,8 @@
 // steps back, Alt-= (the key with + on it, NUL + 131) steps forward again.  Both are
 // codes the keyboard gives through the classic BIOS interface that no test of the
 // dispatch and no menu (whose Alt variants have two-digit codes) takes.
+#include <string>
+
 #include "program/program.h"
 #include "program/stages.h"
 
@@ -17,5 +19,13 @@ bool isHistoryKey(const KeyState& k);
 Stage walkHistory(Program& p);
 // The bottom line, with the walk's place standing in for the status text once.
 void showBottomLineWithNote(Program& p);
+
+// Around a layer command: a change of the layer states counts as an unsaved change,
+// also when a prompt's Esc ends the command half-way.
+struct LayerChangeWatch {
+    Program& p;
+    std::string before;
+    ~LayerChangeWatch();
+};
 
 }  // namespace korv

@@ -12,7 +12,6 @@
 #include "errors/error_handler.h"
 #include "errors/recovery.h"
 #include "store/reference_copy.h"
-#include "store/undo_history.h"
 #include "ui/coordinates.h"
 #include "tools/curves.h"
 #include "macros/macro_commands.h"
@@ -498,9 +497,8 @@ Stage dispatchKey(Program& p) {
     }
     if (p.screen.workMode == 1 &&
         (a == 'l' || a == 'L' || a == 12 || s == 38 || s == 36)) {  // 44
-        const std::string layers = p.picture.layerStates;
+        const LayerChangeWatch watch{p, p.picture.layerStates};
         layerCommand(p);
-        if (p.picture.layerStates != layers) noteLayerChange(p);
         return Stage::undo;
     }
     if ((a == ' ' || a == '/') && toolIdle(p)) return functionKeyNumberPrompt(p);  // 45

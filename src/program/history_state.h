@@ -1,6 +1,6 @@
 #pragma once
-// The undo history kept on top of the reference copy, and what a host shows about the
-// picture: its name and whether it has changes that are not saved.
+// The undo history kept on top of the reference copy, and what the picture was when it
+// was last saved or opened (PictureState's `unsavedChanges` and `pictureFile` follow it).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -53,13 +53,6 @@ struct HistoryState {
     // The drawing area and the reference copy as read at each keep, kept to save
     // allocations.
     HistoryFrame scratch, held;
-
-    // What a host reads to name the picture and ask before closing.  `unsavedChanges`:
-    // a kept result, an opened picture, a layer change or a step through the history
-    // changed the picture since the last save or open.  `pictureName`: the name the
-    // picture was last saved or opened under (B:\FIRST.PIC), empty for a new one.
-    bool unsavedChanges = false;
-    std::string pictureName;
 
     // The picture as last saved or opened (its history and the digest of its drawing
     // area), and whether a layer changed since.

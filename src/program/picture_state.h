@@ -27,6 +27,13 @@ struct PictureState {
     std::string fileList;
     Int listPos = 1;
     Int showNames = 0;
+    // What a host reads to name the picture and to ask before closing.  Changes that no
+    // save holds: a kept result, an opened picture, a layer change or a step through the
+    // undo history since the last save or open (store/undo_history.h keeps it).  Then
+    // the name the picture was last saved or opened under, as the user reads it
+    // (B:FIRST.PIC; "" for a new picture).
+    bool unsavedChanges = false;
+    std::string pictureFile;
 };
 
 }  // namespace korv

@@ -92,7 +92,7 @@ void refreshUnsaved(Program& p) {
     HistoryState& h = p.history;
     const auto saved = h.histories.find(h.savedKey);
     const bool savedChanged = saved == h.histories.end() || saved->second.digest != h.savedDigest;
-    h.unsavedChanges = h.layersChanged || h.changedElsewhere || (h.savedKnown && savedChanged);
+    p.picture.unsavedChanges = h.layersChanged || h.changedElsewhere || (h.savedKnown && savedChanged);
 }
 
 // A history changed: elsewhere than the saved picture's, that counts until the next save.
@@ -126,7 +126,7 @@ void takeOpenedPicture(Program& p, const HistoryKey& key, const PictureHistory& 
     if (!h.openPending) return;
     h.openPending = false;
     if (hist.digest != h.openedDigest) return;  // the open was not kept
-    h.pictureName = h.openedName;
+    p.picture.pictureFile = h.openedName;
     h.savedKnown = true;
     h.savedKey = key;
     h.savedDigest = hist.digest;
@@ -374,7 +374,7 @@ void keepWithinLimit(HistoryState& h, const HistoryKey& current) {
 void markPictureSaved(Program& p, const std::string& name) {
     HistoryState& h = p.history;
     const HistoryKey key = historyKeyOf(p);
-    h.pictureName = name;
+    p.picture.pictureFile = name;
     h.savedKnown = true;
     h.savedKey = key;
     h.savedDigest = historyFor(p, key).digest;

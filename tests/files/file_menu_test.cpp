@@ -148,21 +148,21 @@ TEST_F(FileMenu, SaveAndOpenNameThePictureAndClearItsUnsavedChanges) {
     p.screen.workMode = 1;
     m.video.setPixel(5, 5, 1);
     takeReferenceCopy(p);
-    EXPECT_TRUE(p.history.unsavedChanges);
+    EXPECT_TRUE(p.picture.unsavedChanges);
     type({"b", ":", "f", "i", "r", "s", "t", enter, "y"});
     EXPECT_EQ(key("s"), Stage::undo);
-    EXPECT_FALSE(p.history.unsavedChanges);
-    EXPECT_EQ(p.history.pictureName, "B:FIRST.PIC");
+    EXPECT_FALSE(p.picture.unsavedChanges);
+    EXPECT_EQ(p.picture.pictureFile, "B:FIRST.PIC");
     m.video.setPixel(9, 9, 2);
     takeReferenceCopy(p);
-    EXPECT_TRUE(p.history.unsavedChanges);
+    EXPECT_TRUE(p.picture.unsavedChanges);
     // The open counts once it is kept (the keep question follows the open).
     type({"b", ":", "f", "i", "r", "s", "t", enter});
     EXPECT_EQ(key("o"), Stage::commandEnd);
-    EXPECT_TRUE(p.history.unsavedChanges);
+    EXPECT_TRUE(p.picture.unsavedChanges);
     takeReferenceCopy(p);
-    EXPECT_FALSE(p.history.unsavedChanges);
-    EXPECT_EQ(p.history.pictureName, "B:FIRST.PIC");
+    EXPECT_FALSE(p.picture.unsavedChanges);
+    EXPECT_EQ(p.picture.pictureFile, "B:FIRST.PIC");
 }
 
 TEST_F(FileMenu, BlankWithRevealClearsThePictureAndItsLinks) {

@@ -249,29 +249,29 @@ TEST_F(History, TheFileBringsEveryHistoryBackAndRefusesDamage) {
 TEST_F(History, UnsavedChangesFollowKeepsSavesOpensStepsAndLayers) {
     keep(1);
     markPictureSaved(p, "B:\\FIRST.PIC");
-    EXPECT_FALSE(p.history.unsavedChanges);
-    EXPECT_EQ(p.history.pictureName, "B:\\FIRST.PIC");
+    EXPECT_FALSE(p.picture.unsavedChanges);
+    EXPECT_EQ(p.picture.pictureFile, "B:\\FIRST.PIC");
     keep(2);
-    EXPECT_TRUE(p.history.unsavedChanges);
+    EXPECT_TRUE(p.picture.unsavedChanges);
     ASSERT_TRUE(stepHistory(p, -1));  // back at the picture saved
-    EXPECT_FALSE(p.history.unsavedChanges);
+    EXPECT_FALSE(p.picture.unsavedChanges);
     noteLayerChange(p);
-    EXPECT_TRUE(p.history.unsavedChanges);
+    EXPECT_TRUE(p.picture.unsavedChanges);
 
     // An open counts once the reference copy takes the opened picture.
     draw(8);
     expectOpenedPicture(p, "B:\\OTHER.PIC");
-    EXPECT_EQ(p.history.pictureName, "B:\\FIRST.PIC");
+    EXPECT_EQ(p.picture.pictureFile, "B:\\FIRST.PIC");
     takeReferenceCopy(p);
-    EXPECT_FALSE(p.history.unsavedChanges);
-    EXPECT_EQ(p.history.pictureName, "B:\\OTHER.PIC");
+    EXPECT_FALSE(p.picture.unsavedChanges);
+    EXPECT_EQ(p.picture.pictureFile, "B:\\OTHER.PIC");
     // An open that is not kept changes nothing.
     draw(9);
     expectOpenedPicture(p, "B:\\THIRD.PIC");
     restoreReferenceCopy(p);
     keep(10);
-    EXPECT_TRUE(p.history.unsavedChanges);
-    EXPECT_EQ(p.history.pictureName, "B:\\OTHER.PIC");
+    EXPECT_TRUE(p.picture.unsavedChanges);
+    EXPECT_EQ(p.picture.pictureFile, "B:\\OTHER.PIC");
 }
 
 }  // namespace
