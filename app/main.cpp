@@ -31,6 +31,7 @@
 #include "home.h"
 #include "machine/machine.h"
 #include "options.h"
+#include "printer_pdf.h"
 #include "render/renderer.h"
 #ifdef KORV_HAVE_SDL
 #include "sdl/sdl_host.h"
@@ -245,7 +246,8 @@ void writeFile(const std::string& path, const uint8_t* bytes, size_t count) {
     if (!out.flush()) throw Failure{exitError, "cannot write " + path};
 }
 
-// The printer's bytes of the whole run on paper: one PNG a page, white paper, dark ink.
+// The printer's bytes of the whole run on paper: one PNG a page, white paper, dark ink,
+// and all the pages as one PDF of vector dots beside them.
 void writePrinterPages(const Machine& m, const Options& o) {
     std::ifstream in(m.printer.output(), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
@@ -264,6 +266,12 @@ void writePrinterPages(const Machine& m, const Options& o) {
         } catch (const std::runtime_error& e) {
             throw Failure{exitError, e.what()};
         }
+    }
+    try {
+        if (n > 0) writePrinterPdf((std::filesystem::path(o.printerPages) / "pages.pdf").string(),
+                                   paper.pages());
+    } catch (const std::runtime_error& e) {
+        throw Failure{exitError, e.what()};
     }
 }
 

@@ -17,6 +17,7 @@
 #include "base/silent_host.h"
 #include "common/key_map.h"
 #include "common/window_settings.h"
+#include "convert/picture_blocks.h"
 #include "convert/picture_palette.h"
 #include "core/connect.h"
 #include "core/main_loop.h"
@@ -35,8 +36,21 @@ namespace fs = std::filesystem;
 
 // The home lives in the browser's storage (IndexedDB), loaded before the program starts.
 EM_JS(void, korv_mount_home, (const char* path), {
-    return Asyncify.handleSleep(
-        function(wakeUp) { Module.korvPage.mountHome(UTF8ToString(path), wakeUp, FS, IDBFS); });
+    return Asyncify.handleSleep(function(wakeUp) {
+        // A picture link in the address is decoded first (page/korv_link.js).
+        Promise.resolve(Module.korvLinkPending).then(function() {
+            Module.korvPage.mountHome(UTF8ToString(path), wakeUp, FS, IDBFS);
+        });
+    });
+});
+// The picture of a link onto B: once the drives are ready; the command file that opens
+// it (the program's command tail), or "".
+EM_JS(char*, korv_link_tail, (), {
+    var tail = Module.korvLinkImport ? Module.korvLinkImport() : "";
+    var size = lengthBytesUTF8(tail) + 1;
+    var at = _malloc(size);
+    stringToUTF8(tail, at, size);
+    return at;
 });
 EM_JS(void, korv_page_status, (const char* text, int failed),
       { Module.korvPage.status(UTF8ToString(text), failed != 0); });
@@ -102,6 +116,10 @@ int run() {
             return 1;
         }
     m.mouse.setInstalled(true);  // moved by the locked pointer (the page's script)
+    if (char* tail = korv_link_tail()) {
+        m.commandTail = tail;
+        std::free(tail);
+    }
     Program program(m);
     try {
         const Stage start = startUp(program);
@@ -305,6 +323,48 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* korv_picture_rgba(const char* path, int mode
         status(std::string(path) + ": " + error, true);
         return nullptr;
     }
+}
+
+// A picture from an image's pixels (the page's PNG import: the browser decodes the PNG,
+// app/convert makes the picture as `korvantelix convert` does): the picture file's size,
+// or 0 with the reason in korv_convert_message.  Without pixels only the size is checked
+// (1: a picture has that size).  `paletteBits` is a paletted PNG's bit depth, else 0.
+static std::vector<uint8_t> convertedFile;
+static std::string convertMessage;
+
+EMSCRIPTEN_KEEPALIVE int korv_picture_of_pixels(const uint8_t* rgba, int width, int height,
+                                               int paletteBits) {
+    convertedFile.clear();
+    // A paletted PNG's bit depth, as the converter takes it from the file.
+    const convert::ModeHint hint = paletteBits == 1   ? convert::ModeHint::twoColours
+                                   : paletteBits == 2 ? convert::ModeHint::fourColours
+                                                      : convert::ModeHint::none;
+    try {
+        if (!rgba) {
+            convert::PictureBlocks size(width, height, std::nullopt, hint);
+            return 1;
+        }
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const uint8_t* p = rgba + i * 4;
+            pixels[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+        }
+        convert::PictureFromPng picture = convert::pictureOfPixels(width, height, pixels, std::nullopt, hint);
+        convertedFile = std::move(picture.file);
+        convertMessage = picture.palette.name();
+        return static_cast<int>(convertedFile.size());
+    } catch (const convert::ConvertError& e) {
+        convertMessage = e.what();
+        return 0;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE const uint8_t* korv_converted() {
+    return convertedFile.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* korv_convert_message() {
+    return convertMessage.c_str();
 }
 
 // The per-key latency of `keys` cursor keys through the main loop of a second program:

@@ -441,10 +441,20 @@
       status(file.name + " " + importMessages[2] + ": not imported.", true);
       return;
     }
-    file.arrayBuffer().then((ab) => {
-      const r = importFile(file.name, new Uint8Array(ab));
+    // A PNG becomes a picture first (page/korv_png_import.js), then is imported as one.
+    const picture = /\.png$/i.test(file.name) && Module.korvPngToPicture
+      ? Module.korvPngToPicture(file)
+      : file.arrayBuffer().then((ab) => ({ name: file.name, bytes: new Uint8Array(ab) }));
+    picture.then((p) => {
+      if (p.error) {
+        status(file.name + ": " + p.error + "; not imported.", true);
+        canvas.focus();
+        return;
+      }
+      const r = importFile(p.name, p.bytes);
+      const from = p.palette ? " from " + file.name + " (" + p.palette + ")" : "";
       if (r.code === 0) {
-        sync((err) => { if (!err) status("B:" + r.name + " imported: F8 o opens it."); });
+        sync((err) => { if (!err) status("B:" + r.name + " imported" + from + ": F8 o opens it."); });
         listPictures();
       } else if (r.code === 4) {
         status("B:" + r.name + " kept as it was: not imported.");
