@@ -35,6 +35,8 @@
 #include "render/renderer.h"
 #ifdef KORV_HAVE_SDL
 #include "sdl/sdl_host.h"
+#include "window_drop.h"
+#include "window_link.h"
 #endif
 
 namespace korv {
@@ -119,6 +121,7 @@ SdlOptions windowOptions(const Options& o) {
         writeWindowSettings(windowSettingsPath(), WindowSettings{look, scanlines}, std::cerr);
     };
     window.fullscreen = o.fullscreen;
+    window.mouseCapture = o.mouseCapture;
     window.scaleMode = o.scale == "sharp" ? ScaleMode::sharp
                        : o.scale == "fit" ? ScaleMode::fit
                                           : ScaleMode::automatic;
@@ -126,7 +129,8 @@ SdlOptions windowOptions(const Options& o) {
     window.writePicture = [](const VideoMemory& video, const std::string& path) {
         std::array<uint8_t, 16384> bytes;
         std::copy(video.bytes.begin(), video.bytes.end(), bytes.begin());
-        convert::writePicturePng(path, bytes, convert::paletteOfRegisters(video), 1);
+        convert::writePicturePng(path, bytes, convert::paletteOfRegisters(video),
+                                 convert::ownPixels);
     };
     return window;
 }
@@ -173,6 +177,38 @@ int keyTestWindow(const Options& o) {
     return exitDone;
 }
 
+// The window's hooks into the program: the title, the close question, the pointing
+// mouse and files dropped on the window.
+void connectWindow(SdlHost& window, Program& program) {
+    const std::string home = setInEnvironment("HOME") ? std::getenv("HOME") : "";
+    ProgramHooks hooks;
+    hooks.title = [&program] { return pictureTitle(program); };
+    hooks.saves = [&program] { return static_cast<int>(program.picture.pictureSaves); };
+    hooks.savedMessage = [&program, home] { return pictureSavedMessage(program, home); };
+    hooks.unsaved = [&program] { return program.picture.unsavedChanges; };
+    hooks.save = [&program](std::string& error) { return saveForClose(program, error); };
+    hooks.aim = [&program] { return cursorAim(program); };
+    hooks.dropped = [&program](const std::string& path) {
+        // The current data drive's folder.
+        const std::string drive = program.start.dataPath.substr(0, 1);  // "B" of "B:"
+        std::filesystem::path dir;
+        try {
+            dir = program.machine.dos.resolve(program.start.dataPath, NameUse::directory).hostDir;
+        } catch (const RuntimeError&) {
+            return std::filesystem::path(path).filename().string() +
+                   " not imported: the data drive is not there";
+        }
+        return importDropped(path, dir, drive.empty() ? 'B' : drive[0]);
+    };
+    window.setProgramHooks(std::move(hooks));
+}
+
+void showInWindow(const Options& o, const std::string& message) {
+    if (o.headless || o.keyTest) return;
+    if (!setInEnvironment("DISPLAY") && !setInEnvironment("WAYLAND_DISPLAY")) return;
+    showMessageBox("KORVANTELIX", "KORVANTELIX cannot go on:\n" + message, true);
+}
+
 std::unique_ptr<Host> windowHost(const Options& o) {
     SdlOptions window = windowOptions(o);
     // Without a display SDL falls back to drivers that show nothing (or take over the
@@ -190,6 +226,8 @@ std::unique_ptr<Host> windowHost(const Options& o) {
     }
 }
 #else
+void showInWindow(const Options&, const std::string&) {}
+
 int keyTestWindow(const Options&) {
     throw Failure{exitError, "this build has no window host for the key test"};
 }
@@ -311,12 +349,16 @@ void runProgram(Program& program) {
     mainLoop(program, start);
 }
 
-// The window was closed before the program's own way out: the picture is kept.
-int windowClosed(Program& program, const std::filesystem::path& startDir) {
+// The window was closed before the program's own way out.  After the close question
+// (saved, or not saved on purpose) or with nothing unsaved the program just ends; a
+// close that could not be asked about keeps the picture.
+int windowClosed(Program& program, const std::filesystem::path& startDir, CloseKind kind) {
     const std::filesystem::path file = recoveryPicturePath(startDir);
     // The program's own backup picture first (the w key opens it again), then the
     // recovery picture that the next start points to.
     closingBackup(program);
+    if (kind == CloseKind::clean || kind == CloseKind::saved || kind == CloseKind::discarded)
+        return exitDone;
     try {
         if (!writeRecoveryPicture(program, file)) return exitDone;
     } catch (const std::exception& e) {
@@ -335,6 +377,13 @@ int run(const Options& o) {
     if (auto* w = dynamic_cast<SdlHost*>(host.get()))
         w->setMouseWanted([&machine] { return machine.mouse.read(); });
 #endif
+    CloseKind (*closeKindOf)(Host*) = [](Host*) { return CloseKind::unasked; };
+#ifdef KORV_HAVE_SDL
+    closeKindOf = [](Host* h) {
+        auto* w = dynamic_cast<SdlHost*>(h);
+        return w ? w->closeKind() : CloseKind::unasked;
+    };
+#endif
     if (auto* h = dynamic_cast<HeadlessHost*>(host.get())) {
         machine.mouse.setInstalled(h->usesMouse());
         h->plugDevices(machine);
@@ -342,6 +391,9 @@ int run(const Options& o) {
     if (!o.headless) reportRecoveryPicture(recoveryPicturePath(startDir), std::cerr);
     Program program(machine);
     if (o.undoMemory) program.history.limitBytes = static_cast<size_t>(*o.undoMemory) << 20;
+#ifdef KORV_HAVE_SDL
+    if (auto* w = dynamic_cast<SdlHost*>(host.get())) connectWindow(*w, program);
+#endif
     int code = exitDone;
     try {
         runProgram(program);
@@ -353,7 +405,7 @@ int run(const Options& o) {
         code = e.code;
     } catch (const HostQuit&) {
         // the script ran out (a normal end), or the window was closed
-        if (!o.headless) return windowClosed(program, startDir);
+        if (!o.headless) return windowClosed(program, startDir, closeKindOf(host.get()));
     } catch (const RuntimeError& e) {
         // an error that nothing in the program handled
         writeHistoryFile(program);
@@ -393,6 +445,8 @@ int mainWithArgs(const std::vector<std::string>& args) {
         return run(o);
     } catch (const Failure& f) {
         std::cerr << "korvantelix: " << f.message << "\n";
+        // Started from the desktop there is no standard error to read: a box says it too.
+        showInWindow(o, f.message);
         return f.code;
     }
 }

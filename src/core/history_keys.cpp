@@ -3,6 +3,7 @@
 #include <string>
 
 #include "store/undo_history.h"
+#include "store/unsaved.h"
 #include "ui/anchor.h"
 #include "ui/status_line.h"
 
@@ -46,7 +47,7 @@ void showBottomLineWithNote(Program& p) {
 }
 
 LayerChangeWatch::~LayerChangeWatch() {
-    if (p.picture.layerStates != before) noteLayerChange(p);
+    if (p.picture.layerStates != before) noteChanged(p);
 }
 
 }  // namespace korv

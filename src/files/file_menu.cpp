@@ -12,8 +12,8 @@
 #include "program/helpers.h"
 #include "program/key_reader.h"
 #include "store/reference_copy.h"
-#include "store/undo_history.h"
 #include "store/strip.h"
+#include "store/unsaved.h"
 #include "tools/groups.h"
 #include "ui/colours.h"
 #include "ui/exit_path.h"
@@ -37,12 +37,6 @@ constexpr int videoWords = 8192;
 
 bool altKey(const Program& p, int scan) {
     return p.key.keyText.size() == 2 && p.key.keyCode == 0 && p.key.scanCode == scan;
-}
-
-// The name just completed as the user reads it: drive, directory and name (B:FIRST.PIC).
-std::string shownName(const Program& p) {
-    const std::string& name = p.start.fileName;
-    return name.find(':') == std::string::npos ? p.names.parsedPath + name : name;
 }
 
 void askFileName(Program& p, int message) {
@@ -114,21 +108,20 @@ Stage saveCommand(Program& p) {
         return Stage::undo;
     }
     askFileName(p, 32 + pictureKind);
-    const std::string name = shownName(p);
     restoreReferenceCopy(p);
     captionStep(p);
     putStripBack(p);
     savePicture(p);
-    pictureSaved(p, name);
+    noteSavedOrOpened(p, p.names.parsedPath + p.start.fileName, true);
+    recoveryPictureSaved(p);
     clearStrip(p);
     return Stage::undo;
 }
 
 void openPicture(Program& p) {
     askFileName(p, 16 + pictureKind);
-    const std::string name = shownName(p);
     loadPicture(p);
-    expectOpenedPicture(p, name);
+    noteSavedOrOpened(p, p.names.parsedPath + p.start.fileName, false);
     buildStatusText(p);
 }
 
@@ -176,7 +169,9 @@ Stage openWithReveal(Program& p) {
         default:
             throw RuntimeError(err::badFileMode);
     }
+    const std::string opened = p.names.parsedPath + p.start.fileName;
     revealImage(p);
+    noteSavedOrOpened(p, opened, false);
     return Stage::commandEnd;
 }
 
@@ -199,6 +194,7 @@ Stage newPicture(Program& p, bool keepTiles) {
     buildStatusText(p);
     takeReferenceCopy(p);
     clearPictureState(p);
+    noteNewPicture(p);
     ScreenState& s = p.screen;
     if (!(keepTiles && s.workMode == 1)) {
         resetWorkDrive(p);
@@ -210,7 +206,6 @@ Stage newPicture(Program& p, bool keepTiles) {
         takeReferenceCopy(p);
         s.workMode = 1;
     }
-    markPictureSaved(p, "");  // a new picture has nothing to lose
     if (p.up.openingDialogue) p.up.openingDialogue(p);
     return Stage::groupReset;
 }
@@ -351,7 +346,7 @@ Stage browsePictures(Program& p) {
         if (k.keyText.size() == 1 && k.keyCode == keyEnter) {
             p.msg.lastFileName[static_cast<size_t>(kind)] = p.start.fileName;
             applyStoredSettings(p);
-            if (kind == pictureKind) expectOpenedPicture(p, shownName(p));
+            if (kind == pictureKind) noteSavedOrOpened(p, p.start.fileName, false);
             buildStatusText(p);
             return Stage::commandEnd;
         }

@@ -5,7 +5,6 @@
 #include "files/picture_file.h"
 #include "store/reference_copy.h"
 #include "store/strip.h"
-#include "store/undo_history.h"
 #include "ui/prompt.h"
 #include "ui/status_line.h"
 
@@ -80,8 +79,7 @@ void offerRecoveryPicture(Program& p) {
     buildStatusText(p);
 }
 
-void pictureSaved(Program& p, const std::string& name) {
-    markPictureSaved(p, name);
+void recoveryPictureSaved(Program& p) {
     if (!p.history.recoveryOpened) return;
     p.history.recoveryOpened = false;
     removeRecoveryPicture(p);

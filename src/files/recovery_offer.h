@@ -16,8 +16,7 @@ inline constexpr const char* recoveryPictureName = "RECOVER.PIC";
 // open it.
 void offerRecoveryPicture(Program& p);
 
-// A save under `name` succeeded: the picture counts as saved, and a recovery picture
-// that was opened has served its purpose.
-void pictureSaved(Program& p, const std::string& name);
+// A save succeeded: a recovery picture that was opened has served its purpose.
+void recoveryPictureSaved(Program& p);
 
 }  // namespace korv

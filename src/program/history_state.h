@@ -1,6 +1,5 @@
 #pragma once
-// The undo history kept on top of the reference copy, and what the picture was when it
-// was last saved or opened (PictureState's `unsavedChanges` and `pictureFile` follow it).
+// The undo history kept on top of the reference copy.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +36,6 @@ struct PictureHistory {
     HistoryFrame frame;
     std::deque<HistoryStep> steps;
     size_t position = 0;
-    uint64_t digest = 0;    // of `frame`
     uint64_t lastUsed = 0;  // the serial when it last changed, for dropping whole histories
 };
 
@@ -54,17 +52,6 @@ struct HistoryState {
     // allocations.
     HistoryFrame scratch, held;
 
-    // The picture as last saved or opened (its history and the digest of its drawing
-    // area), and whether a layer changed since.
-    HistoryKey savedKey;
-    uint64_t savedDigest = 0;
-    bool savedKnown = false;
-    bool layersChanged = false;
-    bool changedElsewhere = false;  // another history (work mode, view, layer) changed
-    // An opened picture becomes the saved state when the reference copy takes it.
-    std::string openedName;
-    uint64_t openedDigest = 0;
-    bool openPending = false;
     // The recovery picture was opened: a save removes it from the start directory.
     bool recoveryOpened = false;
 };

@@ -6,6 +6,7 @@
 #include "store/block_image.h"
 #include "store/strip.h"
 #include "store/undo_history.h"
+#include "store/unsaved.h"
 
 namespace korv {
 
@@ -111,6 +112,7 @@ void takeReferenceCopy(Program& p) {
             keepQuarters(p);
             break;
     }
+    noteKept(p);
     if (p.up.automaticBackup) p.up.automaticBackup(p);
 }
 

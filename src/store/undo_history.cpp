@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "store/reference_copy.h"
+#include "store/unsaved.h"
 
 namespace korv {
 
@@ -88,18 +89,9 @@ void readReferenceCopy(const Program& p, HistoryFrame& frame) {
     }
 }
 
-void refreshUnsaved(Program& p) {
-    HistoryState& h = p.history;
-    const auto saved = h.histories.find(h.savedKey);
-    const bool savedChanged = saved == h.histories.end() || saved->second.digest != h.savedDigest;
-    p.picture.unsavedChanges = h.layersChanged || h.changedElsewhere || (h.savedKnown && savedChanged);
-}
-
-// A history changed: elsewhere than the saved picture's, that counts until the next save.
-void noteChange(Program& p, const HistoryKey& key) {
-    if (p.history.savedKnown && !(key == p.history.savedKey)) p.history.changedElsewhere = true;
+// A history changed: the file is written again at the next chance.
+void noteChange(Program& p) {
     p.history.fileDirty = true;
-    refreshUnsaved(p);
 }
 
 PictureHistory& historyFor(Program& p, const HistoryKey& key) {
@@ -108,29 +100,9 @@ PictureHistory& historyFor(Program& p, const HistoryKey& key) {
     if (it != h.histories.end()) return it->second;
     PictureHistory fresh;
     readReferenceCopy(p, fresh.frame);
-    fresh.digest = frameDigest(fresh.frame);
     fresh.lastUsed = h.nextSerial;
     h.bytesUsed += historyOverhead;
-    PictureHistory& made = h.histories.emplace(key, std::move(fresh)).first->second;
-    if (!h.savedKnown) {
-        // The first picture the program works on has nothing to lose.
-        h.savedKnown = true;
-        h.savedKey = key;
-        h.savedDigest = made.digest;
-    }
-    return made;
-}
-
-void takeOpenedPicture(Program& p, const HistoryKey& key, const PictureHistory& hist) {
-    HistoryState& h = p.history;
-    if (!h.openPending) return;
-    h.openPending = false;
-    if (hist.digest != h.openedDigest) return;  // the open was not kept
-    p.picture.pictureFile = h.openedName;
-    h.savedKnown = true;
-    h.savedKey = key;
-    h.savedDigest = hist.digest;
-    h.layersChanged = h.changedElsewhere = false;
+    return h.histories.emplace(key, std::move(fresh)).first->second;
 }
 
 // The picture of `hist` becomes `next`: the steps after the current one are dropped and
@@ -147,7 +119,6 @@ void pushFrame(HistoryState& h, PictureHistory& hist, HistoryFrame& next) {
     hist.steps.push_back(std::move(step));
     hist.position = hist.steps.size();
     hist.frame.swap(next);
-    hist.digest = frameDigest(hist.frame);
     hist.lastUsed = h.nextSerial;
 }
 
@@ -296,28 +267,25 @@ void recordReferenceCopy(Program& p) {
     if (h.stepping) return;  // the step's own copy of the picture it already holds
     const HistoryKey key = historyKeyOf(p);
     PictureHistory& hist = historyFor(p, key);
-    if (syncWithReferenceCopy(p, key, hist)) noteChange(p, key);
+    if (syncWithReferenceCopy(p, key, hist)) noteChange(p);
     readFrame(p, h.scratch);
     if (h.scratch != hist.frame) {
         pushFrame(h, hist, h.scratch);
         keepWithinLimit(h, key);
-        noteChange(p, key);
+        noteChange(p);
     }
-    takeOpenedPicture(p, key, hist);
-    refreshUnsaved(p);
 }
 
 bool stepHistory(Program& p, int direction) {
     HistoryState& h = p.history;
     const HistoryKey key = historyKeyOf(p);
     PictureHistory& hist = historyFor(p, key);
-    if (syncWithReferenceCopy(p, key, hist)) noteChange(p, key);
+    if (syncWithReferenceCopy(p, key, hist)) noteChange(p);
     if (direction < 0 && hist.position == 0) return false;
     if (direction > 0 && hist.position >= hist.steps.size()) return false;
     const size_t step = direction < 0 ? hist.position - 1 : hist.position;
     applyDelta(hist.frame, hist.steps[step].delta);
     hist.position = direction < 0 ? hist.position - 1 : hist.position + 1;
-    hist.digest = frameDigest(hist.frame);
     hist.lastUsed = h.nextSerial;
     showFrame(p, hist.frame);
     h.stepping = true;
@@ -328,7 +296,8 @@ bool stepHistory(Program& p, int direction) {
         throw;
     }
     h.stepping = false;
-    noteChange(p, key);
+    noteChange(p);
+    noteChanged(p);  // a step changes the picture as a kept command does
     return true;
 }
 
@@ -371,42 +340,11 @@ void keepWithinLimit(HistoryState& h, const HistoryKey& current) {
     }
 }
 
-void markPictureSaved(Program& p, const std::string& name) {
-    HistoryState& h = p.history;
-    const HistoryKey key = historyKeyOf(p);
-    p.picture.pictureFile = name;
-    h.savedKnown = true;
-    h.savedKey = key;
-    h.savedDigest = historyFor(p, key).digest;
-    h.layersChanged = h.changedElsewhere = false;
-    h.openPending = false;
-    refreshUnsaved(p);
-}
-
-void expectOpenedPicture(Program& p, const std::string& name) {
-    HistoryState& h = p.history;
-    HistoryFrame opened;
-    readFrame(p, opened);
-    h.openedName = name;
-    h.openedDigest = frameDigest(opened);
-    h.openPending = true;
-}
-
-void noteLayerChange(Program& p) {
-    p.history.layersChanged = true;
-    refreshUnsaved(p);
-}
-
 void startHistory(Program& p) {
     HistoryState& h = p.history;
     const HistoryKey key = historyKeyOf(p);
     PictureHistory& hist = historyFor(p, key);
     if (syncWithReferenceCopy(p, key, hist)) h.fileDirty = true;
-    h.savedKnown = true;
-    h.savedKey = key;
-    h.savedDigest = hist.digest;
-    h.layersChanged = h.changedElsewhere = false;
-    refreshUnsaved(p);
 }
 
 std::vector<uint8_t> encodeHistoryFile(const HistoryState& h) {
@@ -460,8 +398,7 @@ bool decodeHistoryFile(std::span<const uint8_t> bytes, HistoryState& h) {
         if (!r.ok || !deltaValid(frame)) return false;
         hist.frame.assign(historyFrameBytes, 0);
         applyDelta(hist.frame, frame);
-        hist.digest = frameDigest(hist.frame);
-        const uint64_t steps = r.number(4);
+            const uint64_t steps = r.number(4);
         // Each step takes at least 12 bytes of the file.
         if (!r.ok || steps > (body.size() - r.at) / 12 || hist.position > steps) return false;
         for (uint64_t s = 0; s < steps; ++s) {

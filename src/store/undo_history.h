@@ -26,6 +26,7 @@ std::vector<uint8_t> encodeDelta(std::span<const uint8_t> from, std::span<const 
 bool deltaValid(std::span<const uint8_t> delta);
 // Applies a valid delta to `frame` (either direction: it is an exclusive-or).
 void applyDelta(std::span<uint8_t> frame, std::span<const uint8_t> delta);
+// The history file's checksum.
 uint64_t frameDigest(std::span<const uint8_t> frame);
 
 // The drawing area of video memory as a frame, and a frame put back into it.
@@ -49,14 +50,8 @@ std::pair<size_t, size_t> historyPlace(const Program& p);
 // histories fit their limit.
 void keepWithinLimit(HistoryState& h, const HistoryKey& current);
 
-// The state of the picture a host shows.  A save makes the current picture the saved
-// one under `name`; an open does so once the reference copy has taken the opened
-// picture; a new picture is saved-as-nothing.
-void markPictureSaved(Program& p, const std::string& name);
-void expectOpenedPicture(Program& p, const std::string& name);
-void noteLayerChange(Program& p);
 // After start-up: the history read from the work drive meets the picture the program
-// starts with, which becomes the newest step and counts as saved.
+// starts with, which becomes the newest step.
 void startHistory(Program& p);
 
 // The history file: every history, its steps and serials, with a checksum at the end.

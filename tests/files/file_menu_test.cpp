@@ -156,11 +156,8 @@ TEST_F(FileMenu, SaveAndOpenNameThePictureAndClearItsUnsavedChanges) {
     m.video.setPixel(9, 9, 2);
     takeReferenceCopy(p);
     EXPECT_TRUE(p.picture.unsavedChanges);
-    // The open counts once it is kept (the keep question follows the open).
     type({"b", ":", "f", "i", "r", "s", "t", enter});
     EXPECT_EQ(key("o"), Stage::commandEnd);
-    EXPECT_TRUE(p.picture.unsavedChanges);
-    takeReferenceCopy(p);
     EXPECT_FALSE(p.picture.unsavedChanges);
     EXPECT_EQ(p.picture.pictureFile, "B:FIRST.PIC");
 }

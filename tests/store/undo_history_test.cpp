@@ -7,6 +7,7 @@
 
 #include "platform/machine/fake_host.h"
 #include "store/reference_copy.h"
+#include "store/unsaved.h"
 
 namespace korv {
 namespace {
@@ -246,32 +247,13 @@ TEST_F(History, TheFileBringsEveryHistoryBackAndRefusesDamage) {
     EXPECT_FALSE(decodeHistoryFile(Bytes(file.begin(), file.end() - 9), cut));
 }
 
-TEST_F(History, UnsavedChangesFollowKeepsSavesOpensStepsAndLayers) {
+TEST_F(History, AStepIsAChangeNotSaved) {
     keep(1);
-    markPictureSaved(p, "B:\\FIRST.PIC");
+    noteSavedOrOpened(p, "B:\\FIRST.PIC", true);
     EXPECT_FALSE(p.picture.unsavedChanges);
+    ASSERT_TRUE(stepHistory(p, -1));
+    EXPECT_TRUE(p.picture.unsavedChanges);
     EXPECT_EQ(p.picture.pictureFile, "B:\\FIRST.PIC");
-    keep(2);
-    EXPECT_TRUE(p.picture.unsavedChanges);
-    ASSERT_TRUE(stepHistory(p, -1));  // back at the picture saved
-    EXPECT_FALSE(p.picture.unsavedChanges);
-    noteLayerChange(p);
-    EXPECT_TRUE(p.picture.unsavedChanges);
-
-    // An open counts once the reference copy takes the opened picture.
-    draw(8);
-    expectOpenedPicture(p, "B:\\OTHER.PIC");
-    EXPECT_EQ(p.picture.pictureFile, "B:\\FIRST.PIC");
-    takeReferenceCopy(p);
-    EXPECT_FALSE(p.picture.unsavedChanges);
-    EXPECT_EQ(p.picture.pictureFile, "B:\\OTHER.PIC");
-    // An open that is not kept changes nothing.
-    draw(9);
-    expectOpenedPicture(p, "B:\\THIRD.PIC");
-    restoreReferenceCopy(p);
-    keep(10);
-    EXPECT_TRUE(p.picture.unsavedChanges);
-    EXPECT_EQ(p.picture.pictureFile, "B:\\OTHER.PIC");
 }
 
 }  // namespace

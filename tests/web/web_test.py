@@ -507,6 +507,14 @@ def main():
         checked, bad = compare_canvas(b.eval("Module.korvCanvasBase64()"), frame)
         check(checked > 10000 and bad == 0,
               "canvas shows the frame at its placement (%d points, %d wrong)" % (checked, bad))
+        # The title names the saved picture (after saying for a moment what the save wrote),
+        # and with nothing unsaved, leaving the page asks nothing.
+        b.wait_for("document.title === 'WEBPIC.PIC \u2014 KORVANTELIX'", 15,
+                   "the saved picture's name in the page's title")
+        check(b.eval("Module._korv_unsaved()") == 0, "nothing unsaved after the save")
+        check(not b.eval("(() => { const e = new Event('beforeunload', {cancelable: true});"
+                         " window.dispatchEvent(e); return e.defaultPrevented; })()"),
+              "leaving the page after the save asks nothing")
 
         # Sound: a music string played in the foreground reaches the audio path, and the
         # program goes on once it has played (it does not wait forever).
@@ -558,6 +566,14 @@ def main():
         # The reloaded page is one without Web Audio (checked below).
         b.call("Page.addScriptToEvaluateOnNewDocument",
                source="delete window.AudioContext; delete window.webkitAudioContext;")
+        # Leaving asks exactly while there are unsaved changes (the mouse's clicks may have
+        # kept some); the reload itself must not wait for an answer.
+        unsaved = b.eval("Module._korv_unsaved()")
+        asks = b.eval("(() => { const e = new Event('beforeunload', {cancelable: true});"
+                      " window.dispatchEvent(e); return e.defaultPrevented; })()")
+        check(asks == (unsaved == 1),
+              "leaving the page asks exactly when there are unsaved changes (%d)" % unsaved)
+        b.eval("Module.korvLeaveWithoutAsking = true")
         b.eval("window.korvBeforeReload = true; location.reload()")
         b.wait_for("!window.korvBeforeReload && window.Module && Module.korvFirstFrameMillis > 0"
                    " && Module.korvIdle()",
@@ -662,10 +678,14 @@ def main():
 
         # Storage that refuses the write (a full quota): the page says so.
         b.eval("Module.FS.syncfs = (populate, done) => setTimeout(() => done(new Error('QuotaExceededError')), 0)")
-        err = b.eval("Module.korvSync().then(e => String(e))", await_promise=True)
+        # (A write the page started before, with the real storage, is let finish first.)
+        err, end = "busy", time.monotonic() + 10
+        while err == "busy" and time.monotonic() < end:
+            err = b.eval("Module.korvSync().then(e => String(e))", await_promise=True)
         check("Quota" in err and "failed" in b.eval("Module.korvStatus()")
               and b.eval("document.getElementById('status').className") == "failed",
-              "a failed storage write is shown on the page")
+              "a failed storage write is shown on the page (%s; %s)"
+              % (err, b.eval("Module.korvStatus()")))
 
         # The key latency, a figure (not a check): three runs, the first while the engine
         # still compiles the hot code; against the native benchmark run now.
