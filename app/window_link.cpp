@@ -1,6 +1,7 @@
 #include "window_link.h"
 
 #include "errors/error_handler.h"
+#include "ui/recovery_offer.h"
 #include "store/picture_file.h"
 #include "program/file_names.h"
 #include "program/stages.h"
@@ -135,6 +136,7 @@ CloseSave saveForClose(Program& p, std::string& error) {
         savePicture(p);
         p.screen.workMode = mode;
         noteSavedOrOpened(p, name, true);
+        recoveryPictureSaved(p);  // an opened recovery picture has served its purpose
         return CloseSave::saved;
     } catch (const ContinueAt&) {
         before.restore(p);

@@ -18,6 +18,7 @@
 #include "macros/macro_menu.h"
 #include "links/picture_links.h"
 #include "core/group_dispatch.h"
+#include "ui/history_keys.h"
 #include "store/picture_file.h"
 #include "ui/colours.h"
 #include "ui/cursor.h"
@@ -141,7 +142,10 @@ Stage screenRefreshStage(Program& p) {
 }
 
 Stage lineRefreshStage(Program& p) {
-    showBottomLine(p);
+    if (p.history.note.empty())
+        showBottomLine(p);
+    else
+        showBottomLineWithNote(p);
     p.prompt.inputMin = p.prompt.inputMax = 0;
     return Stage::loopHead;
 }
@@ -399,6 +403,12 @@ bool isLayerKey(const Program& p, int a, int s) {
     return p.screen.workMode == 1 &&
            (a == 'l' || a == 'L' || a == key::ctrlL || s == scan::altL || s == scan::altJ);
 }
+Stage layerKey(Program& p) {
+    const LayerChangeWatch watch{p, p.picture.layerStates};
+    layerCommand(p);
+    return Stage::undo;
+}
+
 // 46: ? with no tool, when the pinned text or the menu box is there.
 bool isHelpKey(const Program& p, int a) {
     return a == '?' && toolIdle(p) && (!p.loop.pinnedText.empty() || p.menu.menuLevel != 0);
@@ -675,7 +685,7 @@ Stage dispatchKey(Program& p) {
     // 43 Ctrl-S
     if (a == key::ctrlS) return runThen(p, setupScreen, Stage::undo);
     // 44 l L Ctrl-L Alt-L Alt-J
-    if (isLayerKey(p, a, s)) return runThen(p, layerCommand, Stage::undo);
+    if (isLayerKey(p, a, s)) return layerKey(p);
     // 45 Space, /
     if ((a == ' ' || a == '/') && toolIdle(p)) return functionKeyNumberPrompt(p);
     // 46 ?
@@ -694,6 +704,8 @@ Stage dispatchKey(Program& p) {
     if (isPenUpKey(p, a)) return penUpKey(p);
     // 54 Enter
     if (a == key::enter) return enterKey(p);
+    // past the table: the undo history's keys
+    if (isHistoryKey(k)) return walkHistory(p);
     // 55 any other key
     return Stage::screenRefresh;
 }

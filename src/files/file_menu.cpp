@@ -5,6 +5,7 @@
 
 #include "blocks/block_files.h"
 #include "store/picture_file.h"
+#include "ui/recovery_offer.h"
 #include "files/reveal.h"
 #include "print/printing.h"
 #include "store/work_drive.h"
@@ -115,6 +116,7 @@ Stage saveCommand(Program& p) {
     putStripBack(p);
     savePicture(p);
     noteSavedOrOpened(p, p.names.parsedPath + p.start.fileName, true);
+    recoveryPictureSaved(p);
     clearStrip(p);
     return Stage::undo;
 }

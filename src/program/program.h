@@ -51,6 +51,7 @@ struct Program {
     InteractState interact;
     RecoveryState recovery;
     ShapeState shape;
+    HistoryState history;
 
     // The routines of the families the services call back.
     Callbacks& calls;
