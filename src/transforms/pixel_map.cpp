@@ -1,0 +1,159 @@
+#include "transforms/pixel_map.h"
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "base/numeric.h"
+
+namespace korv {
+
+namespace {
+
+// The place of pixel (k, r), worked out as the renderer always has: the same float
+// operations in the same order, so the table and the loop agree to the last bit.
+struct Place {
+    int x, y;
+};
+
+inline Real rowV(const TurnGeometry& g, int r) {
+    return (static_cast<Real>(r) + g.offsetY) * g.sy * g.aspect;
+}
+
+inline Place placeOf(const TurnGeometry& g, Real py, Real px, int k) {
+    const Real u = static_cast<Real>(g.offsetX + k) * g.sx;
+    const int y = cint((g.n * u + py) / g.aspect);
+    const int x = cint(g.c * u + px);
+    return {x, y};
+}
+
+// A table entry: the video byte and the pixel's index in it (byte << 3 | x & 7), or one
+// of these two.
+constexpr int32_t offScreen = -1, overflows = -2;
+
+struct PixelTable {
+    bool valid = false;
+    TurnGeometry geometry;
+    int width = 0, height = 0, layoutWidth = 0, byteShift = 0;
+    std::vector<int32_t> entries;  // width x height, row by row
+};
+
+bool sameGeometry(const TurnGeometry& a, const TurnGeometry& b) {
+    // Bit for bit: the places are a function of these exact values.
+    return std::memcmp(&a.c, &b.c, sizeof(Real)) == 0 && std::memcmp(&a.n, &b.n, sizeof(Real)) == 0 &&
+           std::memcmp(&a.sx, &b.sx, sizeof(Real)) == 0 &&
+           std::memcmp(&a.sy, &b.sy, sizeof(Real)) == 0 &&
+           std::memcmp(&a.aspect, &b.aspect, sizeof(Real)) == 0 && a.offsetX == b.offsetX &&
+           a.pivotX == b.pivotX && std::memcmp(&a.offsetY, &b.offsetY, sizeof(Real)) == 0 &&
+           std::memcmp(&a.pivotY, &b.pivotY, sizeof(Real)) == 0;
+}
+
+void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width, int height) {
+    const VideoMemory::PixelLayout& l = v.layout();
+    t.valid = false;
+    t.entries.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int r = 0; r < height; ++r) {
+        const Real vr = rowV(g, r);
+        const Real py = g.c * vr + g.pivotY * g.aspect;
+        const Real px = static_cast<Real>(g.pivotX) - g.n * vr;
+        int32_t* out = t.entries.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
+        for (int k = 0; k < width; ++k) {
+            int32_t e;
+            try {
+                const Place at = placeOf(g, py, px, k);
+                e = v.inside(at.x, at.y)
+                        ? static_cast<int32_t>(
+                              ((VideoMemory::rowStart[static_cast<size_t>(at.y)] +
+                                (at.x >> l.byteShift))
+                               << 3) |
+                              (at.x & 7))
+                        : offScreen;
+            } catch (const RuntimeError&) {
+                e = overflows;
+            }
+            out[k] = e;
+        }
+    }
+    t.geometry = g;
+    t.width = width;
+    t.height = height;
+    t.layoutWidth = l.width;
+    t.byteShift = l.byteShift;
+    t.valid = true;
+}
+
+}  // namespace
+
+void drawTurnedPixels(VideoMemory& v, const TurnGeometry& g, const ImagePixels& image,
+                      bool onlyDrawColour, int drawColour) {
+    const int width = image.width();
+    for (int r = 0; r < image.height(); ++r) {
+        const Real vr = rowV(g, r);
+        const Real py = g.c * vr + g.pivotY * g.aspect;
+        const Real px = static_cast<Real>(g.pivotX) - g.n * vr;
+        for (int k = 0; k < width; ++k) {
+            const int colour = image.get(k, r);
+            if (colour == 0) continue;
+            if (onlyDrawColour && colour != drawColour) continue;
+            const Place at = placeOf(g, py, px, k);
+            if (v.inside(at.x, at.y)) v.setPixel(at.x, at.y, colour);
+        }
+    }
+}
+
+void drawTurnedPixelsMapped(VideoMemory& v, const TurnGeometry& g, const ImagePixels& image,
+                            bool onlyDrawColour, int drawColour) {
+    // A few tables, so that commands taking turns (a quarter turn, then a rotate) each
+    // find theirs; the one used longest ago is built anew.
+    thread_local std::array<PixelTable, 4> tables;
+    thread_local std::array<unsigned, 4> lastUse{};
+    thread_local unsigned uses = 0;
+    const int width = image.width(), height = image.height();
+    const VideoMemory::PixelLayout& l = v.layout();
+    size_t pick = 0;
+    bool found = false;
+    for (size_t i = 0; i < tables.size() && !found; ++i) {
+        const PixelTable& t = tables[i];
+        if (t.valid && t.width == width && t.height == height && t.layoutWidth == l.width &&
+            t.byteShift == l.byteShift && sameGeometry(t.geometry, g)) {
+            pick = i;
+            found = true;
+        } else if (lastUse[i] < lastUse[pick]) {
+            pick = i;
+        }
+    }
+    PixelTable& table = tables[pick];
+    lastUse[pick] = ++uses;
+    if (!found) build(table, v, g, width, height);
+    const int bits = image.bitsPerPixel();
+    const int perByte = 8 / bits;
+    const unsigned pixelMask = (1u << bits) - 1;
+    uint8_t* out = v.bytes.data();
+    for (int r = 0; r < height; ++r) {
+        const uint8_t* in = image.row(r);
+        const int32_t* e = table.entries.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
+        for (int k0 = 0; k0 < width; k0 += perByte) {
+            const unsigned b = *in++;
+            if (b == 0) continue;  // a byte of colour 0 sets nothing
+            const int end = k0 + perByte < width ? k0 + perByte : width;
+            for (int k = k0; k < end; ++k) {
+                const int colour =
+                    static_cast<int>((b >> (8 - bits - (k - k0) * bits)) & pixelMask);
+                if (colour == 0) continue;
+                if (onlyDrawColour && colour != drawColour) continue;
+                const int32_t at = e[k];
+                if (at >= 0) {
+                    uint8_t& p = out[at >> 3];
+                    p = static_cast<uint8_t>(p ^ ((p ^ l.patterns[colour & 3]) & l.masks[at & 7]));
+                } else if (at == overflows) {
+                    // The loop raises the error at this pixel after the same writes: run
+                    // it, which sets the pixels already set again and then fails here.
+                    drawTurnedPixels(v, g, image, onlyDrawColour, drawColour);
+                    return;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace korv
