@@ -27,14 +27,18 @@ inline Place placeOf(const TurnGeometry& g, Real py, Real px, int k) {
     return {x, y};
 }
 
-// A table entry: the video byte and the pixel's index in it (byte << 3 | x & 7), or one
-// of these two.
-constexpr int32_t offScreen = -1, overflows = -2;
+// A table entry: the video byte and the pixel's bits in it (byte << 8 | mask), or one of
+// these two.
+constexpr int32_t overflows = -2;
+// A place off the screen: the spare byte past the video memory in the copy the drawing
+// works on, so that the loop writes without testing.
+constexpr int32_t offScreen = VideoMemory::size << 8;
 
 struct PixelTable {
     bool valid = false;
     TurnGeometry geometry;
     int width = 0, height = 0, layoutWidth = 0, byteShift = 0;
+    bool overflow = false;  // some place raises the overflow error
     std::vector<int32_t> entries;  // width x height, row by row
 };
 
@@ -51,6 +55,7 @@ bool sameGeometry(const TurnGeometry& a, const TurnGeometry& b) {
 void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width, int height) {
     const VideoMemory::PixelLayout& l = v.layout();
     t.valid = false;
+    t.overflow = false;
     t.entries.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int r = 0; r < height; ++r) {
         const Real vr = rowV(g, r);
@@ -65,11 +70,12 @@ void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width
                         ? static_cast<int32_t>(
                               ((VideoMemory::rowStart[static_cast<size_t>(at.y)] +
                                 (at.x >> l.byteShift))
-                               << 3) |
-                              (at.x & 7))
+                               << 8) |
+                              l.masks[at.x & 7])
                         : offScreen;
             } catch (const RuntimeError&) {
                 e = overflows;
+                t.overflow = true;
             }
             out[k] = e;
         }
@@ -80,6 +86,44 @@ void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width
     t.layoutWidth = l.width;
     t.byteShift = l.byteShift;
     t.valid = true;
+}
+
+// The table's pixels one by one, for a table with places that fail: the error comes at
+// the first such pixel that is drawn, after the same writes as the loop's.
+void drawWithTests(VideoMemory& v, const TurnGeometry& g, const ImagePixels& image,
+                   bool onlyDrawColour, int drawColour, const PixelTable& table) {
+    const VideoMemory::PixelLayout& l = v.layout();
+    const int width = image.width(), height = image.height();
+    const int bits = image.bitsPerPixel();
+    const int perByte = 8 / bits;
+    const unsigned pixelMask = (1u << bits) - 1;
+    uint8_t* out = v.bytes.data();
+    for (int r = 0; r < height; ++r) {
+        const uint8_t* in = image.row(r);
+        const int32_t* e = table.entries.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
+        for (int k0 = 0; k0 < width; k0 += perByte) {
+            const unsigned b = *in++;
+            if (b == 0) continue;
+            const int end = k0 + perByte < width ? k0 + perByte : width;
+            for (int k = k0; k < end; ++k) {
+                const int colour =
+                    static_cast<int>((b >> (8 - bits - (k - k0) * bits)) & pixelMask);
+                if (colour == 0) continue;
+                if (onlyDrawColour && colour != drawColour) continue;
+                const int32_t at = e[k];
+                if (at == overflows) {
+                    // The loop raises the error at this pixel after the same writes: run
+                    // it, which sets the pixels already set again and then fails here.
+                    drawTurnedPixels(v, g, image, onlyDrawColour, drawColour);
+                    return;
+                }
+                if (at != offScreen) {
+                    uint8_t& p = out[at >> 8];
+                    p = static_cast<uint8_t>(p ^ ((p ^ l.patterns[colour & 3]) & (at & 0xFF)));
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -128,7 +172,18 @@ void drawTurnedPixelsMapped(VideoMemory& v, const TurnGeometry& g, const ImagePi
     const int bits = image.bitsPerPixel();
     const int perByte = 8 / bits;
     const unsigned pixelMask = (1u << bits) - 1;
-    uint8_t* out = v.bytes.data();
+    if (table.overflow) {
+        drawWithTests(v, g, image, onlyDrawColour, drawColour, table);
+        return;
+    }
+    // Without a place that fails, every pixel is one write: a pixel that sets nothing
+    // (colour 0, another colour than the drawing colour when only that one is drawn, or
+    // off the screen) writes its byte back unchanged, or the spare byte.
+    std::array<uint8_t, VideoMemory::size + 1> work;
+    std::memcpy(work.data(), v.bytes.data(), VideoMemory::size);
+    std::array<uint8_t, 4> drawn{};  // 0xFF for a colour that is drawn
+    for (unsigned colour = 1; colour <= pixelMask; ++colour)
+        drawn[colour] = !onlyDrawColour || static_cast<int>(colour) == drawColour ? 0xFF : 0;
     for (int r = 0; r < height; ++r) {
         const uint8_t* in = image.row(r);
         const int32_t* e = table.entries.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
@@ -136,24 +191,17 @@ void drawTurnedPixelsMapped(VideoMemory& v, const TurnGeometry& g, const ImagePi
             const unsigned b = *in++;
             if (b == 0) continue;  // a byte of colour 0 sets nothing
             const int end = k0 + perByte < width ? k0 + perByte : width;
-            for (int k = k0; k < end; ++k) {
-                const int colour =
-                    static_cast<int>((b >> (8 - bits - (k - k0) * bits)) & pixelMask);
-                if (colour == 0) continue;
-                if (onlyDrawColour && colour != drawColour) continue;
+            int shift = 8 - bits;
+            for (int k = k0; k < end; ++k, shift -= bits) {
+                const unsigned colour = (b >> shift) & pixelMask;
                 const int32_t at = e[k];
-                if (at >= 0) {
-                    uint8_t& p = out[at >> 3];
-                    p = static_cast<uint8_t>(p ^ ((p ^ l.patterns[colour & 3]) & l.masks[at & 7]));
-                } else if (at == overflows) {
-                    // The loop raises the error at this pixel after the same writes: run
-                    // it, which sets the pixels already set again and then fails here.
-                    drawTurnedPixels(v, g, image, onlyDrawColour, drawColour);
-                    return;
-                }
+                uint8_t& p = work[static_cast<size_t>(at >> 8)];
+                const unsigned m = static_cast<unsigned>(at) & drawn[colour];
+                p = static_cast<uint8_t>(p ^ ((p ^ l.patterns[colour]) & m));
             }
         }
     }
+    std::memcpy(v.bytes.data(), work.data(), VideoMemory::size);
 }
 
 }  // namespace korv
