@@ -126,6 +126,51 @@ void drawWithTests(VideoMemory& v, const TurnGeometry& g, const ImagePixels& ima
     }
 }
 
+// One write a pixel into `work` (the video memory and its spare byte).  Bits is the
+// block's bits a pixel when known here (the whole bytes of a row unrolled), else 0.
+template <int Bits>
+void drawRows(uint8_t* work, const PixelTable& table, const ImagePixels& image,
+              const std::array<uint8_t, 4>& drawn, const uint8_t (&patterns)[4]) {
+    const int bits = Bits != 0 ? Bits : image.bitsPerPixel();
+    const int perByte = 8 / bits;
+    const unsigned pixelMask = (1u << bits) - 1;
+    const int width = table.width;
+    // The byte last written stays in a register while the next pixels land in it too
+    // (neighbours often do), instead of each waiting for the write before it.
+    size_t at0 = VideoMemory::size;  // the spare byte
+    unsigned byte0 = work[at0];
+    auto one = [&](unsigned colour, int32_t at) {
+        const size_t a = static_cast<size_t>(at >> 8);
+        if (a != at0) {
+            work[at0] = static_cast<uint8_t>(byte0);
+            at0 = a;
+            byte0 = work[a];
+        }
+        const unsigned m = static_cast<unsigned>(at) & drawn[colour];
+        byte0 = byte0 ^ ((byte0 ^ patterns[colour]) & m);
+    };
+    const int whole = Bits != 0 ? width / perByte : 0;
+    for (int r = 0; r < table.height; ++r) {
+        const uint8_t* in = image.row(r);
+        const int32_t* e = table.entries.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
+        int k0 = 0;
+        for (int byte = 0; byte < whole; ++byte, k0 += perByte) {
+            const unsigned b = in[byte];
+            if (b == 0) continue;  // a byte of colour 0 sets nothing
+            for (int j = 0; j < 8 / (Bits != 0 ? Bits : 8); ++j)
+                one((b >> (8 - bits - j * bits)) & pixelMask, e[k0 + j]);
+        }
+        for (; k0 < width; k0 += perByte) {
+            const unsigned b = in[k0 / perByte];
+            if (b == 0) continue;
+            const int end = k0 + perByte < width ? k0 + perByte : width;
+            for (int k = k0; k < end; ++k)
+                one((b >> (8 - bits - (k - k0) * bits)) & pixelMask, e[k]);
+        }
+    }
+    work[at0] = static_cast<uint8_t>(byte0);
+}
+
 }  // namespace
 
 void drawTurnedPixels(VideoMemory& v, const TurnGeometry& g, const ImagePixels& image,
@@ -181,26 +226,16 @@ void drawTurnedPixelsMapped(VideoMemory& v, const TurnGeometry& g, const ImagePi
     // off the screen) writes its byte back unchanged, or the spare byte.
     std::array<uint8_t, VideoMemory::size + 1> work;
     std::memcpy(work.data(), v.bytes.data(), VideoMemory::size);
+    work[VideoMemory::size] = 0;
     std::array<uint8_t, 4> drawn{};  // 0xFF for a colour that is drawn
     for (unsigned colour = 1; colour <= pixelMask; ++colour)
         drawn[colour] = !onlyDrawColour || static_cast<int>(colour) == drawColour ? 0xFF : 0;
-    for (int r = 0; r < height; ++r) {
-        const uint8_t* in = image.row(r);
-        const int32_t* e = table.entries.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
-        for (int k0 = 0; k0 < width; k0 += perByte) {
-            const unsigned b = *in++;
-            if (b == 0) continue;  // a byte of colour 0 sets nothing
-            const int end = k0 + perByte < width ? k0 + perByte : width;
-            int shift = 8 - bits;
-            for (int k = k0; k < end; ++k, shift -= bits) {
-                const unsigned colour = (b >> shift) & pixelMask;
-                const int32_t at = e[k];
-                uint8_t& p = work[static_cast<size_t>(at >> 8)];
-                const unsigned m = static_cast<unsigned>(at) & drawn[colour];
-                p = static_cast<uint8_t>(p ^ ((p ^ l.patterns[colour]) & m));
-            }
-        }
-    }
+    if (bits == 2)
+        drawRows<2>(work.data(), table, image, drawn, l.patterns);
+    else if (bits == 1)
+        drawRows<1>(work.data(), table, image, drawn, l.patterns);
+    else
+        drawRows<0>(work.data(), table, image, drawn, l.patterns);
     std::memcpy(v.bytes.data(), work.data(), VideoMemory::size);
 }
 
