@@ -168,6 +168,26 @@ std::vector<Piece> heavySession() {
     return pieces;
 }
 
+// The quarter turn, the pattern fill and the circle with pen 1 while the cursor drifts
+// (the edges wrap): the figures land all over and the fills meet other pictures every
+// round.
+std::vector<Piece> driftingHeavySession() {
+    std::vector<Piece> pieces{{"s", "opening"}};
+    for (int round = 0; round < 100; ++round) {
+        pieces.push_back({"F1", "other"});
+        pieces.push_back({"Ctrl-R", "quarterTurn"});
+        pieces.push_back({"y", "keep"});
+        pieces.push_back({"F5 Alt-P 6 Enter 3", "other"});
+        pieces.push_back({"Enter", "patternFill"});
+        pieces.push_back({"y", "keep"});
+        pieces.push_back({"F3 c Right*30", "other"});
+        pieces.push_back({"Enter", "circleEnter"});
+        pieces.push_back({"y", "keep"});
+        pieces.push_back({round % 2 ? "Right*9 Down*4" : "Left*9 Up*4", "cursor"});
+    }
+    return pieces;
+}
+
 void report(benchmark::State& state, std::map<std::string, std::vector<double>>& latencies);
 
 void HeavyCommandLatency(benchmark::State& state) {
@@ -177,6 +197,14 @@ void HeavyCommandLatency(benchmark::State& state) {
     report(state, latencies);
 }
 BENCHMARK(HeavyCommandLatency)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void DriftingHeavyCommandLatency(benchmark::State& state) {
+    const std::vector<Piece> pieces = driftingHeavySession();
+    std::map<std::string, std::vector<double>> latencies;
+    for (auto _ : state) runSession(pieces, latencies);
+    report(state, latencies);
+}
+BENCHMARK(DriftingHeavyCommandLatency)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void ScriptedSessionLatency(benchmark::State& state) {
     const std::vector<Piece> pieces = mixedSession();
