@@ -1,5 +1,6 @@
 #include "transforms/pixel_map.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -40,6 +41,11 @@ struct PixelTable {
     int width = 0, height = 0, layoutWidth = 0, byteShift = 0;
     bool overflow = false;  // some place raises the overflow error
     std::vector<int32_t> entries;  // width x height, row by row
+    // Every place is (x0 + dx r, y0 + dy k) with dx, dy each 1 or -1: each row of the
+    // block lands on one column, one pixel a row (a quarter turn).  Such a table is drawn
+    // four rows by four columns at a time when the screen has four pixels a byte.
+    bool transposed = false;
+    int x0 = 0, dx = 0, y0 = 0, dy = 0;
 };
 
 bool sameGeometry(const TurnGeometry& a, const TurnGeometry& b) {
@@ -56,6 +62,28 @@ void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width
     const VideoMemory::PixelLayout& l = v.layout();
     t.valid = false;
     t.overflow = false;
+    // The three places that would fix a quarter turn's x0, dx, y0 and dy; the loop then
+    // checks every place against them.
+    bool transposed = false;
+    t.dx = t.dy = 0;
+    if (width >= 2 && height >= 2) {
+        try {
+            const Real v0 = rowV(g, 0), v1 = rowV(g, 1);
+            const Real py0 = g.c * v0 + g.pivotY * g.aspect;
+            const Real px0 = static_cast<Real>(g.pivotX) - g.n * v0;
+            const Real py1 = g.c * v1 + g.pivotY * g.aspect;
+            const Real px1 = static_cast<Real>(g.pivotX) - g.n * v1;
+            const Place a = placeOf(g, py0, px0, 0), b = placeOf(g, py0, px0, 1),
+                        c = placeOf(g, py1, px1, 0);
+            t.x0 = a.x;
+            t.y0 = a.y;
+            t.dy = b.y - a.y;
+            t.dx = c.x - a.x;
+            transposed = (t.dx == 1 || t.dx == -1) && (t.dy == 1 || t.dy == -1);
+        } catch (const RuntimeError&) {
+            transposed = false;
+        }
+    }
     t.entries.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int r = 0; r < height; ++r) {
         const Real vr = rowV(g, r);
@@ -66,6 +94,8 @@ void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width
             int32_t e;
             try {
                 const Place at = placeOf(g, py, px, k);
+                if (transposed && !(at.x == t.x0 + t.dx * r && at.y == t.y0 + t.dy * k))
+                    transposed = false;
                 e = v.inside(at.x, at.y)
                         ? static_cast<int32_t>(
                               ((VideoMemory::rowStart[static_cast<size_t>(at.y)] +
@@ -76,6 +106,7 @@ void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width
             } catch (const RuntimeError&) {
                 e = overflows;
                 t.overflow = true;
+                transposed = false;
             }
             out[k] = e;
         }
@@ -85,6 +116,7 @@ void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width
     t.height = height;
     t.layoutWidth = l.width;
     t.byteShift = l.byteShift;
+    t.transposed = transposed;
     t.valid = true;
 }
 
@@ -121,6 +153,61 @@ void drawWithTests(VideoMemory& v, const TurnGeometry& g, const ImagePixels& ima
                     uint8_t& p = out[at >> 8];
                     p = static_cast<uint8_t>(p ^ ((p ^ l.patterns[colour & 3]) & (at & 0xFF)));
                 }
+            }
+        }
+    }
+}
+
+// A transposed table on a screen of four pixels a byte, drawn from the block: four
+// block rows that land on the four pixels of one screen byte column, read a byte at a
+// time, give four screen bytes (one for each of the byte's four block columns).  The
+// places are all different, so the order of the writes does not matter.
+void drawTransposed(uint8_t* out, const PixelTable& t, const ImagePixels& image,
+                    const std::array<uint8_t, 4>& drawn) {
+    // spread[j][b]: the four 2-bit fields of b (field i at bits 6 - 2i), field i moved to
+    // byte i of the result at the bits of pixel j (6 - 2j).
+    static const auto spread = [] {
+        std::array<std::array<uint32_t, 256>, 4> s{};
+        for (unsigned j = 0; j < 4; ++j)
+            for (unsigned b = 0; b < 256; ++b)
+                for (unsigned i = 0; i < 4; ++i)
+                    s[j][b] |= ((b >> (6 - 2 * i)) & 3u) << (8 * i + 6 - 2 * j);
+        return s;
+    }();
+    std::array<uint8_t, 256> keep{};  // 3 in each field whose colour is drawn
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned i = 0; i < 4; ++i)
+            if (drawn[(b >> (6 - 2 * i)) & 3u]) keep[b] = static_cast<uint8_t>(keep[b] | (3u << (6 - 2 * i)));
+    const int width = t.width, height = t.height;
+    const int xa = t.x0, xb = t.x0 + t.dx * (height - 1);
+    const int lo = std::max(0, std::min(xa, xb)), hi = std::min(t.layoutWidth - 1, std::max(xa, xb));
+    if (lo > hi) return;
+    const int bytesPerRow = (width + 3) / 4;
+    // The fields of the last byte of a row that lie past the block's width.
+    const unsigned lastFields = width % 4 == 0 ? 0xFFu : (0xFFu << (8 - 2 * (width % 4))) & 0xFFu;
+    for (int cb = lo >> 2; cb <= hi >> 2; ++cb) {
+        const uint8_t* rows[4];
+        for (int j = 0; j < 4; ++j) {
+            const int x = 4 * cb + j, r = t.dx * (x - t.x0);
+            rows[j] = x >= 0 && x < t.layoutWidth && r >= 0 && r < height ? image.row(r) : nullptr;
+        }
+        for (int kb = 0; kb < bytesPerRow; ++kb) {
+            const unsigned fields = kb == bytesPerRow - 1 ? lastFields : 0xFFu;
+            uint32_t value = 0, mask = 0;
+            for (size_t j = 0; j < 4; ++j) {
+                if (rows[j] == nullptr) continue;
+                const unsigned b = rows[j][kb] & fields;
+                value |= spread[j][b];
+                mask |= spread[j][keep[b]];
+            }
+            if (mask == 0) continue;
+            for (int i = 0; i < 4; ++i) {
+                const unsigned m = (mask >> (8 * i)) & 0xFFu;
+                if (m == 0) continue;
+                const int y = t.y0 + t.dy * (4 * kb + i);
+                if (y < 0 || y >= 200) continue;
+                uint8_t& d = out[VideoMemory::rowStart[static_cast<size_t>(y)] + cb];
+                d = static_cast<uint8_t>((d & ~m) | ((value >> (8 * i)) & m));
             }
         }
     }
@@ -224,12 +311,16 @@ void drawTurnedPixelsMapped(VideoMemory& v, const TurnGeometry& g, const ImagePi
     // Without a place that fails, every pixel is one write: a pixel that sets nothing
     // (colour 0, another colour than the drawing colour when only that one is drawn, or
     // off the screen) writes its byte back unchanged, or the spare byte.
-    std::array<uint8_t, VideoMemory::size + 1> work;
-    std::memcpy(work.data(), v.bytes.data(), VideoMemory::size);
-    work[VideoMemory::size] = 0;
     std::array<uint8_t, 4> drawn{};  // 0xFF for a colour that is drawn
     for (unsigned colour = 1; colour <= pixelMask; ++colour)
         drawn[colour] = !onlyDrawColour || static_cast<int>(colour) == drawColour ? 0xFF : 0;
+    if (table.transposed && bits == 2 && l.byteShift == 2) {
+        drawTransposed(v.bytes.data(), table, image, drawn);
+        return;
+    }
+    std::array<uint8_t, VideoMemory::size + 1> work;
+    std::memcpy(work.data(), v.bytes.data(), VideoMemory::size);
+    work[VideoMemory::size] = 0;
     if (bits == 2)
         drawRows<2>(work.data(), table, image, drawn, l.patterns);
     else if (bits == 1)

@@ -56,6 +56,14 @@ TEST(TurnedPixels, TheTableDrawsWhatTheLoopDraws) {
         {1, 120, 80, 0.5f * pi, 1, 1, 1, 0, 0, 0, 0, false},
         {1, 120, 80, 1.7f, 1, 1, 1, -60, 318, -40, 198, false},
         {2, 300, 100, -0.5f * pi, 1, 1, 1, 50, 639, 30, 199, false},
+        // quarter turns one way and the other, of blocks whose rows land on columns
+        // that start and end inside a screen byte, partly off the screen
+        {1, 37, 50, 0.5f * pi, 1, 1, 1, -5, 201, -7, 100, true},
+        {1, 38, 41, 0.5f * pi, 1, 1, 1, -30, 6, -3, 180, false},
+        {1, 64, 33, -0.5f * pi, 1, 1, 1, -2, 318, -9, 40, false},
+        {1, 33, 47, -0.5f * pi, 1, 1, 1, 20, 3, 10, 190, false},
+        {1, 2, 2, 0.5f * pi, 1, 1, 1, 0, 50, 0, 50, false},
+        {1, 319, 6, 0.5f * pi, 1, 1, 1, -100, 100, 0, 100, false},
         // places beyond 16 bits: the overflow error part way through
         {1, 40, 30, 0.3f, 900, 900, 1, 0, 100, 0, 100, false},
         {2, 33, 9, 0.0f, 1, 4000, 1, 0, 10, 0, 10, false},
