@@ -45,6 +45,10 @@ struct PixelTable {
     // block lands on one column, one pixel a row (a quarter turn).  Such a table is drawn
     // four rows by four columns at a time when the screen has four pixels a byte.
     bool transposed = false;
+    // Every place is (x0 + dx k, y0 + dy r), dx and dy 1 or -1: each row of the block
+    // lands on one screen row, the same way round or mirrored (a half turn); drawn a
+    // block byte at a time on a screen of four pixels a byte.
+    bool rowwise = false;
     int x0 = 0, dx = 0, y0 = 0, dy = 0;
 };
 
@@ -64,7 +68,7 @@ void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width
     t.overflow = false;
     // The three places that would fix a quarter turn's x0, dx, y0 and dy; the loop then
     // checks every place against them.
-    bool transposed = false;
+    bool transposed = false, rowwise = false;
     t.dx = t.dy = 0;
     if (width >= 2 && height >= 2) {
         try {
@@ -77,11 +81,18 @@ void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width
                         c = placeOf(g, py1, px1, 0);
             t.x0 = a.x;
             t.y0 = a.y;
-            t.dy = b.y - a.y;
-            t.dx = c.x - a.x;
-            transposed = (t.dx == 1 || t.dx == -1) && (t.dy == 1 || t.dy == -1);
+            auto unit = [](int d) { return d == 1 || d == -1; };
+            if (b.x == a.x && c.y == a.y && unit(b.y - a.y) && unit(c.x - a.x)) {
+                transposed = true;
+                t.dy = b.y - a.y;
+                t.dx = c.x - a.x;
+            } else if (b.y == a.y && c.x == a.x && unit(b.x - a.x) && unit(c.y - a.y)) {
+                rowwise = true;
+                t.dx = b.x - a.x;
+                t.dy = c.y - a.y;
+            }
         } catch (const RuntimeError&) {
-            transposed = false;
+            transposed = rowwise = false;
         }
     }
     t.entries.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
@@ -96,6 +107,8 @@ void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width
                 const Place at = placeOf(g, py, px, k);
                 if (transposed && !(at.x == t.x0 + t.dx * r && at.y == t.y0 + t.dy * k))
                     transposed = false;
+                if (rowwise && !(at.x == t.x0 + t.dx * k && at.y == t.y0 + t.dy * r))
+                    rowwise = false;
                 e = v.inside(at.x, at.y)
                         ? static_cast<int32_t>(
                               ((VideoMemory::rowStart[static_cast<size_t>(at.y)] +
@@ -106,7 +119,7 @@ void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width
             } catch (const RuntimeError&) {
                 e = overflows;
                 t.overflow = true;
-                transposed = false;
+                transposed = rowwise = false;
             }
             out[k] = e;
         }
@@ -117,6 +130,7 @@ void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width
     t.layoutWidth = l.width;
     t.byteShift = l.byteShift;
     t.transposed = transposed;
+    t.rowwise = rowwise;
     t.valid = true;
 }
 
@@ -158,6 +172,76 @@ void drawWithTests(VideoMemory& v, const TurnGeometry& g, const ImagePixels& ima
     }
 }
 
+// For each byte of four 2-bit pixels: 3 in each field whose colour is drawn.
+std::array<uint8_t, 256> keptFields(const std::array<uint8_t, 4>& drawn) {
+    std::array<uint8_t, 256> keep{};
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned i = 0; i < 4; ++i)
+            if (drawn[(b >> (6 - 2 * i)) & 3u])
+                keep[b] = static_cast<uint8_t>(keep[b] | (3u << (6 - 2 * i)));
+    return keep;
+}
+
+// The fields of the last byte of a block row that lie inside the block's width.
+unsigned lastByteFields(int width) {
+    return width % 4 == 0 ? 0xFFu : (0xFFu << (8 - 2 * (width % 4))) & 0xFFu;
+}
+
+// A row-by-row table on a screen of four pixels a byte: each block byte (mirrored when
+// the row runs right to left) shifted onto the two screen bytes it covers.  The places
+// are all different, so the order of the writes does not matter.
+void drawRowwise(uint8_t* out, const PixelTable& t, const ImagePixels& image,
+                 const std::array<uint8_t, 4>& drawn) {
+    static const auto mirrored = [] {
+        std::array<uint8_t, 256> m{};
+        for (unsigned b = 0; b < 256; ++b) {
+            unsigned v = 0;
+            for (unsigned i = 0; i < 4; ++i) v |= ((b >> (2 * i)) & 3u) << (6 - 2 * i);
+            m[b] = static_cast<uint8_t>(v);
+        }
+        return m;
+    }();
+    const std::array<uint8_t, 256> keep = keptFields(drawn);
+    const int width = t.width, bytesPerRow = (width + 3) / 4;
+    const int screenBytes = t.layoutWidth / 4;
+    const unsigned lastFields = lastByteFields(width);
+    for (int r = 0; r < t.height; ++r) {
+        const int y = t.y0 + t.dy * r;
+        if (y < 0 || y >= 200) continue;
+        uint8_t* row = out + VideoMemory::rowStart[static_cast<size_t>(y)];
+        const uint8_t* in = image.row(r);
+        for (int kb = 0; kb < bytesPerRow; ++kb) {
+            const unsigned b = in[kb] & (kb == bytesPerRow - 1 ? lastFields : 0xFFu);
+            if (b == 0) continue;
+            const unsigned m = keep[b];
+            if (m == 0) continue;
+            // The screen column of the byte's leftmost pixel, and the byte in that order.
+            int xs;
+            unsigned value, mask;
+            if (t.dx == 1) {
+                xs = t.x0 + 4 * kb;
+                value = b;
+                mask = m;
+            } else {
+                xs = t.x0 - 4 * kb - 3;
+                value = mirrored[b];
+                mask = mirrored[m];
+            }
+            const int shift = xs & 3, cb = (xs - shift) / 4;
+            const unsigned v16 = (value << 8) >> (2 * shift), m16 = (mask << 8) >> (2 * shift);
+            for (int j = 0; j < 2; ++j) {
+                const int at = cb + j;
+                if (at < 0 || at >= screenBytes) continue;
+                const unsigned vm = j == 0 ? m16 >> 8 : m16 & 0xFFu;
+                if (vm == 0) continue;
+                const unsigned vv = j == 0 ? v16 >> 8 : v16 & 0xFFu;
+                uint8_t& d = row[at];
+                d = static_cast<uint8_t>((d & ~vm) | (vv & vm));
+            }
+        }
+    }
+}
+
 // A transposed table on a screen of four pixels a byte, drawn from the block: four
 // block rows that land on the four pixels of one screen byte column, read a byte at a
 // time, give four screen bytes (one for each of the byte's four block columns).  The
@@ -174,17 +258,14 @@ void drawTransposed(uint8_t* out, const PixelTable& t, const ImagePixels& image,
                     s[j][b] |= ((b >> (6 - 2 * i)) & 3u) << (8 * i + 6 - 2 * j);
         return s;
     }();
-    std::array<uint8_t, 256> keep{};  // 3 in each field whose colour is drawn
-    for (unsigned b = 0; b < 256; ++b)
-        for (unsigned i = 0; i < 4; ++i)
-            if (drawn[(b >> (6 - 2 * i)) & 3u]) keep[b] = static_cast<uint8_t>(keep[b] | (3u << (6 - 2 * i)));
+    const std::array<uint8_t, 256> keep = keptFields(drawn);
     const int width = t.width, height = t.height;
     const int xa = t.x0, xb = t.x0 + t.dx * (height - 1);
     const int lo = std::max(0, std::min(xa, xb)), hi = std::min(t.layoutWidth - 1, std::max(xa, xb));
     if (lo > hi) return;
     const int bytesPerRow = (width + 3) / 4;
     // The fields of the last byte of a row that lie past the block's width.
-    const unsigned lastFields = width % 4 == 0 ? 0xFFu : (0xFFu << (8 - 2 * (width % 4))) & 0xFFu;
+    const unsigned lastFields = lastByteFields(width);
     for (int cb = lo >> 2; cb <= hi >> 2; ++cb) {
         const uint8_t* rows[4];
         for (int j = 0; j < 4; ++j) {
@@ -316,6 +397,10 @@ void drawTurnedPixelsMapped(VideoMemory& v, const TurnGeometry& g, const ImagePi
         drawn[colour] = !onlyDrawColour || static_cast<int>(colour) == drawColour ? 0xFF : 0;
     if (table.transposed && bits == 2 && l.byteShift == 2) {
         drawTransposed(v.bytes.data(), table, image, drawn);
+        return;
+    }
+    if (table.rowwise && bits == 2 && l.byteShift == 2) {
+        drawRowwise(v.bytes.data(), table, image, drawn);
         return;
     }
     std::array<uint8_t, VideoMemory::size + 1> work;

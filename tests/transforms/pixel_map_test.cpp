@@ -64,6 +64,13 @@ TEST(TurnedPixels, TheTableDrawsWhatTheLoopDraws) {
         {1, 33, 47, -0.5f * pi, 1, 1, 1, 20, 3, 10, 190, false},
         {1, 2, 2, 0.5f * pi, 1, 1, 1, 0, 50, 0, 50, false},
         {1, 319, 6, 0.5f * pi, 1, 1, 1, -100, 100, 0, 100, false},
+        // half turns and plain copies, row by row, starting and ending inside a screen
+        // byte, partly off the screen
+        {1, 37, 50, pi, 1, 1, 1, -5, 201, -7, 100, true},
+        {1, 38, 41, pi, 1, 1, 1, -30, 6, -3, 180, false},
+        {1, 57, 13, 0.0f, 1, 1, 1, -2, 301, -9, 3, false},
+        {1, 9, 5, 0.0f, 1, 1, 1, 0, -3, 0, 50, true},
+        {1, 320, 192, 0.0f, 1, 1, 1, 0, 0, 0, 0, false},
         // places beyond 16 bits: the overflow error part way through
         {1, 40, 30, 0.3f, 900, 900, 1, 0, 100, 0, 100, false},
         {2, 33, 9, 0.0f, 1, 4000, 1, 0, 10, 0, 10, false},
