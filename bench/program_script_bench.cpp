@@ -145,8 +145,8 @@ std::vector<Piece> heavySession() {
         pieces.push_back({"Ctrl-R", "quarterTurn"});
         pieces.push_back({"y", "keep"});
         pieces.push_back({toCentre, "cursor"});
-        pieces.push_back({"F1 r Left*160 Up*96 Enter Right*319 Down*191 Enter y \"1\" Enter \"180\"",
-                          "other"});
+        pieces.push_back(
+            {"F1 r Left*160 Up*96 Enter Right*319 Down*191 Enter y \"1\" Enter \"180\"", "other"});
         pieces.push_back({"Enter", "rotate"});
         pieces.push_back({"y", "keep"});
         pieces.push_back({"F5 Alt-P 6 Enter 3", "other"});
@@ -156,7 +156,7 @@ std::vector<Piece> heavySession() {
         for (const char* pen : {"1", "16", "32"}) {
             pieces.push_back({std::string("w \"") + pen + "\" Enter F3 c Right*30", "other"});
             pieces.push_back({"Enter", pen == std::string("1") ? "circleEnter"
-                                                              : std::string("circlePen") + pen});
+                                                               : std::string("circlePen") + pen});
             pieces.push_back({"y", "keep"});
         }
         pieces.push_back({"F2 p \"5\" Enter Left*30", "other"});

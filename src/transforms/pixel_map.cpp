@@ -39,7 +39,7 @@ struct PixelTable {
     bool valid = false;
     TurnGeometry geometry;
     int width = 0, height = 0, layoutWidth = 0, byteShift = 0;
-    bool overflow = false;  // some place raises the overflow error
+    bool overflow = false;         // some place raises the overflow error
     std::vector<int32_t> entries;  // width x height, row by row
     // Every place is (x0 + dx r, y0 + dy k) with dx, dy each 1 or -1: each row of the
     // block lands on one column, one pixel a row (a quarter turn).  Such a table is drawn
@@ -54,7 +54,8 @@ struct PixelTable {
 
 bool sameGeometry(const TurnGeometry& a, const TurnGeometry& b) {
     // Bit for bit: the places are a function of these exact values.
-    return std::memcmp(&a.c, &b.c, sizeof(Real)) == 0 && std::memcmp(&a.n, &b.n, sizeof(Real)) == 0 &&
+    return std::memcmp(&a.c, &b.c, sizeof(Real)) == 0 &&
+           std::memcmp(&a.n, &b.n, sizeof(Real)) == 0 &&
            std::memcmp(&a.sx, &b.sx, sizeof(Real)) == 0 &&
            std::memcmp(&a.sy, &b.sy, sizeof(Real)) == 0 &&
            std::memcmp(&a.aspect, &b.aspect, sizeof(Real)) == 0 && a.offsetX == b.offsetX &&
@@ -110,11 +111,10 @@ void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width
                 if (rowwise && !(at.x == t.x0 + t.dx * k && at.y == t.y0 + t.dy * r))
                     rowwise = false;
                 e = v.inside(at.x, at.y)
-                        ? static_cast<int32_t>(
-                              ((VideoMemory::rowStart[static_cast<size_t>(at.y)] +
-                                (at.x >> l.byteShift))
-                               << 8) |
-                              l.masks[at.x & 7])
+                        ? static_cast<int32_t>(((VideoMemory::rowStart[static_cast<size_t>(at.y)] +
+                                                 (at.x >> l.byteShift))
+                                                << 8) |
+                                               l.masks[at.x & 7])
                         : offScreen;
             } catch (const RuntimeError&) {
                 e = overflows;
@@ -146,7 +146,8 @@ void drawWithTests(VideoMemory& v, const TurnGeometry& g, const ImagePixels& ima
     uint8_t* out = v.bytes.data();
     for (int r = 0; r < height; ++r) {
         const uint8_t* in = image.row(r);
-        const int32_t* e = table.entries.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
+        const int32_t* e =
+            table.entries.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
         for (int k0 = 0; k0 < width; k0 += perByte) {
             const unsigned b = *in++;
             if (b == 0) continue;
@@ -261,7 +262,8 @@ void drawTransposed(uint8_t* out, const PixelTable& t, const ImagePixels& image,
     const std::array<uint8_t, 256> keep = keptFields(drawn);
     const int width = t.width, height = t.height;
     const int xa = t.x0, xb = t.x0 + t.dx * (height - 1);
-    const int lo = std::max(0, std::min(xa, xb)), hi = std::min(t.layoutWidth - 1, std::max(xa, xb));
+    const int lo = std::max(0, std::min(xa, xb)),
+              hi = std::min(t.layoutWidth - 1, std::max(xa, xb));
     if (lo > hi) return;
     const int bytesPerRow = (width + 3) / 4;
     // The fields of the last byte of a row that lie past the block's width.
@@ -320,7 +322,8 @@ void drawRows(uint8_t* work, const PixelTable& table, const ImagePixels& image,
     const int whole = Bits != 0 ? width / perByte : 0;
     for (int r = 0; r < table.height; ++r) {
         const uint8_t* in = image.row(r);
-        const int32_t* e = table.entries.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
+        const int32_t* e =
+            table.entries.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
         int k0 = 0;
         for (int byte = 0; byte < whole; ++byte, k0 += perByte) {
             const unsigned b = in[byte];
@@ -383,7 +386,6 @@ void drawTurnedPixelsMapped(VideoMemory& v, const TurnGeometry& g, const ImagePi
     lastUse[pick] = ++uses;
     if (!found) build(table, v, g, width, height);
     const int bits = image.bitsPerPixel();
-    const int perByte = 8 / bits;
     const unsigned pixelMask = (1u << bits) - 1;
     if (table.overflow) {
         drawWithTests(v, g, image, onlyDrawColour, drawColour, table);

@@ -81,9 +81,15 @@ TEST(TurnedPixels, TheTableDrawsWhatTheLoopDraws) {
         for (int density : {3, 50, 100}) {
             ImageArray block = randomBlock(rng, c.mode, c.width, c.height, density);
             ImagePixels image(block, 2 / c.mode);
-            const TurnGeometry g{std::cos(c.angle), std::sin(c.angle), c.sx, c.sy, c.aspect,
-                                 static_cast<Int>(c.offsetX), static_cast<Int>(c.pivotX),
-                                 c.offsetY, c.pivotY};
+            const TurnGeometry g{std::cos(c.angle),
+                                 std::sin(c.angle),
+                                 c.sx,
+                                 c.sy,
+                                 c.aspect,
+                                 static_cast<Int>(c.offsetX),
+                                 static_cast<Int>(c.pivotX),
+                                 c.offsetY,
+                                 c.pivotY};
             VideoMemory start;
             start.setMode(c.mode);
             for (uint8_t& b : start.bytes) b = static_cast<uint8_t>(rng());
