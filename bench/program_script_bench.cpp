@@ -127,11 +127,48 @@ std::vector<Piece> mixedSession() {
 }
 
 // The heavy commands, each under its own label so that no mixed figure hides one: the
-// quarter turn of the drawing area (F1 Ctrl-R: the turn is the Ctrl-R), the pattern fill
-// of the whole area (F5 Alt-P 6 Enter 3 Enter: the fill is the last Enter), the circle
-// and its keep, with the cursor moved between them; every tenth keep also writes the
-// automatic backup ("_backup").
+// quarter turn of the drawing area (F1 Ctrl-R: the turn is the Ctrl-R), the rotate of the
+// whole area by 180 degrees (F1 r with the pivot at (160, 96), the block (0, 0)-(319, 191):
+// the turn is the Enter after the angle), the pattern fill of the whole area (F5 Alt-P 6
+// Enter 3 Enter: the fill is the last Enter), circles with pens 1, 16 and 32 and a
+// pentagon with pen 32 (the Enter that draws each), and their keeps; every tenth keep also
+// writes the automatic backup ("_backup").  The edges stop the cursor ("_"), so that each
+// round starts from the same place: the top left corner, then (160, 96).
 std::vector<Piece> heavySession() {
+    std::vector<Piece> pieces{{"s", "opening"}, {"_", "other"}};
+    const std::string toCentre = "Left*330 Up*200 Right*160 Down*96";
+    for (int round = 0; round < 100; ++round) {
+        pieces.push_back({"F1", "other"});
+        pieces.push_back({"Ctrl-R", "quarterTurn"});
+        pieces.push_back({"y", "keep"});
+        pieces.push_back({toCentre, "cursor"});
+        pieces.push_back(
+            {"F1 r Left*160 Up*96 Enter Right*319 Down*191 Enter y \"1\" Enter \"180\"", "other"});
+        pieces.push_back({"Enter", "rotate"});
+        pieces.push_back({"y", "keep"});
+        pieces.push_back({"F5 Alt-P 6 Enter 3", "other"});
+        pieces.push_back({"Enter", "patternFill"});
+        pieces.push_back({"y", "keep"});
+        pieces.push_back({toCentre, "cursor"});
+        for (const char* pen : {"1", "16", "32"}) {
+            pieces.push_back({std::string("w \"") + pen + "\" Enter F3 c Right*30", "other"});
+            pieces.push_back({"Enter", pen == std::string("1") ? "circleEnter"
+                                                               : std::string("circlePen") + pen});
+            pieces.push_back({"y", "keep"});
+        }
+        pieces.push_back({"F2 p \"5\" Enter Left*30", "other"});
+        pieces.push_back({"Enter", "polygonPen32"});
+        pieces.push_back({"y", "keep"});
+        pieces.push_back({"w \"1\" Enter", "other"});
+        pieces.push_back({round % 2 ? "Right*9 Down*4" : "Left*9 Up*4", "cursor"});
+    }
+    return pieces;
+}
+
+// The quarter turn, the pattern fill and the circle with pen 1 while the cursor drifts
+// (the edges wrap): the figures land all over and the fills meet other pictures every
+// round.
+std::vector<Piece> driftingHeavySession() {
     std::vector<Piece> pieces{{"s", "opening"}};
     for (int round = 0; round < 100; ++round) {
         pieces.push_back({"F1", "other"});
@@ -157,6 +194,14 @@ void HeavyCommandLatency(benchmark::State& state) {
     report(state, latencies);
 }
 BENCHMARK(HeavyCommandLatency)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void DriftingHeavyCommandLatency(benchmark::State& state) {
+    const std::vector<Piece> pieces = driftingHeavySession();
+    std::map<std::string, std::vector<double>> latencies;
+    for (auto _ : state) runSession(pieces, latencies);
+    report(state, latencies);
+}
+BENCHMARK(DriftingHeavyCommandLatency)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void ScriptedSessionLatency(benchmark::State& state) {
     const std::vector<Piece> pieces = mixedSession();

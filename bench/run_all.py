@@ -65,7 +65,7 @@ def checks(name, b):
         if k in TARGETS:
             lo, hi = TARGETS[k]
             out.append((name, k, v, f"{lo:g}-{hi:g}", lo <= v <= hi))
-        elif k.endswith("_p99_us") and name.startswith(("HeavyCommand", "ScriptedSession")):
+        elif k.endswith("_p99_us") and name.startswith(("HeavyCommand", "DriftingHeavyCommand", "ScriptedSession")):
             out.append((name, k, v, f"under {P99_GOAL_US:g}", v < P99_GOAL_US))
     return out
 

@@ -144,17 +144,27 @@ void regularPolygon(Program& p) {
         const double a = std::round(yOf(oy, -1.0f)), b = std::round(yOf(oy, 1.0f));
         rows.push_back(pen::axisFlags(std::min(a, b), std::max(a, b), 200));
     }
+    // The angles, and so their cosines and sines, are the same in every copy: worked out
+    // once (vertex 0 at polarAngle, then one for each side).
+    std::vector<float> cosines, sines;
+    const size_t count = 1 + static_cast<size_t>(std::max(n, 0));
+    cosines.reserve(count);
+    sines.reserve(count);
+    cosines.push_back(std::cos(c.polarAngle));
+    sines.push_back(std::sin(c.polarAngle));
+    for (int k = 1; k <= n; ++k) {
+        const float a = static_cast<float>(k) / n * p.start.twoPi + c.polarAngle;
+        cosines.push_back(std::cos(a));
+        sines.push_back(std::sin(a));
+    }
     pen::forEachCopy(o.lowY, o.highY, rows, o.low, o.high, columns, [&](int oy, int ox) {
         // A wide pen with thousands of sides takes seconds: Esc may stop it.
         abortCheck(p);
-        auto vertex = [&](float a) -> Coord {
-            return {cint(xOf(ox, std::cos(a))), cint(yOf(oy, std::sin(a)))};
+        auto vertex = [&](size_t k) -> Coord {
+            return {cint(xOf(ox, cosines[k])), cint(yOf(oy, sines[k]))};
         };
-        g.pset(vertex(c.polarAngle), p.pen.drawColour);
-        for (int k = 1; k <= n; ++k) {
-            const float a = static_cast<float>(k) / n * p.start.twoPi + c.polarAngle;
-            g.lineTo(vertex(a), p.pen.drawColour);
-        }
+        g.pset(vertex(0), p.pen.drawColour);
+        for (int k = 1; k <= n; ++k) g.lineTo(vertex(static_cast<size_t>(k)), p.pen.drawColour);
     });
 }
 

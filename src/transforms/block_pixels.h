@@ -16,6 +16,9 @@ class ImagePixels {
     int height() const { return height_; }
     int get(int x, int y) const;
     void set(int x, int y, int colour);
+    int bitsPerPixel() const { return bits_; }
+    // The packed bytes of row y (0 <= y < height()), (width() x bits + 7) / 8 of them.
+    const uint8_t* row(int y) const { return bytes() + y * rowBytes_; }
 
   private:
     ImageArray& image_;

@@ -12,6 +12,7 @@
 #include "store/reference_copy.h"
 #include "ui/preview.h"
 #include "transforms/block_pixels.h"
+#include "transforms/pixel_map.h"
 #include "ui/anchor.h"
 #include "ui/cursor.h"
 #include "ui/prompt.h"
@@ -62,6 +63,12 @@ void renderCopy(Program& p, int s, ImagePixels& image) {
         p.machine.console.print(static_cast<float>(s));
     }
     const bool onlyDrawColour = (t.transformMode & 4) != 0;
+    if (bw == 0 && bh == 0) {
+        // One pixel a source pixel: drawn from the table of places.
+        const TurnGeometry g{c, n, sx, sy, aspect, t.offsetX, t.pivotX, t.offsetY, t.pivotY};
+        drawTurnedPixelsMapped(p.machine.video, g, image, onlyDrawColour, p.pen.drawColour);
+        return;
+    }
     const int width = image.width();
     for (int r = 0; r < image.height(); ++r) {
         const Real v = (static_cast<Real>(r) + t.offsetY) * sy * aspect;

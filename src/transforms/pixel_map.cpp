@@ -1,0 +1,420 @@
+#include "transforms/pixel_map.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "base/numeric.h"
+
+namespace korv {
+
+namespace {
+
+// The place of pixel (k, r), worked out as the renderer always has: the same float
+// operations in the same order, so the table and the loop agree to the last bit.
+struct Place {
+    int x, y;
+};
+
+inline Real rowV(const TurnGeometry& g, int r) {
+    return (static_cast<Real>(r) + g.offsetY) * g.sy * g.aspect;
+}
+
+inline Place placeOf(const TurnGeometry& g, Real py, Real px, int k) {
+    const Real u = static_cast<Real>(g.offsetX + k) * g.sx;
+    const int y = cint((g.n * u + py) / g.aspect);
+    const int x = cint(g.c * u + px);
+    return {x, y};
+}
+
+// A table entry: the video byte and the pixel's bits in it (byte << 8 | mask), or one of
+// these two.
+constexpr int32_t overflows = -2;
+// A place off the screen: the spare byte past the video memory in the copy the drawing
+// works on, so that the loop writes without testing.
+constexpr int32_t offScreen = VideoMemory::size << 8;
+
+struct PixelTable {
+    bool valid = false;
+    TurnGeometry geometry;
+    int width = 0, height = 0, layoutWidth = 0, byteShift = 0;
+    bool overflow = false;         // some place raises the overflow error
+    std::vector<int32_t> entries;  // width x height, row by row
+    // Every place is (x0 + dx r, y0 + dy k) with dx, dy each 1 or -1: each row of the
+    // block lands on one column, one pixel a row (a quarter turn).  Such a table is drawn
+    // four rows by four columns at a time when the screen has four pixels a byte.
+    bool transposed = false;
+    // Every place is (x0 + dx k, y0 + dy r), dx and dy 1 or -1: each row of the block
+    // lands on one screen row, the same way round or mirrored (a half turn); drawn a
+    // block byte at a time on a screen of four pixels a byte.
+    bool rowwise = false;
+    int x0 = 0, dx = 0, y0 = 0, dy = 0;
+};
+
+bool sameGeometry(const TurnGeometry& a, const TurnGeometry& b) {
+    // Bit for bit: the places are a function of these exact values.
+    return std::memcmp(&a.c, &b.c, sizeof(Real)) == 0 &&
+           std::memcmp(&a.n, &b.n, sizeof(Real)) == 0 &&
+           std::memcmp(&a.sx, &b.sx, sizeof(Real)) == 0 &&
+           std::memcmp(&a.sy, &b.sy, sizeof(Real)) == 0 &&
+           std::memcmp(&a.aspect, &b.aspect, sizeof(Real)) == 0 && a.offsetX == b.offsetX &&
+           a.pivotX == b.pivotX && std::memcmp(&a.offsetY, &b.offsetY, sizeof(Real)) == 0 &&
+           std::memcmp(&a.pivotY, &b.pivotY, sizeof(Real)) == 0;
+}
+
+void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width, int height) {
+    const VideoMemory::PixelLayout& l = v.layout();
+    t.valid = false;
+    t.overflow = false;
+    // The three places that would fix a quarter turn's x0, dx, y0 and dy; the loop then
+    // checks every place against them.
+    bool transposed = false, rowwise = false;
+    t.dx = t.dy = 0;
+    if (width >= 2 && height >= 2) {
+        try {
+            const Real v0 = rowV(g, 0), v1 = rowV(g, 1);
+            const Real py0 = g.c * v0 + g.pivotY * g.aspect;
+            const Real px0 = static_cast<Real>(g.pivotX) - g.n * v0;
+            const Real py1 = g.c * v1 + g.pivotY * g.aspect;
+            const Real px1 = static_cast<Real>(g.pivotX) - g.n * v1;
+            const Place a = placeOf(g, py0, px0, 0), b = placeOf(g, py0, px0, 1),
+                        c = placeOf(g, py1, px1, 0);
+            t.x0 = a.x;
+            t.y0 = a.y;
+            auto unit = [](int d) { return d == 1 || d == -1; };
+            if (b.x == a.x && c.y == a.y && unit(b.y - a.y) && unit(c.x - a.x)) {
+                transposed = true;
+                t.dy = b.y - a.y;
+                t.dx = c.x - a.x;
+            } else if (b.y == a.y && c.x == a.x && unit(b.x - a.x) && unit(c.y - a.y)) {
+                rowwise = true;
+                t.dx = b.x - a.x;
+                t.dy = c.y - a.y;
+            }
+        } catch (const RuntimeError&) {
+            transposed = rowwise = false;
+        }
+    }
+    t.entries.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int r = 0; r < height; ++r) {
+        const Real vr = rowV(g, r);
+        const Real py = g.c * vr + g.pivotY * g.aspect;
+        const Real px = static_cast<Real>(g.pivotX) - g.n * vr;
+        int32_t* out = t.entries.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
+        for (int k = 0; k < width; ++k) {
+            int32_t e;
+            try {
+                const Place at = placeOf(g, py, px, k);
+                if (transposed && !(at.x == t.x0 + t.dx * r && at.y == t.y0 + t.dy * k))
+                    transposed = false;
+                if (rowwise && !(at.x == t.x0 + t.dx * k && at.y == t.y0 + t.dy * r))
+                    rowwise = false;
+                e = v.inside(at.x, at.y)
+                        ? static_cast<int32_t>(((VideoMemory::rowStart[static_cast<size_t>(at.y)] +
+                                                 (at.x >> l.byteShift))
+                                                << 8) |
+                                               l.masks[at.x & 7])
+                        : offScreen;
+            } catch (const RuntimeError&) {
+                e = overflows;
+                t.overflow = true;
+                transposed = rowwise = false;
+            }
+            out[k] = e;
+        }
+    }
+    t.geometry = g;
+    t.width = width;
+    t.height = height;
+    t.layoutWidth = l.width;
+    t.byteShift = l.byteShift;
+    t.transposed = transposed;
+    t.rowwise = rowwise;
+    t.valid = true;
+}
+
+// The table's pixels one by one, for a table with places that fail: the error comes at
+// the first such pixel that is drawn, after the same writes as the loop's.
+void drawWithTests(VideoMemory& v, const TurnGeometry& g, const ImagePixels& image,
+                   bool onlyDrawColour, int drawColour, const PixelTable& table) {
+    const VideoMemory::PixelLayout& l = v.layout();
+    const int width = image.width(), height = image.height();
+    const int bits = image.bitsPerPixel();
+    const int perByte = 8 / bits;
+    const unsigned pixelMask = (1u << bits) - 1;
+    uint8_t* out = v.bytes.data();
+    for (int r = 0; r < height; ++r) {
+        const uint8_t* in = image.row(r);
+        const int32_t* e =
+            table.entries.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
+        for (int k0 = 0; k0 < width; k0 += perByte) {
+            const unsigned b = *in++;
+            if (b == 0) continue;
+            const int end = k0 + perByte < width ? k0 + perByte : width;
+            for (int k = k0; k < end; ++k) {
+                const int colour =
+                    static_cast<int>((b >> (8 - bits - (k - k0) * bits)) & pixelMask);
+                if (colour == 0) continue;
+                if (onlyDrawColour && colour != drawColour) continue;
+                const int32_t at = e[k];
+                if (at == overflows) {
+                    // The loop raises the error at this pixel after the same writes: run
+                    // it, which sets the pixels already set again and then fails here.
+                    drawTurnedPixels(v, g, image, onlyDrawColour, drawColour);
+                    return;
+                }
+                if (at != offScreen) {
+                    uint8_t& p = out[at >> 8];
+                    p = static_cast<uint8_t>(p ^ ((p ^ l.patterns[colour & 3]) & (at & 0xFF)));
+                }
+            }
+        }
+    }
+}
+
+// For each byte of four 2-bit pixels: 3 in each field whose colour is drawn.
+std::array<uint8_t, 256> keptFields(const std::array<uint8_t, 4>& drawn) {
+    std::array<uint8_t, 256> keep{};
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned i = 0; i < 4; ++i)
+            if (drawn[(b >> (6 - 2 * i)) & 3u])
+                keep[b] = static_cast<uint8_t>(keep[b] | (3u << (6 - 2 * i)));
+    return keep;
+}
+
+// The fields of the last byte of a block row that lie inside the block's width.
+unsigned lastByteFields(int width) {
+    return width % 4 == 0 ? 0xFFu : (0xFFu << (8 - 2 * (width % 4))) & 0xFFu;
+}
+
+// A row-by-row table on a screen of four pixels a byte: each block byte (mirrored when
+// the row runs right to left) shifted onto the two screen bytes it covers.  The places
+// are all different, so the order of the writes does not matter.
+void drawRowwise(uint8_t* out, const PixelTable& t, const ImagePixels& image,
+                 const std::array<uint8_t, 4>& drawn) {
+    static const auto mirrored = [] {
+        std::array<uint8_t, 256> m{};
+        for (unsigned b = 0; b < 256; ++b) {
+            unsigned v = 0;
+            for (unsigned i = 0; i < 4; ++i) v |= ((b >> (2 * i)) & 3u) << (6 - 2 * i);
+            m[b] = static_cast<uint8_t>(v);
+        }
+        return m;
+    }();
+    const std::array<uint8_t, 256> keep = keptFields(drawn);
+    const int width = t.width, bytesPerRow = (width + 3) / 4;
+    const int screenBytes = t.layoutWidth / 4;
+    const unsigned lastFields = lastByteFields(width);
+    for (int r = 0; r < t.height; ++r) {
+        const int y = t.y0 + t.dy * r;
+        if (y < 0 || y >= 200) continue;
+        uint8_t* row = out + VideoMemory::rowStart[static_cast<size_t>(y)];
+        const uint8_t* in = image.row(r);
+        for (int kb = 0; kb < bytesPerRow; ++kb) {
+            const unsigned b = in[kb] & (kb == bytesPerRow - 1 ? lastFields : 0xFFu);
+            if (b == 0) continue;
+            const unsigned m = keep[b];
+            if (m == 0) continue;
+            // The screen column of the byte's leftmost pixel, and the byte in that order.
+            int xs;
+            unsigned value, mask;
+            if (t.dx == 1) {
+                xs = t.x0 + 4 * kb;
+                value = b;
+                mask = m;
+            } else {
+                xs = t.x0 - 4 * kb - 3;
+                value = mirrored[b];
+                mask = mirrored[m];
+            }
+            const int shift = xs & 3, cb = (xs - shift) / 4;
+            const unsigned v16 = (value << 8) >> (2 * shift), m16 = (mask << 8) >> (2 * shift);
+            for (int j = 0; j < 2; ++j) {
+                const int at = cb + j;
+                if (at < 0 || at >= screenBytes) continue;
+                const unsigned vm = j == 0 ? m16 >> 8 : m16 & 0xFFu;
+                if (vm == 0) continue;
+                const unsigned vv = j == 0 ? v16 >> 8 : v16 & 0xFFu;
+                uint8_t& d = row[at];
+                d = static_cast<uint8_t>((d & ~vm) | (vv & vm));
+            }
+        }
+    }
+}
+
+// A transposed table on a screen of four pixels a byte, drawn from the block: four
+// block rows that land on the four pixels of one screen byte column, read a byte at a
+// time, give four screen bytes (one for each of the byte's four block columns).  The
+// places are all different, so the order of the writes does not matter.
+void drawTransposed(uint8_t* out, const PixelTable& t, const ImagePixels& image,
+                    const std::array<uint8_t, 4>& drawn) {
+    // spread[j][b]: the four 2-bit fields of b (field i at bits 6 - 2i), field i moved to
+    // byte i of the result at the bits of pixel j (6 - 2j).
+    static const auto spread = [] {
+        std::array<std::array<uint32_t, 256>, 4> s{};
+        for (unsigned j = 0; j < 4; ++j)
+            for (unsigned b = 0; b < 256; ++b)
+                for (unsigned i = 0; i < 4; ++i)
+                    s[j][b] |= ((b >> (6 - 2 * i)) & 3u) << (8 * i + 6 - 2 * j);
+        return s;
+    }();
+    const std::array<uint8_t, 256> keep = keptFields(drawn);
+    const int width = t.width, height = t.height;
+    const int xa = t.x0, xb = t.x0 + t.dx * (height - 1);
+    const int lo = std::max(0, std::min(xa, xb)),
+              hi = std::min(t.layoutWidth - 1, std::max(xa, xb));
+    if (lo > hi) return;
+    const int bytesPerRow = (width + 3) / 4;
+    // The fields of the last byte of a row that lie past the block's width.
+    const unsigned lastFields = lastByteFields(width);
+    for (int cb = lo >> 2; cb <= hi >> 2; ++cb) {
+        const uint8_t* rows[4];
+        for (int j = 0; j < 4; ++j) {
+            const int x = 4 * cb + j, r = t.dx * (x - t.x0);
+            rows[j] = x >= 0 && x < t.layoutWidth && r >= 0 && r < height ? image.row(r) : nullptr;
+        }
+        for (int kb = 0; kb < bytesPerRow; ++kb) {
+            const unsigned fields = kb == bytesPerRow - 1 ? lastFields : 0xFFu;
+            uint32_t value = 0, mask = 0;
+            for (size_t j = 0; j < 4; ++j) {
+                if (rows[j] == nullptr) continue;
+                const unsigned b = rows[j][kb] & fields;
+                value |= spread[j][b];
+                mask |= spread[j][keep[b]];
+            }
+            if (mask == 0) continue;
+            for (int i = 0; i < 4; ++i) {
+                const unsigned m = (mask >> (8 * i)) & 0xFFu;
+                if (m == 0) continue;
+                const int y = t.y0 + t.dy * (4 * kb + i);
+                if (y < 0 || y >= 200) continue;
+                uint8_t& d = out[VideoMemory::rowStart[static_cast<size_t>(y)] + cb];
+                d = static_cast<uint8_t>((d & ~m) | ((value >> (8 * i)) & m));
+            }
+        }
+    }
+}
+
+// One write a pixel into `work` (the video memory and its spare byte).  Bits is the
+// block's bits a pixel when known here (the whole bytes of a row unrolled), else 0.
+template <int Bits>
+void drawRows(uint8_t* work, const PixelTable& table, const ImagePixels& image,
+              const std::array<uint8_t, 4>& drawn, const uint8_t (&patterns)[4]) {
+    const int bits = Bits != 0 ? Bits : image.bitsPerPixel();
+    const int perByte = 8 / bits;
+    const unsigned pixelMask = (1u << bits) - 1;
+    const int width = table.width;
+    // The byte last written stays in a register while the next pixels land in it too
+    // (neighbours often do), instead of each waiting for the write before it.
+    size_t at0 = VideoMemory::size;  // the spare byte
+    unsigned byte0 = work[at0];
+    auto one = [&](unsigned colour, int32_t at) {
+        const size_t a = static_cast<size_t>(at >> 8);
+        if (a != at0) {
+            work[at0] = static_cast<uint8_t>(byte0);
+            at0 = a;
+            byte0 = work[a];
+        }
+        const unsigned m = static_cast<unsigned>(at) & drawn[colour];
+        byte0 = byte0 ^ ((byte0 ^ patterns[colour]) & m);
+    };
+    const int whole = Bits != 0 ? width / perByte : 0;
+    for (int r = 0; r < table.height; ++r) {
+        const uint8_t* in = image.row(r);
+        const int32_t* e =
+            table.entries.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
+        int k0 = 0;
+        for (int byte = 0; byte < whole; ++byte, k0 += perByte) {
+            const unsigned b = in[byte];
+            if (b == 0) continue;  // a byte of colour 0 sets nothing
+            for (int j = 0; j < 8 / (Bits != 0 ? Bits : 8); ++j)
+                one((b >> (8 - bits - j * bits)) & pixelMask, e[k0 + j]);
+        }
+        for (; k0 < width; k0 += perByte) {
+            const unsigned b = in[k0 / perByte];
+            if (b == 0) continue;
+            const int end = k0 + perByte < width ? k0 + perByte : width;
+            for (int k = k0; k < end; ++k)
+                one((b >> (8 - bits - (k - k0) * bits)) & pixelMask, e[k]);
+        }
+    }
+    work[at0] = static_cast<uint8_t>(byte0);
+}
+
+}  // namespace
+
+void drawTurnedPixels(VideoMemory& v, const TurnGeometry& g, const ImagePixels& image,
+                      bool onlyDrawColour, int drawColour) {
+    const int width = image.width();
+    for (int r = 0; r < image.height(); ++r) {
+        const Real vr = rowV(g, r);
+        const Real py = g.c * vr + g.pivotY * g.aspect;
+        const Real px = static_cast<Real>(g.pivotX) - g.n * vr;
+        for (int k = 0; k < width; ++k) {
+            const int colour = image.get(k, r);
+            if (colour == 0) continue;
+            if (onlyDrawColour && colour != drawColour) continue;
+            const Place at = placeOf(g, py, px, k);
+            if (v.inside(at.x, at.y)) v.setPixel(at.x, at.y, colour);
+        }
+    }
+}
+
+void drawTurnedPixelsMapped(VideoMemory& v, const TurnGeometry& g, const ImagePixels& image,
+                            bool onlyDrawColour, int drawColour) {
+    // A few tables, so that commands taking turns (a quarter turn, then a rotate) each
+    // find theirs; the one used longest ago is built anew.
+    thread_local std::array<PixelTable, 4> tables;
+    thread_local std::array<unsigned, 4> lastUse{};
+    thread_local unsigned uses = 0;
+    const int width = image.width(), height = image.height();
+    const VideoMemory::PixelLayout& l = v.layout();
+    size_t pick = 0;
+    bool found = false;
+    for (size_t i = 0; i < tables.size() && !found; ++i) {
+        const PixelTable& t = tables[i];
+        if (t.valid && t.width == width && t.height == height && t.layoutWidth == l.width &&
+            t.byteShift == l.byteShift && sameGeometry(t.geometry, g)) {
+            pick = i;
+            found = true;
+        } else if (lastUse[i] < lastUse[pick]) {
+            pick = i;
+        }
+    }
+    PixelTable& table = tables[pick];
+    lastUse[pick] = ++uses;
+    if (!found) build(table, v, g, width, height);
+    const int bits = image.bitsPerPixel();
+    const unsigned pixelMask = (1u << bits) - 1;
+    if (table.overflow) {
+        drawWithTests(v, g, image, onlyDrawColour, drawColour, table);
+        return;
+    }
+    // Without a place that fails, every pixel is one write: a pixel that sets nothing
+    // (colour 0, another colour than the drawing colour when only that one is drawn, or
+    // off the screen) writes its byte back unchanged, or the spare byte.
+    std::array<uint8_t, 4> drawn{};  // 0xFF for a colour that is drawn
+    for (unsigned colour = 1; colour <= pixelMask; ++colour)
+        drawn[colour] = !onlyDrawColour || static_cast<int>(colour) == drawColour ? 0xFF : 0;
+    if (table.transposed && bits == 2 && l.byteShift == 2) {
+        drawTransposed(v.bytes.data(), table, image, drawn);
+        return;
+    }
+    if (table.rowwise && bits == 2 && l.byteShift == 2) {
+        drawRowwise(v.bytes.data(), table, image, drawn);
+        return;
+    }
+    std::array<uint8_t, VideoMemory::size + 1> work;
+    std::memcpy(work.data(), v.bytes.data(), VideoMemory::size);
+    work[VideoMemory::size] = 0;
+    if (bits == 2)
+        drawRows<2>(work.data(), table, image, drawn, l.patterns);
+    else if (bits == 1)
+        drawRows<1>(work.data(), table, image, drawn, l.patterns);
+    else
+        drawRows<0>(work.data(), table, image, drawn, l.patterns);
+    std::memcpy(v.bytes.data(), work.data(), VideoMemory::size);
+}
+
+}  // namespace korv
