@@ -1,6 +1,8 @@
 #include "files/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -26,7 +28,7 @@ Files::~Files() {
     for (int n = 1; n <= maxFiles; ++n) {
         try {
             close(n);
-        } catch (const RuntimeError&) {
+        } catch (...) {
             // Nobody is left to hear it; the old file is kept.
         }
     }
@@ -94,7 +96,7 @@ void Files::open(int n, std::string_view modeText, std::string_view name, int re
         if (mode == 'I') {
             f->reader.emplace(dos_.io().readAll(r.hostPath));
         } else if (mode == 'R') {
-            f->file = HostFile(dos_.io().openFile(r.hostPath, O_RDWR | O_CREAT));
+            openRandom(*f, r);
             f->recordLength = recordLength;
             f->buffer.assign(static_cast<size_t>(recordLength), 0);
         } else {
@@ -108,6 +110,29 @@ void Files::open(int n, std::string_view modeText, std::string_view name, int re
         dos_.raiseHost(e);
     }
     files_[static_cast<size_t>(n - 1)] = std::move(f);
+}
+
+// A random file is written in place, except one with other hard links: writing through
+// it would change a file that may lie outside every drive, so it gets a copy of its own
+// that replaces the name on close (the other links keep the old contents).
+void Files::openRandom(OpenFile& f, const ResolvedName& r) {
+    if (!r.exists) {
+        f.file = HostFile(dos_.io().openFile(r.hostPath, O_RDWR | O_CREAT | O_EXCL));
+        return;
+    }
+    HostFile file(dos_.io().openRegular(r.hostPath, true));
+    struct stat st {};
+    HostIo::require(::fstat(file.fd(), &st), HostOp::open);
+    if (st.st_nlink <= 1) {
+        f.file = std::move(file);
+        return;
+    }
+    file = HostFile();
+    f.save = std::make_unique<AtomicFile>(dos_.io(), r.hostPath, dos_.io().readAll(r.hostPath));
+}
+
+int Files::OpenFile::randomFd() const {
+    return save ? save->fd() : file.fd();
 }
 
 void Files::flush(OpenFile& f) {
@@ -145,7 +170,32 @@ void Files::close(int n) {
     if (!isOpen(n)) return;
     // The number is free again whatever happens while saving.
     std::unique_ptr<OpenFile> f = std::move(files_[static_cast<size_t>(n - 1)]);
+    if (f->mode == 'R') return closeRandom(*f);
     if ((f->save || f->device) && !f->failedWith) commit(*f);
+}
+
+// The close of a random file is checked like a save's: a file system that writes only
+// now reports its failure here.
+void Files::closeRandom(OpenFile& f) {
+    try {
+        if (f.save) {
+            f.save->commit(Durability::writeBack);
+        } else if (f.file.fd() >= 0) {
+            dos_.io().check(HostOp::close, f.hostPath);
+            HostIo::require(::close(f.file.release()), HostOp::close);
+        }
+    } catch (const HostError& e) {
+        dos_.raiseHost(e);
+    }
+}
+
+void Files::abandonAll() noexcept {
+    for (auto& f : files_) {
+        if (!f) continue;
+        // A save not committed leaves the old file; the bytes already sent to a device
+        // stay sent, and the rest is dropped.
+        f.reset();
+    }
 }
 
 void Files::closeAll() {
@@ -272,7 +322,7 @@ long Files::lof(int n) {
     if (f.mode == 'I') return static_cast<long>(f.reader->size());
     if (f.mode != 'R') return static_cast<long>(f.save->size() + f.pending.size());
     try {
-        return static_cast<long>(f.file.size());
+        return static_cast<long>(HostFile::sizeOf(f.randomFd()));
     } catch (const HostError& e) {
         dos_.raiseHost(e);
     }

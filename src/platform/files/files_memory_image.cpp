@@ -19,7 +19,7 @@ std::string_view beforeNul(std::string_view s) {
 }
 
 bool isShortWrite(const HostError& e) {
-    return (e.op == HostOp::write || e.op == HostOp::sync) &&
+    return (e.op == HostOp::write || e.op == HostOp::sync || e.op == HostOp::close) &&
            (e.errnoValue == ENOSPC || e.errnoValue == EDQUOT || e.errnoValue == EFBIG);
 }
 }  // namespace
@@ -76,7 +76,7 @@ int Files::memoryImageSave(std::string_view name, uint16_t segment, uint16_t off
     } catch (const HostError& e) {
         // The temporary file is gone and the old file untouched.
         if (isShortWrite(e)) return kShortWrite;
-        return dosErrorFor(e.errnoValue, e.op == HostOp::write ? IoKind::write : IoKind::other);
+        return dosErrorFor(e.errnoValue, e.op == HostOp::write || e.op == HostOp::close ? IoKind::write : IoKind::other);
     }
     return 0;
 }

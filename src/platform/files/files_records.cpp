@@ -74,8 +74,8 @@ void Files::getRecord(int n, long record) {
     std::fill(f.buffer.begin(), f.buffer.end(), 0);
     try {
         dos_.io().check(HostOp::read, f.hostPath);
-        dos_.io().readAt(f.file.fd(), offset, f.buffer);
-        f.pastEnd = offset + f.buffer.size() > f.file.size();
+        dos_.io().readAt(f.randomFd(), offset, f.buffer);
+        f.pastEnd = offset + f.buffer.size() > HostFile::sizeOf(f.randomFd());
     } catch (const HostError& e) {
         dos_.raiseHost(e);
     }
@@ -86,7 +86,7 @@ void Files::putRecord(int n, long record) {
     uint64_t offset = recordOffset(f, record);
     try {
         // A gap before the record reads back as zero bytes.
-        dos_.io().writeAt(f.file.fd(), offset, f.buffer, f.hostPath);
+        dos_.io().writeAt(f.randomFd(), offset, f.buffer, f.hostPath);
     } catch (const HostError& e) {
         dos_.raiseHost(e);
     }
