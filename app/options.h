@@ -15,6 +15,7 @@ struct Options {
     bool headless = false;
     bool fullscreen = false;
     bool keyTest = false;
+    bool reseed = false;  // put the shipped data files back, then exit
     std::string scale = "auto";  // the window's scaling: auto, sharp or fit
     std::string monitor;              // the monitor look; empty: the window settings file's
     std::optional<bool> scanlines;    // --scanlines / --no-scanlines; none: the file's

@@ -112,23 +112,25 @@ void Files::open(int n, std::string_view modeText, std::string_view name, int re
     files_[static_cast<size_t>(n - 1)] = std::move(f);
 }
 
-// A random file is written in place, except one with other hard links: writing through
-// it would change a file that may lie outside every drive, so it gets a copy of its own
-// that replaces the name on close (the other links keep the old contents).
+// A random file is read and written in place.  Only a regular file is opened (the open
+// does not wait on a FIFO); a new one is made.
 void Files::openRandom(OpenFile& f, const ResolvedName& r) {
-    if (!r.exists) {
-        f.file = HostFile(dos_.io().openFile(r.hostPath, O_RDWR | O_CREAT | O_EXCL));
-        return;
-    }
-    HostFile file(dos_.io().openRegular(r.hostPath, true));
+    f.file = HostFile(r.exists ? dos_.io().openRegular(r.hostPath, true)
+                               : dos_.io().openFile(r.hostPath, O_RDWR | O_CREAT | O_EXCL));
+}
+
+// Before the first record is written: a file with other hard links would change, through
+// them, a file that may lie outside every drive, so it gets a copy of its own that
+// replaces the name on close (the other links keep the old contents).
+void Files::separateLinks(OpenFile& f) {
+    if (f.save || f.file.fd() < 0) return;
     struct stat st {};
-    HostIo::require(::fstat(file.fd(), &st), HostOp::open);
-    if (st.st_nlink <= 1) {
-        f.file = std::move(file);
-        return;
-    }
-    file = HostFile();
-    f.save = std::make_unique<AtomicFile>(dos_.io(), r.hostPath, dos_.io().readAll(r.hostPath));
+    HostIo::require(::fstat(f.file.fd(), &st), HostOp::open);
+    if (st.st_nlink <= 1) return;
+    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+    bytes.resize(dos_.io().readAt(f.file.fd(), 0, bytes));
+    f.save = std::make_unique<AtomicFile>(dos_.io(), f.hostPath, bytes);
+    f.file = HostFile();
 }
 
 int Files::OpenFile::randomFd() const {
