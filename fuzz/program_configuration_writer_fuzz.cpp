@@ -1,0 +1,47 @@
+// The configuration writer round trips under the failure shim: the settings read from an
+// input taken as a configuration file are written over the old file (as Ctrl-S on the
+// set-up screen writes them), read back, and written again.  A write that raised
+// nothing reads back to settings that write the same bytes; one that failed raised its
+// error, left the old file whole and no temporary file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "config/config_file.h"
+#include "program_fixture.h"
+#include "writer_shim.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace korv;
+    fuzzing::FaultShim shim = fuzzing::FaultShim::from(data, size);
+    fuzzing::ProgramWithFile f("VANTORL.CFG", data, size);
+    Program& p = f.p;
+    p.msg.fileExt[11] = "CFG";
+    try {
+        readConfiguration(p);
+    } catch (const RuntimeError&) {
+        return 0;  // not a configuration: the set-up screen asks for the settings
+    }
+    f.machine.files.closeAll();
+    const std::string old = fuzzing::fileBytes(f.drive / "VANTORL.CFG");
+    shim.install(f.machine.dos.io());
+    bool raised = false;
+    try {
+        writeConfiguration(p);
+    } catch (const RuntimeError&) {
+        raised = true;
+    }
+    f.machine.files.closeAll();
+    f.machine.dos.io().setFaultHook(nullptr);
+    fuzzing::check(shim, raised, f.drive / "VANTORL.CFG", old);
+    if (raised) return 0;
+    const std::string written = fuzzing::fileBytes(f.drive / "VANTORL.CFG");
+    try {
+        readConfiguration(p);
+        writeConfiguration(p);
+    } catch (const RuntimeError&) {
+        __builtin_trap();  // a configuration the writer wrote that the reader refuses
+    }
+    if (fuzzing::fileBytes(f.drive / "VANTORL.CFG") != written) __builtin_trap();
+    return 0;
+}
