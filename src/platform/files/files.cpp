@@ -112,21 +112,22 @@ void Files::open(int n, std::string_view modeText, std::string_view name, int re
     files_[static_cast<size_t>(n - 1)] = std::move(f);
 }
 
-// A random file is read and written in place.  Only a regular file is opened (the open
-// does not wait on a FIFO); a new one is made.
+// A random file is read in place.  Only a regular file is opened (the open does not wait
+// on a FIFO); a new one is made.
 void Files::openRandom(OpenFile& f, const ResolvedName& r) {
     f.file = HostFile(r.exists ? dos_.io().openRegular(r.hostPath, true)
                                : dos_.io().openFile(r.hostPath, O_RDWR | O_CREAT | O_EXCL));
 }
 
-// Before the first record is written: a file with other hard links would change, through
-// them, a file that may lie outside every drive, so it gets a copy of its own that
-// replaces the name on close (the other links keep the old contents).
-void Files::separateLinks(OpenFile& f) {
+// Before the first record is written, the file is copied, and the records go into the
+// copy, which replaces the file on close: a write or a close that fails leaves the old
+// file whole, and a file with other hard links (one may lie outside every drive) never
+// changes through them, since the name gets a file of its own.  A file only read is
+// never copied.
+void Files::copyBeforeWrite(OpenFile& f) {
     if (f.save || f.file.fd() < 0) return;
     struct stat st {};
     HostIo::require(::fstat(f.file.fd(), &st), HostOp::open);
-    if (st.st_nlink <= 1) return;
     std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
     bytes.resize(dos_.io().readAt(f.file.fd(), 0, bytes));
     f.save = std::make_unique<AtomicFile>(dos_.io(), f.hostPath, bytes);

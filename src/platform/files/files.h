@@ -106,7 +106,7 @@ class Files {
     void commit(OpenFile& f);
     void openRandom(OpenFile& f, const ResolvedName& r);
     void closeRandom(OpenFile& f);
-    void separateLinks(OpenFile& f);
+    void copyBeforeWrite(OpenFile& f);
     bool openElsewhere(const std::filesystem::path& hostPath) const;
     void checkWritable(const ResolvedName& r) const;
     std::pair<int, int> fieldAt(OpenFile& f, int field);

@@ -85,7 +85,7 @@ void Files::putRecord(int n, long record) {
     OpenFile& f = getMode(n, "R");
     uint64_t offset = recordOffset(f, record);
     try {
-        separateLinks(f);
+        copyBeforeWrite(f);
         // A gap before the record reads back as zero bytes.
         dos_.io().writeAt(f.randomFd(), offset, f.buffer, f.hostPath);
     } catch (const HostError& e) {

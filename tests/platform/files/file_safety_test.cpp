@@ -205,7 +205,7 @@ TEST_F(FilesTest, OnlyRegularFilesAreOpened) {
     ::close(sock);
 }
 
-TEST_F(FilesTest, ARandomFileWithAnotherLinkIsWrittenAsACopy) {
+TEST_F(FilesTest, ARandomFileIsWrittenAsACopyThatNeverReachesItsOtherLinks) {
     TempTree outside;
     outside.file("SHARED.FNT", "AAAABBBB");
     fs::create_hard_link(outside / "SHARED.FNT", tree / "FONT.FNT");
@@ -220,28 +220,23 @@ TEST_F(FilesTest, ARandomFileWithAnotherLinkIsWrittenAsACopy) {
     EXPECT_EQ(tree.read("FONT.FNT"), "AAAACCCC");
     EXPECT_EQ(outside.read("SHARED.FNT"), "AAAABBBB");
     EXPECT_EQ(fs::hard_link_count(tree / "FONT.FNT"), 1u);
-    // A file with one link is written in place (the same inode).
-    const auto inode = [&](const fs::path& p) {
-        struct stat st {};
-        ::stat(p.c_str(), &st);
-        return st.st_ino;
-    };
-    const auto before = inode(tree / "FONT.FNT");
     files.open(1, "R", "FONT.FNT", 4);
     std::fill(files.recordBuffer(1).begin(), files.recordBuffer(1).end(), 'D');
     files.putRecord(1, 1);
     files.close(1);
-    EXPECT_EQ(inode(tree / "FONT.FNT"), before);
     EXPECT_EQ(tree.read("FONT.FNT"), "DDDDCCCC");
+    EXPECT_EQ(tree.names(), std::vector<std::string>{"FONT.FNT"});
 }
 
-TEST_F(FilesTest, AFailingCloseOfARandomFileIsReported) {
+TEST_F(FilesTest, AFailingCloseOfARandomFileIsReportedAndKeepsTheOldFile) {
     tree.file("POS.DOC", "12345678");
     files.open(1, "R", "POS.DOC", 4);
     files.putRecord(1, 1);
     dos.io().failNext(HostOp::close, EIO);
     EXPECT_EQ(errorOf([&] { files.close(1); }), 57);
     EXPECT_FALSE(files.isOpen(1));
+    EXPECT_EQ(tree.read("POS.DOC"), "12345678");
+    EXPECT_EQ(tree.names(), std::vector<std::string>{"POS.DOC"});
 }
 
 TEST(SaveTemporaries, OnlyTheFilesOfKilledSavesAreRemoved) {
