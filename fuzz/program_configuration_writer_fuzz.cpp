@@ -3,6 +3,7 @@
 // set-up screen writes them), read back, and written again.  A write that raised
 // nothing reads back to settings that write the same bytes; one that failed raised its
 // error, left the old file whole and no temporary file.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,6 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::check(shim, raised, f.drive / "VANTORL.CFG", old);
     if (raised) return 0;
     const std::string written = fuzzing::fileBytes(f.drive / "VANTORL.CFG");
+    // A text setting read from an unquoted field may hold what a quoted one cannot (a
+    // quote, a line end): the file format has no way to write it, so such settings are
+    // not expected to come back.  The line has three text settings.
+    const std::string line = written.substr(0, written.size() - std::min<size_t>(written.size(), 3));
+    if (std::count(line.begin(), line.end(), '"') != 6 ||
+        std::any_of(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n' || c == '\x1a'; }))
+        return 0;
     try {
         readConfiguration(p);
         writeConfiguration(p);
