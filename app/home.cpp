@@ -185,14 +185,18 @@ std::vector<std::string> reseedHome(const fs::path& home,
         const fs::path dir = home / std::string(1, letter);
         fs::create_directories(dir);
         SeedRecord record = readRecord(recordFile);
-        for (const auto& e : fs::directory_iterator(dataDir)) {
-            if (!shippedFile(e)) continue;
-            if (letter == 'B' && !fillData(e.path())) continue;
+        // In the order of their names, so that what is said reads the same every time.
+        std::vector<fs::directory_entry> shipped;
+        for (const auto& e : fs::directory_iterator(dataDir))
+            if (shippedFile(e) && (letter != 'B' || fillData(e.path()))) shipped.push_back(e);
+        std::sort(shipped.begin(), shipped.end(),
+                  [](const auto& a, const auto& b) { return a.path() < b.path(); });
+        for (const auto& e : shipped) {
             const std::string name = e.path().filename().string();
             const fs::path to = dir / name;
             const std::string key = std::string(1, letter) + "/" + name;
             const std::string shown = std::string(1, letter) + ":" + name;
-            const std::vector<char> shipped = readAll(e.path());
+            const std::vector<char> shippedBytes = readAll(e.path());
             std::error_code ec;
             const bool there = fs::exists(to, ec);
             if (there && !fs::is_regular_file(to, ec)) {
@@ -201,10 +205,10 @@ std::vector<std::string> reseedHome(const fs::path& home,
             }
             std::vector<char> have;
             if (there) have = readAll(to);
-            if (there && have == shipped) continue;
+            if (there && have == shippedBytes) continue;
             const auto seeded = record.find(key);
             const bool unedited = !there || (seeded != record.end() && seeded->second == have.size()) ||
-                                  cutShort(to, shipped);
+                                  cutShort(to, shippedBytes);
             if (!unedited) {
                 if (!ask(shown + " differs from the shipped file: put the shipped one back?")) {
                     said.push_back(shown + ": kept as it is");
@@ -217,8 +221,8 @@ std::vector<std::string> reseedHome(const fs::path& home,
             } else {
                 said.push_back(shown + ": restored");
             }
-            writeWhole(shipped, to, plainWrite);
-            record[key] = shipped.size();
+            writeWhole(shippedBytes, to, plainWrite);
+            record[key] = shippedBytes.size();
             writeRecord(recordFile, record, plainWrite);
         }
     }
