@@ -181,6 +181,7 @@ void Files::close(int n) {
 // now reports its failure here.
 void Files::closeRandom(OpenFile& f) {
     try {
+        if (f.save && f.failedWith) return;  // the copy goes, the old file stays
         if (f.save) {
             f.save->commit(Durability::writeBack);
         } else if (f.file.fd() >= 0) {
