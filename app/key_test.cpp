@@ -9,26 +9,20 @@ namespace korv {
 
 std::map<std::string, std::string> readKeyRemap(const std::string& text, std::ostream& errors) {
     std::map<std::string, std::string> remap;
-    std::istringstream in(text);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        line = trimmed(line);
-        if (line.empty()) continue;
-        const size_t eq = line.find('=');
-        const std::string host = eq == std::string::npos ? "" : trimmed(line.substr(0, eq));
-        const std::string token = eq == std::string::npos ? "" : trimmed(line.substr(eq + 1));
+    forEachSettingLine(text, [&](const SettingLine& line) {
+        const std::string& host = line.name;
+        const std::string token = line.hasValue ? line.value : "";
         try {
-            if (host.empty() || token.empty()) throw ScriptError(1, 1, "expected HOSTKEY = KEY");
+            if (!line.hasValue || host.empty() || token.empty()) throw ScriptError(1, 1, "expected HOSTKEY = KEY");
             const std::string bios = biosTextOfToken(token);
             if (bios.empty()) throw ScriptError(1, 1, "'" + token + "' gives no key code");
             remap[host] = bios;
         } catch (const ScriptError& e) {
             const std::string what = e.what();
-            errors << "korvantelix: " << keyRemapPath().string() << ", line " << number << ": "
-                   << what.substr(what.find(": ") + 2) << "\n";
+            errors << "korvantelix: " << keyRemapPath().string() << ", line " << line.number
+                   << ": " << what.substr(what.find(": ") + 2) << "\n";
         }
-    }
+    });
     return remap;
 }
 

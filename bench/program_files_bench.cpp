@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/startup_fixture.h"
+#include "support/program_on_disk.h"
 #include "files/file_menu.h"
 #include "files/picture_file.h"
 #include "program/key_reader.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/startup_fixture.h"
+#include "support/program_on_disk.h"
 #include "layers/big_picture.h"
 #include "layers/layers.h"
 #include "store/reference_copy.h"

@@ -1,6 +1,7 @@
 #include "common/host_config.h"
 
 #include <cstdlib>
+#include <sstream>
 
 namespace korv {
 
@@ -18,6 +19,20 @@ std::string trimmed(const std::string& s) {
     if (a == std::string::npos) return "";
     const size_t b = s.find_last_not_of(" \t\r");
     return s.substr(a, b - a + 1);
+}
+
+void forEachSettingLine(const std::string& text,
+                        const std::function<void(const SettingLine&)>& each) {
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        line = trimmed(line);
+        if (line.empty()) continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) each({number, line, "", false});
+        else each({number, trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1)), true});
+    }
 }
 
 }  // namespace korv

@@ -24,17 +24,11 @@ std::string shown(const std::string& s) {
 WindowSettings parseWindowSettings(const std::string& text, const std::string& fileName,
                                    std::ostream& errors) {
     WindowSettings s;
-    std::istringstream in(text);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        line = trimmed(line);
-        if (line.empty()) continue;
-        const size_t eq = line.find('=');
-        const std::string name = eq == std::string::npos ? line : trimmed(line.substr(0, eq));
-        const std::string value = eq == std::string::npos ? "" : trimmed(line.substr(eq + 1));
+    forEachSettingLine(text, [&](const SettingLine& line) {
+        const std::string& name = line.name;
+        const std::string& value = line.value;
         std::string problem;
-        if (eq == std::string::npos) {
+        if (!line.hasValue) {
             problem = "expected NAME = VALUE";
         } else if (name == "monitor") {
             if (auto look = monitorLookNamed(value)) s.look = *look;
@@ -47,9 +41,9 @@ WindowSettings parseWindowSettings(const std::string& text, const std::string& f
             problem = "no setting '" + shown(name) + "'";
         }
         if (!problem.empty())
-            errors << "korvantelix: " << fileName << ", line " << number << ": " << problem
+            errors << "korvantelix: " << fileName << ", line " << line.number << ": " << problem
                    << " (line ignored)\n";
-    }
+    });
     return s;
 }
 

@@ -12,7 +12,7 @@
 #include <iterator>
 
 #include "core/startup.h"
-#include "core/startup_fixture.h"
+#include "support/program_on_disk.h"
 #include "errors/locations.h"
 
 namespace korv {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/startup_fixture.h"
+#include "support/program_on_disk.h"
 
 namespace korv {
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "run_app.h"
-#include "video/font.h"
+#include "support/screen_text.h"
 
 namespace korv::e2e {
 namespace {
@@ -39,30 +39,8 @@ fs::path homeWithConfig(const std::string& name, const std::string& config) {
     return dir;
 }
 
-std::string textRow(const std::vector<uint8_t>& video, int row) {
-    std::string s;
-    for (int c = 0; c < 80; ++c) s += static_cast<char>(video[(row - 1) * 160 + 2 * c]);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
+using testing::textRow;
 
-// Text row 25 of the 640-pixel mode read back through the character generator.
-std::string modeTwoRow25(const std::vector<uint8_t>& video) {
-    std::string text;
-    for (int col = 0; col < 80; ++col) {
-        uint8_t cell[8];
-        for (int r = 0; r < 8; ++r) {
-            const int y = 192 + r;
-            cell[r] = video[static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + col)];
-        }
-        char found = '?';
-        for (int ch = 32; ch < 127 && found == '?'; ++ch)
-            if (std::equal(cell, cell + 8, glyph(static_cast<uint8_t>(ch))))
-                found = static_cast<char>(ch);
-        text += found;
-    }
-    return text;
-}
 
 TEST(ConfigFile, TheSummaryShowsTheStoredSettings) {
     fs::path dir =
@@ -85,7 +63,7 @@ TEST(ConfigFile, AStoredModeTwoOpensThePictureInIt) {
     std::vector<uint8_t> video = readBytes(dir / "video.bin");
     ASSERT_EQ(video.size(), 16384u);
     // The status text, read as 80 cells of the 640-pixel mode.
-    EXPECT_NE(modeTwoRow25(video).find(promptText(25)), std::string::npos) << modeTwoRow25(video);
+    EXPECT_NE(testing::bottomLine(video, 2).find(promptText(25)), std::string::npos) << testing::bottomLine(video, 2);
 }
 
 }  // namespace

@@ -10,51 +10,14 @@
 #include <vector>
 
 #include "run_app.h"
-#include "video/font.h"
+#include "support/screen_text.h"
 
 namespace korv::e2e {
 namespace {
 
 using Colours = std::map<std::pair<int, int>, int>;  // lit pixels and their colours
 
-struct Screen {
-    int mode = 1;
-    std::vector<uint8_t> bytes;
-
-    int pixel(int x, int y) const {
-        uint8_t b =
-            bytes[static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + x / (mode == 2 ? 8 : 4))];
-        if (mode == 2) return (b >> (7 - x % 8)) & 1;
-        return (b >> (6 - 2 * (x % 4))) & 3;
-    }
-    // Text row `row` (1..25) from column `col`, read back through the character
-    // generator ('?' for a cell that holds no character).
-    std::string text(int row, int col, int count) const {
-        std::string out;
-        for (int c = col; c < col + count; ++c) {
-            uint8_t cell[8];
-            for (int r = 0; r < 8; ++r) {
-                cell[r] = 0;
-                for (int i = 0; i < 8; ++i)
-                    if (pixel((c - 1) * 8 + i, (row - 1) * 8 + r))
-                        cell[r] |= static_cast<uint8_t>(0x80 >> i);
-            }
-            char found = '?';
-            for (int ch = 32; ch < 127 && found == '?'; ++ch)
-                if (std::equal(cell, cell + 8, glyph(static_cast<uint8_t>(ch))))
-                    found = static_cast<char>(ch);
-            out += found;
-        }
-        return out;
-    }
-    Colours colours() const {
-        Colours c;
-        for (int y = 0; y < 192; ++y)
-            for (int x = 0; x < 320 * mode; ++x)
-                if (int v = pixel(x, y)) c[{x, y}] = v;
-        return c;
-    }
-};
+using Screen = testing::ScreenDump;
 
 Screen after(const fs::path& dir, const std::string& keys, int mode = 1) {
     Screen s;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "run_app.h"
+#include "support/screen_text.h"
 #include "video/font.h"
 
 namespace korv::e2e {
@@ -19,28 +20,8 @@ fs::path menuDir(const std::string& name) { return programHome("menu-" + name); 
 struct Shown {
     std::vector<uint8_t> bytes;
 
-    int pixel(int x, int y) const {
-        uint8_t b = bytes[static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + x / 4)];
-        return (b >> (6 - 2 * (x % 4))) & 3;
-    }
-
-    // Text row 25 matched cell by cell against the font ('?' where nothing matches).
-    std::string row25() const {
-        std::string text;
-        for (int col = 0; col < 40; ++col) {
-            char found = '?';
-            for (int c = 32; c < 127 && found == '?'; ++c) {
-                bool same = true;
-                for (int r = 0; r < 8 && same; ++r)
-                    for (int i = 0; i < 8 && same; ++i)
-                        same = (pixel(8 * col + i, 192 + r) != 0) ==
-                               ((glyph(static_cast<uint8_t>(c))[r] & (0x80 >> i)) != 0);
-                if (same) found = static_cast<char>(c);
-            }
-            text += found;
-        }
-        return text;
-    }
+    int pixel(int x, int y) const { return testing::cgaPixel(bytes, x, y); }
+    std::string row25() const { return testing::bottomLine(bytes); }
 
     std::set<std::pair<int, int>> lit() const {
         std::set<std::pair<int, int>> s;

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "run_app.h"
-#include "video/font.h"
+#include "support/screen_text.h"
 
 namespace korv::e2e {
 namespace {
@@ -16,47 +16,7 @@ namespace {
 // that start-up takes its normal path with the opening dialogue.
 fs::path programDir(const std::string& name) { return programHome("program-" + name); }
 
-struct Screen {
-    int mode = 1;  // 1: 320 x 200 four colours, 2: 640 x 200 two colours
-    std::vector<uint8_t> bytes;
-
-    int pixel(int x, int y) const {
-        uint8_t b =
-            bytes[static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + x / (mode == 2 ? 8 : 4))];
-        if (mode == 2) return (b >> (7 - x % 8)) & 1;
-        return (b >> (6 - 2 * (x % 4))) & 3;
-    }
-    int width() const { return 320 * mode; }
-
-    // The pixels of the drawing area (rows 0..191) that are not colour 0.
-    Pixels lit() const {
-        Pixels s;
-        for (int y = 0; y < 192; ++y)
-            for (int x = 0; x < width(); ++x)
-                if (pixel(x, y)) s.insert({x, y});
-        return s;
-    }
-
-    // Text row 25 read back through the character generator ('?' for a cell that holds
-    // no character, such as a colour swatch).
-    std::string row25() const {
-        std::string text;
-        for (int col = 0; col < 40 * mode; ++col) {
-            uint8_t cell[8];
-            for (int r = 0; r < 8; ++r) {
-                cell[r] = 0;
-                for (int i = 0; i < 8; ++i)
-                    if (pixel(col * 8 + i, 192 + r)) cell[r] |= static_cast<uint8_t>(0x80 >> i);
-            }
-            char found = '?';
-            for (int c = 32; c < 127 && found == '?'; ++c)
-                if (std::equal(cell, cell + 8, glyph(static_cast<uint8_t>(c))))
-                    found = static_cast<char>(c);
-            text += found;
-        }
-        return text;
-    }
-};
+using Screen = testing::ScreenDump;
 
 // Runs the opening dialogue's answer "n" (plain pixels) and then `keys`.
 Screen run(const std::string& name, const std::string& keys, int mode = 1) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -118,6 +119,28 @@ inline std::vector<uint8_t> videoAfter(const fs::path& dir, const std::string& k
         bytes.assign(16384, 0);
     }
     return bytes;
+}
+
+// Runs "n" (the opening question) and `keys` in `dir`, then compares the drawing area of
+// the four-colour screen with want(x, y); the dot cursor at (cursorX, cursorY) is drawn
+// over it with XOR.  Reports the first few wrong pixels.
+inline void expectPicture(const fs::path& dir, const std::string& keys,
+                          const std::function<int(int, int)>& want, int cursorX = 150,
+                          int cursorY = 100, const std::string& options = "") {
+    AppRun r = runScript(dir, "n " + keys + "\n", options);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<uint8_t> v = readBytes(dir / "video.bin");
+    ASSERT_EQ(v.size(), 16384u);
+    int wrong = 0;
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const bool cursor = x == cursorX && (y == cursorY || y == cursorY + 1);
+            const int expected = cursor ? want(x, y) ^ 3 : want(x, y);
+            if (modeOnePixel(v, x, y) != expected && ++wrong <= 5)
+                ADD_FAILURE() << dir.filename() << ": pixel " << x << "," << y << " is "
+                              << modeOnePixel(v, x, y) << ", want " << expected;
+        }
+    EXPECT_EQ(wrong, 0) << dir.filename();
 }
 
 }  // namespace korv::e2e

@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "run_app.h"
-#include "video/font.h"
+#include "support/screen_text.h"
 
 namespace korv::e2e {
 namespace {
@@ -58,12 +58,7 @@ fs::path homeDir(const std::string& name, bool withHelp) {
     return dir;
 }
 
-std::string textRow(const std::vector<uint8_t>& video, int row) {
-    std::string s;
-    for (int c = 0; c < 80; ++c) s += static_cast<char>(video[(row - 1) * 160 + 2 * c]);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
+using testing::textRow;
 
 bool drawingAreaEmpty(const std::vector<uint8_t>& video) {
     for (int y = 0; y < 192; ++y)
@@ -118,28 +113,6 @@ TEST(StartUp, AnsweringTheQuestionSetsTheGraphicsMode) {
         }
 }
 
-// Text row 25 of the mode-1 screen read back through the character generator: a cell
-// whose lit pixels match a glyph is that character, '?' otherwise.
-std::string graphicsRow25(const std::vector<uint8_t>& video) {
-    std::string text;
-    for (int col = 0; col < 40; ++col) {
-        uint8_t cell[8] = {};
-        for (int r = 0; r < 8; ++r) {
-            int y = 192 + r;
-            for (int i = 0; i < 8; ++i) {
-                int x = col * 8 + i;
-                uint8_t b = video[(y / 2) * 80 + (y % 2) * 0x2000 + x / 4];
-                if ((b >> (6 - 2 * (x % 4))) & 3) cell[r] |= static_cast<uint8_t>(0x80 >> i);
-            }
-        }
-        char found = '?';
-        for (int c = 32; c < 127 && found == '?'; ++c)
-            if (std::equal(cell, cell + 8, glyph(static_cast<uint8_t>(c))))
-                found = static_cast<char>(c);
-        text += found;
-    }
-    return text;
-}
 
 TEST(StartUp, ChosenUnitsReachTheCoordinates) {
     // 64 units across 320 pixels: 5 pixels a unit, named "mm".  After one step right the
@@ -151,7 +124,7 @@ TEST(StartUp, ChosenUnitsReachTheCoordinates) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::vector<uint8_t> video = readBytes(dir / "video.bin");
     ASSERT_EQ(video.size(), 16384u);
-    EXPECT_EQ(graphicsRow25(video).substr(0, 28), " 30.20 20.00  0.200mm   0.00");
+    EXPECT_EQ(testing::bottomLine(video).substr(0, 28), " 30.20 20.00  0.200mm   0.00");
 }
 
 TEST(StartUp, CommandTailStartsWithoutTheQuestion) {

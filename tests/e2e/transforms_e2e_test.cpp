@@ -14,25 +14,10 @@ fs::path transformsDir(const std::string& name) {
     return homeWithPatterns("transforms-" + name);
 }
 
-// Runs "n" (the opening question) and `keys`, then compares the drawing area with
-// want(x, y); the dot cursor at (cursorX, cursorY) is drawn over it with XOR.
+// The picture after "n" and `keys` in a fresh home of its own (run_app.h).
 void expectPicture(const std::string& name, const std::string& keys,
                    const std::function<int(int, int)>& want, int cursorX = 150, int cursorY = 100) {
-    fs::path dir = transformsDir(name);
-    AppRun r = runScript(dir, "n " + keys + "\n");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    const std::vector<uint8_t> v = readBytes(dir / "video.bin");
-    ASSERT_EQ(v.size(), 16384u);
-    int wrong = 0;
-    for (int y = 0; y < 192; ++y)
-        for (int x = 0; x < 320; ++x) {
-            const bool cursor = x == cursorX && (y == cursorY || y == cursorY + 1);
-            const int expected = cursor ? want(x, y) ^ 3 : want(x, y);
-            if (modeOnePixel(v, x, y) != expected && ++wrong <= 5)
-                ADD_FAILURE() << name << ": pixel " << x << "," << y << " is "
-                              << modeOnePixel(v, x, y) << ", want " << expected;
-        }
-    EXPECT_EQ(wrong, 0) << name;
+    e2e::expectPicture(transformsDir(name), keys, want, cursorX, cursorY);
 }
 
 TEST(Transforms, VInvertsTheEmptyPictureToColourOne) {

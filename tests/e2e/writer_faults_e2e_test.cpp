@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "run_app.h"
-#include "video/font.h"
+#include "support/screen_text.h"
 
 namespace korv::e2e {
 namespace {
@@ -29,32 +29,7 @@ std::string promptText(int n) {
     return "?";
 }
 
-// A text row read back through the character generator: as printed, or, inside the
-// error box once it has its shadow frame, 3 pixels right and down with inverted colours.
-std::string textRow(const std::vector<uint8_t>& v, int row) {
-    auto read = [&](int dx, bool inverted) {
-        std::string text;
-        for (int col = 0; col + 1 < 40; ++col) {
-            uint8_t cell[8] = {};
-            for (int r = 0; r < 8; ++r)
-                for (int i = 0; i < 8; ++i) {
-                    const int p = modeOnePixel(v, col * 8 + dx + i, (row - 1) * 8 + dx + r);
-                    if (inverted ? p != 3 : p != 0) cell[r] |= static_cast<uint8_t>(0x80 >> i);
-                }
-            char found =
-                std::all_of(cell, cell + 8, [](uint8_t b) { return b == 0xFF; }) ? ' ' : '?';
-            for (int c = 32; c < 127 && found == '?'; ++c)
-                if (std::equal(cell, cell + 8, glyph(static_cast<uint8_t>(c))))
-                    found = static_cast<char>(c);
-            text += found;
-        }
-        return text;
-    };
-    std::string s = read(0, false);
-    if (s.find('?') != std::string::npos) s = read(3, true);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '?')) s.pop_back();
-    return s;
-}
+std::string textRow(const std::vector<uint8_t>& v, int row) { return testing::framedRow(v, row, 39); }
 
 struct Writer {
     const char* what;

@@ -10,9 +10,9 @@
 
 #include "core/main_loop.h"
 #include "core/startup.h"
-#include "core/startup_fixture.h"
+#include "support/program_on_disk.h"
 #include "store/reference_copy.h"
-#include "video/font.h"
+#include "support/screen_text.h"
 
 namespace korv {
 namespace {
@@ -22,41 +22,15 @@ using testing::ProgramOnDisk;
 
 constexpr int none = -1;  // no message slot: the error screen is not shown
 
-// Mode-1 pixel of a frame of video memory.
-int framePixel(const std::vector<uint8_t>& bytes, int x, int y) {
-    const uint8_t b = bytes[static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + x / 4)];
-    return (b >> (6 - 2 * (x % 4))) & 3;
-}
+int framePixel(const std::vector<uint8_t>& bytes, int x, int y) { return testing::cgaPixel(bytes, x, y); }
 
-// The character in a text cell at pixel (x, y), ink where `isInk`; '?' when none
-// matches.  A cell all ink is the empty screen beyond an inverted box: a blank.
+// The character in a text cell at pixel (x, y), ink where `isInk`; a cell all ink is the
+// empty screen beyond an inverted box: a blank.
 template <class Ink>
-char cellAt(int x, int y, Ink isInk) {
-    uint8_t cell[8] = {};
-    for (int r = 0; r < 8; ++r)
-        for (int i = 0; i < 8; ++i)
-            if (isInk(x + i, y + r)) cell[r] |= static_cast<uint8_t>(0x80 >> i);
-    if (std::all_of(cell, cell + 8, [](uint8_t b) { return b == 0xFF; })) return ' ';
-    for (int c = 32; c < 127; ++c)
-        if (std::equal(cell, cell + 8, glyph(static_cast<uint8_t>(c)))) return static_cast<char>(c);
-    return '?';
-}
+char cellAt(int x, int y, Ink isInk) { return testing::cellText(x, y, isInk, true); }
 
-// A text row of the error box (mode 1): read as printed, or, when the box got its
-// shadow frame, 3 pixels right and down with the colours inverted.
-std::string boxRow(const std::vector<uint8_t>& bytes, int row) {
-    std::string plain, framed;
-    for (int col = 0; col < 38; ++col) {
-        const int x = col * 8, y = (row - 1) * 8;
-        plain += cellAt(x, y, [&](int px, int py) { return framePixel(bytes, px, py) != 0; });
-        framed +=
-            cellAt(x + 3, y + 3, [&](int px, int py) { return framePixel(bytes, px, py) != 3; });
-    }
-    // The frame's edges cut through the last cells of the box: they end the text.
-    std::string& s = plain.find('?') == std::string::npos ? plain : framed;
-    while (!s.empty() && (s.back() == ' ' || s.back() == '?')) s.pop_back();
-    return s;
-}
+// A text row of the error box (mode 1), with or without its shadow frame.
+std::string boxRow(const std::vector<uint8_t>& bytes, int row) { return testing::framedRow(bytes, row, 38); }
 
 std::vector<uint8_t> screenBytes(const Machine& m) {
     return {m.video.bytes.begin(), m.video.bytes.end()};

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "core/startup_fixture.h"
+#include "support/program_on_disk.h"
 #include "files/picture_file.h"
 #include "program/key_reader.h"
 #include "support/pcbasic.h"
@@ -25,14 +25,9 @@ struct FileMenu : ::testing::Test {
     ProgramOnDisk disk{"menu"};
     Program& p = disk.program;
     Machine& m = disk.machine;
-    fs::path work = disk.drive / "work";
+    fs::path work = disk.mapWorkDrive();
 
     FileMenu() {
-        fs::create_directories(work);
-        m.dos.mapDrive('B', work);
-        m.setMode(1);
-        p.start.startDrive = "C:";
-        p.start.dataPath = "B:";
         p.start.currentPath = "C:\\";
         p.msg.fileExt[2] = "PIC";
         p.msg.extraText[2] = "VTIL";

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <set>
 
-#include "core/startup_fixture.h"
+#include "support/program_on_disk.h"
 #include "files/reveal.h"
 #include "store/strip.h"
 #include "support/pcbasic.h"
@@ -29,14 +29,9 @@ struct PictureFile : ::testing::Test {
     ProgramOnDisk disk{"picture"};
     Program& p = disk.program;
     Machine& m = disk.machine;
-    fs::path work = disk.drive / "work";
+    fs::path work = disk.mapWorkDrive();
 
     PictureFile() {
-        fs::create_directories(work);
-        m.dos.mapDrive('B', work);
-        m.setMode(1);
-        p.start.startDrive = "C:";
-        p.start.dataPath = "B:";
         p.msg.fileExt[2] = "PIC";
         p.msg.extraText[2] = "VTIL";
         p.msg.extraText[3] = "BACKUP";

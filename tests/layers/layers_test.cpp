@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "core/startup_fixture.h"
+#include "support/program_on_disk.h"
 #include "support/pcbasic.h"
 #include "layers/big_picture.h"
 #include "program/key_reader.h"
@@ -43,14 +43,9 @@ struct Layers : ::testing::Test {
     ProgramOnDisk disk{"layers"};
     Program& p = disk.program;
     Machine& m = disk.machine;
-    fs::path work = disk.drive / "work";
+    fs::path work = disk.mapWorkDrive();
 
     Layers() {
-        fs::create_directories(work);
-        m.dos.mapDrive('B', work);
-        m.setMode(1);
-        p.start.startDrive = "C:";
-        p.start.dataPath = "B:";
         p.msg.extraText[2] = "TILE";
         p.msg.promptText[121] = "E";
         p.screen.workMode = 1;

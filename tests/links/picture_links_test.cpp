@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/startup_fixture.h"
+#include "support/program_on_disk.h"
 #include "files/picture_file.h"
 #include "macros/macro_files.h"
 #include "program/file_names.h"

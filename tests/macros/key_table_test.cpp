@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/startup_fixture.h"
+#include "support/program_on_disk.h"
 #include "macros/macro_commands.h"
 #include "macros/macro_files.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/startup_fixture.h"
+#include "support/program_on_disk.h"
 #include "macros/abort_check.h"
 #include "program/key_reader.h"
 #include "program/stages.h"

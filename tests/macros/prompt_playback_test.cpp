@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "core/startup_fixture.h"
+#include "support/program_on_disk.h"
 #include "macros/macro_files.h"
 #include "program/stages.h"
 #include "ui/prompt.h"

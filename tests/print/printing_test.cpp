@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "core/startup.h"
-#include "core/startup_fixture.h"
+#include "support/program_on_disk.h"
 #include "store/reference_copy.h"
 
 namespace korv {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/startup_fixture.h"
+#include "support/program_on_disk.h"
 
 namespace korv {
 namespace {

@@ -15,7 +15,7 @@
 #include "core/main_loop.h"
 #include "program/screen_mode.h"
 #include "core/startup.h"
-#include "core/startup_fixture.h"
+#include "support/program_on_disk.h"
 #include "store/reference_copy.h"
 
 namespace korv {

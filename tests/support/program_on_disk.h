@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/connected_program.h"
+#include "support/screen_text.h"
 #include "program/program.h"
 #include "platform/machine/fake_host.h"
 #include "video/video_memory.h"
@@ -25,14 +26,6 @@ struct ScreenRecordingHost : FakeHost {
         frames.emplace_back(video.bytes.begin(), video.bytes.end());
     }
 };
-
-// Characters of a text-mode row (1-based) in a frame: cells of character and attribute.
-inline std::string textRow(const std::vector<uint8_t>& frame, int row, int columns = 80) {
-    std::string s;
-    for (int c = 0; c < columns; ++c) s += static_cast<char>(frame[(row - 1) * 160 + 2 * c]);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 struct ProgramOnDisk {
     ScreenRecordingHost host;
@@ -53,6 +46,18 @@ struct ProgramOnDisk {
         writeFile("VANTORL.E11", "1,\"B:\",10,\"B:\",0,1,0,0,0,2,8,5,\"V\",5,0\r\n");
     }
     ~ProgramOnDisk() { fs::remove_all(drive); }
+
+    // A folder of drive C: mapped as the data drive B:, with the four-colour screen and
+    // the start and data paths the file commands resolve names against.
+    fs::path mapWorkDrive(const std::string& folder = "work") {
+        const fs::path work = drive / folder;
+        fs::create_directories(work);
+        machine.dos.mapDrive('B', work);
+        machine.setMode(1);
+        program.start.startDrive = "C:";
+        program.start.dataPath = "B:";
+        return work;
+    }
 
     void writeFile(const std::string& name, const std::string& bytes) const {
         std::ofstream(drive / name, std::ios::binary) << bytes;
