@@ -61,7 +61,9 @@ TEST(FileNames, DotNamesAreBadFileNamesAtEveryWritingPrompt) {
             ASSERT_EQ(v.size(), 16384u);
             // A lone "." the file-name prompt itself takes as the current directory, so
             // it never reaches a writer; every other form is refused as a bad name.
-            if (std::string(name) != ".") EXPECT_EQ(textRow(v, 8).substr(0, 8), "Error 64");
+            if (std::string(name) != ".") {
+                EXPECT_EQ(textRow(v, 8).substr(0, 8), "Error 64");
+            }
             // Nothing was written, in the drives or beside them (the run's own script
             // and screen dump aside).
             auto after = entries(dir);
