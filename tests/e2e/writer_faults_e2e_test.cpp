@@ -86,7 +86,10 @@ TEST(WriterFaults, EveryWriterReportsTheFailureKeepsTheOldFileAndGoesOn) {
             if (!fs::exists(file)) writeText(file, std::string("an older ") + w.what + "\r\n");
             const std::vector<uint8_t> old = readBytes(file);
             fs::remove(home / "B" / "NEXT.PIC");
-            const std::string env = "LD_PRELOAD='" KORV_FAULT_SHIM "' KORV_SHIM_DIR='" +
+            // Under the sanitizers their runtime is not first in the preload list: it
+            // is told that this is meant.
+            const std::string env = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 "
+                                    "LD_PRELOAD='" KORV_FAULT_SHIM "' KORV_SHIM_DIR='" +
                                     (home / w.drive).string() + "' KORV_SHIM_NAME='" + w.file +
                                     "' KORV_SHIM_CALL=" + call +
                                     " KORV_SHIM_ERRNO=" + std::to_string(f.errnoValue);
