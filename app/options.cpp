@@ -16,6 +16,7 @@ const char* const usageText =
     "  --fullscreen         start the window in fullscreen (F11 switches)\n"
     "  --key-test           a window that shows, for every key pressed, the codes the\n"
     "                       program receives and the key-script name of the key\n"
+    "                       (a window only: refused with --headless)\n"
     "  --scale MODE         the window's scaling: auto (whole-number factors where they\n"
     "                       keep the 4:3 picture, else smooth), sharp (whole numbers\n"
     "                       only) or fit (always the largest 4:3 picture, smooth)\n"
@@ -198,6 +199,9 @@ void checkCombination(const Options& o) {
     if (!o.keys.empty() && !o.headless) throw UsageError("--keys needs --headless");
     if (o.clock && !o.headless) throw UsageError("--clock needs --headless");
     if (o.watchdog && !o.headless) throw UsageError("--watchdog needs --headless");
+    // The key test reads keys from a window only; headless it would wait for ever.
+    if (o.keyTest && o.headless)
+        throw UsageError("--key-test shows the keys of a window and cannot run with --headless");
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ bool toolIdle(const Program& p) { return p.loop.toolMode == 0; }
 
 // The keep question after a command (or the silent keep of menuMode bit 0).
 Stage commandEndStage(Program& p) {
+    // A text line being placed outlives the command that scrolled for it, not the next.
+    if (p.loop.textLinePlacing > 0) --p.loop.textLinePlacing;
     p.loop.lastGroup = p.loop.commandGroup;
     p.loop.commandGroup = 0;
     p.tools.blockState = p.tools.boxState = p.tools.curveState = p.tools.textureState = 0;
@@ -79,6 +81,7 @@ Stage keepStage(Program& p) {
 }
 
 Stage undoStage(Program& p) {
+    p.loop.textLinePlacing = 0;
     p.loop.toolMode = 0;
     restoreReferenceCopy(p);
     return Stage::groupReset;

@@ -377,7 +377,7 @@ Stage browsePictures(Program& p) {
         con.locate(25, 1);
         con.print(p.msg.promptText[110]);
         con.locate(25, 14);
-        const std::string line = con.readLine();
+        const std::string line = typedLine(p);
         if (p.loop.playbackState < 2) {
             con.locate(i + 7, 3);
             con.print(line);

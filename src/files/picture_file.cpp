@@ -13,6 +13,7 @@
 #include "store/reference_copy.h"
 #include "store/strip.h"
 #include "ui/exit_path.h"
+#include "ui/prompt.h"
 
 namespace korv {
 
@@ -286,7 +287,7 @@ void captionStep(Program& p) {
     clearStrip(p);
     con.locate(25, 1);
     con.print(p.msg.promptText[98]);
-    const std::string caption = con.readLine();
+    const std::string caption = typedLine(p);
     clearStrip(p);
     const int length = static_cast<int>(caption.size());
     con.locate(25, cint((p.screen.textColumns - length) / 2.0f));

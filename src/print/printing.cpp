@@ -6,6 +6,7 @@
 #include "files/picture_file.h"
 #include "base/numeric.h"
 #include "format/number_format.h"
+#include "errors/error_handler.h"
 #include "print/printer_table.h"
 #include "program/abort_check.h"
 #include "store/reference_copy.h"
@@ -249,15 +250,17 @@ Stage printRectangleAsText(Program& p) {
     p.loop.toolMode = 0;
     normaliseBlock(p);
     const CursorState& c = p.cursor;
-    return characterPrint(p, c.anchorX, cint(c.anchorY), c.blockRight, cint(c.blockBottom));
+    return located(p, Location::printing, [&] {
+        return characterPrint(p, c.anchorX, cint(c.anchorY), c.blockRight, cint(c.blockBottom));
+    });
 }
 
 std::optional<Stage> printMenuKey(Program& p) {
     switch (p.key.keyCode) {
         case 'p':
-            return dotGraphicsPrint(p);
+            return located(p, Location::printing, [&] { return dotGraphicsPrint(p); });
         case 'P':
-            return characterPrintScreen(p);
+            return located(p, Location::printing, [&] { return characterPrintScreen(p); });
         case ctrlP:
             // The group closes: from now on Enter in the main loop prints the rectangle.
             p.loop.commandGroup = 0;

@@ -24,6 +24,7 @@ constexpr int alignmentGroup = 15;
 constexpr int listingPrompt = 23;  // 16 q + kind 7
 constexpr int ctrlT = 20, scanAltT = 20, keyEnter = 13;
 constexpr int bottomRow = 25, lastScrollRow = 24;
+constexpr int textLineFresh = 2;  // placing a line; its own command end makes it 1
 
 Console& console(Program& p) {
     return p.machine.console;
@@ -65,6 +66,8 @@ void printVertical(Program& p, const std::string& text, int row, int col, int st
 std::string textPrompt(Program& p) {
     CursorState& c = p.cursor;
     std::string& last = p.text.lastText;
+    // The line is typed now: the insertion point of a series of aligned lines ends.
+    p.loop.textLinePlacing = 0;
     p.status.promptLine = p.msg.promptText[textSlot] + "[" + last + "]";
     c.anchorX = static_cast<Int>(intDiv(c.cursorX, 8) + 2);
     c.anchorY = static_cast<Real>(intDiv(cint(c.cursorY), 8) + 1);
@@ -112,6 +115,9 @@ Stage alignedText(Program& p) {
         // next aligned line can be typed on the same row.
         console(p).locate(bottomRow, columns);
         console(p).newLine();
+        // The next aligned line goes to the same row: it is being placed, and the bottom
+        // line's refresh marks its insertion point until another command ends.
+        p.loop.textLinePlacing = textLineFresh;
     }
     return Stage::commandEnd;
 }

@@ -1,8 +1,11 @@
 #include "transforms/measure.h"
 
+#include <algorithm>
+
 #include "base/numeric.h"
 #include "format/number_format.h"
 #include "program/abort_check.h"
+#include "program/macro_calls.h"
 #include "ui/anchor.h"
 #include "ui/cursor.h"
 #include "ui/prompt.h"
@@ -14,6 +17,25 @@ namespace {
 
 std::string textOf(float v) {
     return numberText(v);
+}
+
+// The result text in keyText goes to a macro being recorded as if it had been typed.  A
+// macro being played holds it as its next item, which is taken here, so that it does not
+// reach the main loop as keys; an item that is no result (a macro recorded before the
+// results were recorded) is handed back to be read again as the next item.
+void resultAsTyped(Program& p, const std::string& label) {
+    LoopState& l = p.loop;
+    if (l.playbackState < 1) {
+        std::string item = p.key.keyText;
+        macro::recordItem(p, item);
+        return;
+    }
+    const KeyState key = p.key;
+    macro::readMacroItem(p);
+    const bool delivered = l.playbackState > 0 && p.key.keyText == p.macro.lastItem;
+    if (delivered && p.key.keyText.compare(0, label.size(), label) != 0)
+        l.repeatLeft = static_cast<Int>(std::max<Int>(l.repeatLeft, 1) + 1);
+    p.key = key;
 }
 
 }  // namespace
@@ -88,6 +110,7 @@ Stage measureArea(Program& p, bool weighted) {
     const Real uy = c.aspect * gy / u.unitScale + u.originY[static_cast<size_t>(p.screen.workMode)];
     p.key.keyText =
         t.resultLabel + textOf(area) + " " + p.msg.promptText[1] + textOf(ux) + textOf(uy);
+    resultAsTyped(p, t.resultLabel);
     showPromptLine(p);
     c.targetX = gx;
     c.targetY = gy;

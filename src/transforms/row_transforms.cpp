@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/numeric.h"
+#include "errors/error_handler.h"
 #include "program/abort_check.h"
 #include "transforms/segments.h"
 #include "ui/cursor.h"
@@ -105,16 +106,22 @@ Stage mirror(Program& p) {
         if (c.anchorX > c.blockRight) std::swap(c.anchorX, c.blockRight);
     }
     const int stepBy = n < 0 ? -1 : 1;
-    for (int i = 0; i != n + stepBy; i += stepBy) {
-        if (vertical) {
-            const Segment s = takeColumn(p, c.anchorX + i, cint(c.anchorY), cint(c.blockBottom));
-            putAt(p, s, c.anchorX - i, cint(c.anchorY), PutAction::pset);
-        } else {
-            const Segment s =
-                takeRow(p, c.anchorX, c.blockRight, cint(c.anchorY + static_cast<Real>(i)));
-            putAt(p, s, c.anchorX, cint(c.anchorY - static_cast<Real>(i)), PutAction::pset);
+    // The first reflected row or column that would leave the screen ends the command
+    // (error 5 at the mirror's location resumes at the keep question); the rows and
+    // columns reflected so far stay.
+    located(p, Location::mirrorTransform, [&] {
+        for (int i = 0; i != n + stepBy; i += stepBy) {
+            if (vertical) {
+                const Segment s =
+                    takeColumn(p, c.anchorX + i, cint(c.anchorY), cint(c.blockBottom));
+                putWhole(p, s, c.anchorX - i, cint(c.anchorY), PutAction::pset);
+            } else {
+                const Segment s =
+                    takeRow(p, c.anchorX, c.blockRight, cint(c.anchorY + static_cast<Real>(i)));
+                putWhole(p, s, c.anchorX, cint(c.anchorY - static_cast<Real>(i)), PutAction::pset);
+            }
         }
-    }
+    });
     return Stage::commandEnd;
 }
 
@@ -139,6 +146,18 @@ Stage tilt(Program& p) {
 }
 
 namespace {
+
+// One copy of a revolved column or row; false when it would leave the screen, and then
+// the rest of that column's or row's copies is skipped (error 5 at the revolve's location).
+bool revolveCopy(Program& p, const Segment& s, int x, int y) {
+    try {
+        located(p, Location::revolveCopy, [&] { putWhole(p, s, x, y, PutAction::orPixels); });
+        return true;
+    } catch (const RuntimeError& e) {
+        if (resumeInside(p, e) != Resume::skipCopy) throw;
+        return false;
+    }
+}
 
 // The positions around the circle: 1 to 720 (0 would divide by zero, more would round
 // the step to 0 and never end the sweep).
@@ -173,9 +192,9 @@ Stage revolve(Program& p) {
             const Real rx = std::fabs(static_cast<Real>(x - t.pivotX)), ry = rx * k;
             for (int g = stepBy; dir > 0 ? g <= 360 : g >= -360; g += stepBy) {
                 const Real a = static_cast<Real>(g) / degPerRad;
-                putAt(p, col, cint(rx * std::cos(a)) + t.pivotX,
-                      cint(static_cast<Real>(cint(ry * std::sin(a))) + c.anchorY),
-                      PutAction::orPixels);
+                if (!revolveCopy(p, col, cint(rx * std::cos(a)) + t.pivotX,
+                                 cint(static_cast<Real>(cint(ry * std::sin(a))) + c.anchorY)))
+                    break;
             }
             abortCheck(p);
         }
@@ -193,9 +212,9 @@ Stage revolve(Program& p) {
             const int rx = cint(k * ry);
             for (int g = stepBy; dir > 0 ? g <= 360 : g >= -360; g += stepBy) {
                 const Real a = static_cast<Real>(g) / degPerRad;
-                putAt(p, row, cint(static_cast<Real>(rx) * std::sin(a)) + c.anchorX,
-                      cint(static_cast<Real>(cint(ry * std::cos(a))) + t.pivotY),
-                      PutAction::orPixels);
+                if (!revolveCopy(p, row, cint(static_cast<Real>(rx) * std::sin(a)) + c.anchorX,
+                                 cint(static_cast<Real>(cint(ry * std::cos(a))) + t.pivotY)))
+                    break;
             }
             abortCheck(p);
         }

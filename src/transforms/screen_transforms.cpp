@@ -9,6 +9,7 @@
 #include "store/strip.h"
 #include "tools/preview.h"
 #include "transforms/renderer.h"
+#include "errors/error_handler.h"
 #include "transforms/segments.h"
 #include "ui/cursor.h"
 #include "ui/prompt.h"
@@ -52,6 +53,16 @@ void flipTopBottom(Program& p) {
     }
 }
 
+// One row or column copy of the zoom; a copy that would leave the screen is skipped
+// (error 5 at the zoom's location) and the zoom goes on with the next one.
+void zoomCopy(Program& p, const Segment& s, int x, int y, PutAction action) {
+    try {
+        located(p, Location::zoomCopy, [&] { putWhole(p, s, x, y, action); });
+    } catch (const RuntimeError& e) {
+        if (resumeInside(p, e) != Resume::skipCopy) throw;
+    }
+}
+
 void shrink(Program& p, Real f) {
     CursorState& c = p.cursor;
     const int right = p.screen.screenWidth - 1, maxY = p.screen.maxY;
@@ -59,7 +70,7 @@ void shrink(Program& p, Real f) {
     for (int y = 0; y <= maxY; ++y) {
         const Segment s = takeRow(p, 0, right, y);
         eraseAt(p, s, 0, y);
-        putAt(p, s, 0, cint(static_cast<Real>(y) / f), PutAction::orPixels);
+        zoomCopy(p, s, 0, cint(static_cast<Real>(y) / f), PutAction::orPixels);
     }
     abortCheck(p);
     const Real h = static_cast<Real>(maxY) / f;
@@ -67,7 +78,7 @@ void shrink(Program& p, Real f) {
     for (int x = 0; x <= right; ++x) {
         const Segment s = takeColumn(p, x, 0, cint(h));
         eraseAt(p, s, x, 0);
-        putAt(p, s, cint(static_cast<Real>(x) / f), 0, PutAction::orPixels);
+        zoomCopy(p, s, cint(static_cast<Real>(x) / f), 0, PutAction::orPixels);
     }
     p.pen.blockWidth = cint(static_cast<Real>(right) / f);
     p.pen.blockHeight = cint(199 / f);
@@ -82,8 +93,8 @@ void shrink(Program& p, Real f) {
           PutAction::xorPixels);
 }
 
-// Each source column (then row) put m times, from its far copy back; copies before
-// position 0 are not drawn.
+// Each source column (then row) put m times, from its far copy back; copies off the
+// screen (before position 0, past the last column or row) are skipped.
 void enlarge(Program& p, Real f) {
     working(p, 4);
     const int right = p.screen.screenWidth - 1;
@@ -95,8 +106,7 @@ void enlarge(Program& p, Real f) {
         const int t = cint(static_cast<Real>(x) * m + 1);
         if (static_cast<Real>(t) - m < static_cast<Real>(x)) m = m - 1;
         const int n = cint(m);
-        for (int j = 0; j <= n; ++j)
-            if (t - j >= 0) putAt(p, s, t - j, 0, PutAction::pset);
+        for (int j = 0; j <= n; ++j) zoomCopy(p, s, t - j, 0, PutAction::pset);
     }
     abortCheck(p);
     m = 1 / f;
@@ -105,8 +115,7 @@ void enlarge(Program& p, Real f) {
         const int t = cint(static_cast<Real>(y) * m + 1);
         if (static_cast<Real>(t) - m < static_cast<Real>(y)) m = m - 1;
         const int n = cint(m);
-        for (int j = 0; j <= n; ++j)
-            if (t - j >= 0) putAt(p, s, 0, t - j, PutAction::pset);
+        for (int j = 0; j <= n; ++j) zoomCopy(p, s, 0, t - j, PutAction::pset);
     }
 }
 

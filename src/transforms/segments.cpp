@@ -54,4 +54,13 @@ void putAt(Program& p, const Segment& s, int x, int y, PutAction action) {
     }
 }
 
+void putWhole(Program& p, const Segment& s, int x, int y, PutAction action) {
+    const VideoMemory& v = p.machine.video;
+    const int last = static_cast<int>(s.pixels.size()) - 1;
+    if (last >= 0 &&
+        (!v.inside(x, y) || !v.inside(s.column ? x : x + last, s.column ? y + last : y)))
+        p.machine.errors.raise(err::illegalFunctionCall);
+    putAt(p, s, x, y, action);
+}
+
 }  // namespace korv

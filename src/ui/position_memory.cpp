@@ -20,10 +20,12 @@ constexpr int positionKind = 7;   // the file kind whose extension names the fil
 constexpr int slotScanBase = 118;
 constexpr int slotCount = 11;
 
-// Opens the record file as file 1: its name goes through the name rules, and only the
-// bare name is opened.
+// Opens the record file as file 1: its name is completed with the current path (not
+// with whatever path the last name resolution left behind, so the positions always live
+// in one file), and only the bare name is opened.
 void openPositions(Program& p) {
     p.start.fileName = p.start.baseName + p.msg.fileExt[positionKind];
+    p.names.parsedPath = p.start.currentPath;
     completeName(p);
     p.machine.files.open(positionFile, "R", p.start.fileName, recordLength);
 }

@@ -162,6 +162,8 @@ struct Listing {
 };
 
 constexpr int listingCell = 13;  // a name of 12 characters and a blank
+// The error handler's location of the listing (Location::fileNameListing, errors/).
+constexpr int fileNameListingLocation = 3;
 constexpr int listingLastRow = 24;
 
 std::string lastName(const Program& p, int kind) {
@@ -193,7 +195,8 @@ void listPattern(Program& p, Listing& listing, int& row) {
     try {
         entries = p.machine.files.listing(p.start.fileName);
     } catch (const RuntimeError& e) {
-        if (e.code != err::fileNotFound) throw;  // no file of the kind lists nothing
+        // No file of the kind: no message, the prompt goes on after the listing.
+        if (e.code != err::fileNotFound) throw;
     }
     Console& con = p.machine.console;
     const int perRow = std::max(1, con.width() / listingCell);
@@ -217,8 +220,8 @@ void listPattern(Program& p, Listing& listing, int& row) {
 
 // Clears the screen and lists the pattern (for blocks also the shape and tile files);
 // returns the path the listing was made in.
-std::string showListing(Program& p, const std::string& pattern, const std::string& path, int kind,
-                        Listing& listing) {
+std::string listAll(Program& p, const std::string& pattern, const std::string& path, int kind,
+                    Listing& listing) {
     p.machine.console.cls();
     listing = Listing{};
     int row = 1;
@@ -234,6 +237,24 @@ std::string showListing(Program& p, const std::string& pattern, const std::strin
     }
     p.prompt.promptMsg = static_cast<Int>(kind);
     return listedPath;
+}
+
+// The listing runs at its own location of the error handler: an error other than a
+// missing file (a drive or directory that is not there) is shown with it.
+std::string showListing(Program& p, const std::string& pattern, const std::string& path, int kind,
+                        Listing& listing) {
+    ErrorContext& errors = p.machine.errors;
+    const int outside = errors.location;
+    errors.location = fileNameListingLocation;
+    try {
+        std::string listed = listAll(p, pattern, path, kind, listing);
+        errors.location = outside;
+        return listed;
+    } catch (RuntimeError& e) {
+        errors.location = outside;
+        if (e.location == 0) e.location = fileNameListingLocation;
+        throw;
+    }
 }
 
 // An arrow steps the selection through the listed names; the name becomes the answer.
@@ -395,6 +416,21 @@ void textLineAt(Program& p) {
     con.locate(cint(p.cursor.anchorY), p.cursor.anchorX);
     p.key.keyText = con.readLine();
     macro::recordItem(p, p.key.keyText);
+}
+
+std::string typedLine(Program& p) {
+    // The key the caller decided on stays its key: only the line is handed back.
+    const KeyState key = p.key;
+    std::string line;
+    if (playedAnswer(p)) {
+        line = p.key.keyText;
+    } else {
+        line = p.machine.console.readLine();
+        std::string item = line;
+        macro::recordItem(p, item);
+    }
+    p.key = key;
+    return line;
 }
 
 void workingMessage(Program& p) {

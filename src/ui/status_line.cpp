@@ -30,12 +30,37 @@ std::string bareNumber(float value) {
     return s[0] == ' ' ? s.substr(1) : s;
 }
 
+// The characters the console obeys instead of showing them (bell, tab, line feed, home,
+// form feed, return and the four cursor moves).
+bool consoleControl(uint8_t c) {
+    return c == 7 || (c >= 9 && c <= 13) || (c >= 28 && c <= 31);
+}
+
+// The letter of an Alt key's scan code (the rows Q..P, A..L and Z..M), 0 for none.
+char altLetter(uint8_t scan) {
+    static const char* const rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    static const uint8_t firsts[] = {16, 30, 44};
+    for (int i = 0; i < 3; ++i) {
+        const std::string row = rows[i];
+        if (scan >= firsts[i] && scan < firsts[i] + row.size()) return row[scan - firsts[i]];
+    }
+    return 0;
+}
+
 // The key chosen in a menu as the status line names it: a control key Ctrl-A..Ctrl-Z
-// as "C" and its letter, so no control character reaches the screen.
+// as "C" and its letter, so no control character reaches the screen.  An extended key
+// whose scan code the console would obey as a control character (Alt-A and Alt-S move
+// the text cursor up and down, and the rest of the line would be printed over the
+// picture) shows as "A" and its letter the same way, or as "K" and the scan code.
 std::string shownKey(const std::string& key) {
     if (key.size() == 1) {
         auto c = static_cast<uint8_t>(key[0]);
         if (c >= 1 && c <= 26) return std::string("C") + static_cast<char>(c + 96);
+    }
+    if (key.size() == 2 && key[0] == '\0' && consoleControl(static_cast<uint8_t>(key[1]))) {
+        const auto scan = static_cast<uint8_t>(key[1]);
+        if (const char letter = altLetter(scan)) return std::string("A") + letter;
+        return "K" + std::to_string(scan);
     }
     return key;
 }

@@ -28,6 +28,21 @@ TEST(CommandLine, BadUsageExitsWithTwo) {
     }
 }
 
+TEST(CommandLine, TheKeyTestIsRefusedHeadless) {
+    // The key test takes its keys from a window: headless it is refused at once instead
+    // of waiting for ever (the test runs under a time limit to show it does not wait).
+    fs::path dir = freshDir("key-test-headless");
+    writeText(dir / "s.keys", "a b\n");
+    for (const char* args : {"--headless --key-test --keys s.keys", "--key-test --headless",
+                             "--headless --key-test --keys s.keys --screenshot k.png"}) {
+        AppRun r = runApp(dir, std::string(args), "timeout 20");
+        EXPECT_EQ(r.exitCode, 2) << args << ": " << r.output;
+        EXPECT_NE(r.output.find("--key-test"), std::string::npos) << args << ": " << r.output;
+        EXPECT_NE(r.output.find("--headless"), std::string::npos) << args << ": " << r.output;
+    }
+    EXPECT_FALSE(fs::exists(dir / "k.png"));
+}
+
 TEST(CommandLine, ScriptFaultsExitWithTwoAndSayWhere) {
     fs::path dir = freshDir("script");
     struct Case {

@@ -74,6 +74,14 @@ TEST(Errors, MissingPatternStripShowsFileNotFound) {
     EXPECT_EQ(textRow(v, 9), promptText(78));
 }
 
+TEST(Errors, AListingInADirectoryThatIsNotThereShowsTheListingsLocation) {
+    // A pattern in a directory the start directory does not hold: path not found in the
+    // listing of the file-name prompt, location 3.
+    const std::vector<uint8_t> v = run("listing", "F8 o \"@\\NODIR\\*\" Enter");
+    EXPECT_EQ(textRow(v, 8), promptText(77) + " 76 at 3");
+    EXPECT_EQ(textRow(v, 9), promptText(87));
+}
+
 // The drawing area's pixels that are not colour 0.
 std::set<std::pair<int, int>> lit(const std::vector<uint8_t>& v) {
     std::set<std::pair<int, int>> s;

@@ -54,12 +54,18 @@ std::vector<uint8_t> positionFile(int record, std::vector<uint8_t> columnAndRow)
     return bytes;
 }
 
+// The position file: on the current path, the data drive B: of the start configuration.
+fs::path positionsOf(const fs::path& dir) {
+    fs::create_directories(dir / "home" / "B");
+    return dir / "home" / "B" / "VANTORL.DOC";
+}
+
 TEST(PositionMemory, CtrlEnterSavesTheCursorAndAltDigitsBringItBack) {
     fs::path dir = programHome("positions-save");
     // Alt-3 (scan 122) is slot 4, record 629, 8 bytes from offset 5024.
     Screen s = after(dir, "Right*5 Ctrl-Enter Alt-3 Left*20 Up*9 Alt-3");
     EXPECT_EQ(s.colours(), withCursor({}, 155, 100));
-    std::vector<uint8_t> file = readBytes(dir / "home" / "C" / "VANTORL.DOC");
+    std::vector<uint8_t> file = readBytes(positionsOf(dir));
     ASSERT_GE(file.size(), 5032u);
     // 155 = 0.60546875 x 2^8: exponent 0x88, mantissa 0x9B0000 with the sign bit clear.
     // 100 = 0.78125 x 2^7: exponent 0x87, mantissa 0xC80000.
@@ -70,6 +76,19 @@ TEST(PositionMemory, CtrlEnterSavesTheCursorAndAltDigitsBringItBack) {
 TEST(PositionMemory, AKeyOutsideTheSlotsSavesNothing) {
     fs::path dir = programHome("positions-other");
     after(dir, "Ctrl-Enter z");
+    EXPECT_FALSE(fs::exists(positionsOf(dir)));
+    EXPECT_FALSE(fs::exists(dir / "home" / "C" / "VANTORL.DOC"));
+}
+
+TEST(PositionMemory, APositionSavedInOneRunComesBackAfterAFileCommandInTheNext) {
+    // The file command resolves the picture's name on B:; the positions stay in the one
+    // file on the current path whatever the last resolved name was.
+    fs::path dir = programHome("positions-two-runs");
+    std::string picture = std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7) + std::string(16384, '\0');
+    fs::create_directories(dir / "home" / "B");
+    writeText(dir / "home" / "B" / "PIC1.PIC", picture);
+    EXPECT_EQ(after(dir, "Right*30 Down*20 Ctrl-Enter Alt-1").colours(), withCursor({}, 180, 120));
+    EXPECT_EQ(after(dir, "F8 o \"PIC1\" Enter y Alt-1").colours(), withCursor({}, 180, 120));
     EXPECT_FALSE(fs::exists(dir / "home" / "C" / "VANTORL.DOC"));
 }
 
@@ -83,7 +102,7 @@ TEST(PositionMemory, APositionOffTheScreenIsBroughtBackByTheEdgeRules) {
     int n = 0;
     for (const Case& c : cases) {
         fs::path dir = programHome("positions-edge-" + std::to_string(n++));
-        writeBytes(dir / "home" / "C" / "VANTORL.DOC", file);
+        writeBytes(positionsOf(dir), file);
         EXPECT_EQ(after(dir, c.keys).colours(), withCursor({}, c.x, c.y)) << c.keys;
     }
 }
@@ -99,7 +118,7 @@ TEST(PositionMemory, AShortOrGarbageFileLeavesTheCursorOnTheScreen) {
     };
     for (const Case& c : cases) {
         fs::path dir = programHome(std::string("positions-") + c.name);
-        writeBytes(dir / "home" / "C" / "VANTORL.DOC", c.bytes);
+        writeBytes(positionsOf(dir), c.bytes);
         // A column too big for an integer is an overflow, which the error handler shows;
         // any key goes on, and the cursor is still one cursor on the screen.
         Screen s = after(dir, "Alt-1 z z Esc z");
@@ -110,6 +129,50 @@ TEST(PositionMemory, AShortOrGarbageFileLeavesTheCursorOnTheScreen) {
             EXPECT_EQ(lit.size(), 2u) << c.name;
         }
     }
+}
+
+// The underline of the text cell under the cursor (150, 100): column 20, row 13, pixels
+// 152-159 of row 103, in the drawing colour 1.
+int insertionPointPixels(const Screen& s) {
+    int n = 0;
+    for (int x = 152; x <= 159; ++x) n += s.pixel(x, 103) == 1;
+    return n;
+}
+
+TEST(TextPlacing, AScrolledAlignedLineLeavesTheInsertionPointForTheNext) {
+    // T L prints the line at column 1 of the cursor's text row and scrolls the picture up
+    // one row, so that the next line is typed on the same row: its insertion point, the
+    // cursor's text cell, is underlined.
+    fs::path dir = programHome("text-placing");
+    Screen one = after(dir, "F6 T L \"AB\" Enter y");
+    EXPECT_EQ(one.text(12, 1, 2), "AB");
+    EXPECT_EQ(insertionPointPixels(one), 8);
+    // The next line goes to the same row; the first has moved up with the picture.
+    Screen two = after(programHome("text-placing-two"), "F6 T L \"AB\" Enter y F6 T L \"CD\" Enter y");
+    EXPECT_EQ(two.text(11, 1, 2), "AB");
+    EXPECT_EQ(two.text(12, 1, 2), "CD");
+    EXPECT_EQ(insertionPointPixels(two), 8);
+    // While the line is placed the grid key is not taken; the mark stays.
+    Screen grid = after(programHome("text-placing-grid"), "F6 T L \"AB\" Enter y g");
+    Colours expected = withCursor({}, 150, 100);
+    for (int x = 152; x <= 159; ++x) expected[{x, 103}] = 1;
+    Colours lit = grid.colours();
+    for (auto it = lit.begin(); it != lit.end();)
+        it = it->first.second < 100 ? lit.erase(it) : std::next(it);  // the text above
+    EXPECT_EQ(lit, expected);
+}
+
+TEST(TextPlacing, TheInsertionPointEndsWithTheNextCommandAndAfterCentredText) {
+    // Another command ends the placing: the box's preview puts the kept picture back, and
+    // no later refresh marks the cell again.
+    Screen box = after(programHome("text-placing-box"), "F6 T L \"AB\" Enter y F2 r Right*20 Enter y");
+    EXPECT_EQ(insertionPointPixels(box), 0);
+    // Enter centres without scrolling: nothing is being placed.
+    Screen centred = after(programHome("text-placing-enter"), "F6 T Enter \"AB\" Enter y");
+    EXPECT_EQ(insertionPointPixels(centred), 0);
+    // Answering n to the keep question takes the line back, and the placing with it.
+    Screen undone = after(programHome("text-placing-undo"), "F6 T L \"AB\" Enter n");
+    EXPECT_EQ(insertionPointPixels(undone), 0);
 }
 
 TEST(Grid, DotsComeWithGAndGoWithGAgain) {

@@ -118,6 +118,63 @@ TEST(Recording, APromptAnswerIsOneItemAndAnEmptyOneToo) {
                   line(altK, 1) + line("e", 1) + "\x1a");
 }
 
+// The files a session left: the picture saved with its caption and the batch file of
+// F8 Alt-E.
+void expectSameFiles(const fs::path& recorded, const fs::path& played) {
+    const std::vector<uint8_t> picture = readBytes(recorded / "home" / "B" / "PIC1.PIC");
+    ASSERT_EQ(picture.size(), 16392u);
+    EXPECT_EQ(readBytes(played / "home" / "B" / "PIC1.PIC"), picture);
+    const std::vector<uint8_t> batch = readBytes(recorded / "home" / "C" / "VTDOS.BAT");
+    const std::vector<uint8_t> replayed = readBytes(played / "home" / "C" / "VTDOS.BAT");
+    // The batch file's last line starts the program again with its own command tail.
+    const std::string commands = "DIR\r\n\r\nC:\r\nCD \r\nVT ";
+    EXPECT_EQ(std::string(batch.begin(), batch.end()).substr(0, commands.size()), commands);
+    EXPECT_EQ(std::string(replayed.begin(), replayed.end()).substr(0, commands.size()), commands);
+}
+
+TEST(Recording, CaptionsDosLinesAndMeasurementsAreRecordedAndPlayBack) {
+    // Colour 2 everywhere, then in colour 2 the area of (150,100)-(180,125): 31 x 26 =
+    // 806 pixels around the centre (165, 112.5), with the key its result waits for (z);
+    // a save with the caption HELLO; F8 Alt-E with one command line and the empty end.
+    fs::path dir = homeWith("typed", "PATTERNS.IMG", "");
+    fs::copy_file(fs::path(KORV_DATA_DIR) / "PATTERNS.IMG", dir / "home" / "B" / "PATTERNS.IMG",
+                  fs::copy_options::overwrite_existing);
+    AppRun r = runScript(dir,
+                         "n Alt-K c \"SESSION\" Enter F5 P 2 Enter 1 Enter y F10 F1 c Right*30 "
+                         "Down*25 Enter z F8 s \"PIC1\" Enter c \"HELLO\" Enter F8 Alt-E \"DIR\" "
+                         "Enter Enter");
+    ASSERT_EQ(r.exitCode, 3) << r.output;
+    const std::vector<uint8_t> bytes = readBytes(dir / "home" / "B" / "SESSION.MAC");
+    const std::string macro(bytes.begin(), bytes.end());
+    const std::string typed = line("Area: 806 Centre  165 112.5", 1) + line(std::string{'\0', 'B'}, 1) +
+                              line("s", 1) + line("PIC1", 1) + line("c", 1) + line("HELLO", 1) +
+                              line(std::string{'\0', 'B'}, 1) + line(std::string{'\0', '\x12'}, 1) + line("DIR", 1) + line("", 1);
+    EXPECT_NE(macro.find(line("\r", 1) + typed), std::string::npos) << macro;
+
+    // Played as a command file from a fresh home: the keyboard gives only the key the
+    // measurement waits for.
+    fs::path again = homeWith("typed-again", "SESSION.MAC", macro);
+    fs::copy_file(fs::path(KORV_DATA_DIR) / "PATTERNS.IMG", again / "home" / "B" / "PATTERNS.IMG");
+    writeText(again / "wait.keys", "z\n");
+    AppRun played = runApp(again, "--headless --keys wait.keys --home home -- SESSION");
+    ASSERT_EQ(played.exitCode, 3) << played.output;
+    expectSameFiles(dir, again);
+}
+
+TEST(CommandFile, AMeasurementWithoutItsResultItemLeavesTheNextItemAlone) {
+    // A file written without the result item: the save that follows the measurement
+    // still comes from the file (y: no caption).
+    const std::string text = line(std::string{'\0', 'D'}, 1) + line(std::string{'\0', ';'}, 1) +
+                             line("c", 1) + line(right, 30) + line(down, 25) + line("\r", 1) +
+                             line(std::string{'\0', 'B'}, 1) + line("s", 1) + line("PIC2", 1) +
+                             line("y", 1);
+    fs::path dir = homeWith("no-result", "OLD.MAC", text);
+    writeText(dir / "wait.keys", "z\n");
+    AppRun r = runApp(dir, "--headless --keys wait.keys --home home -- OLD");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(readBytes(dir / "home" / "B" / "PIC2.PIC").size(), 16392u);
+}
+
 TEST(CommandFile, BinaryGarbageEndsCleanly) {
     // Random bytes, and random items of keys and counts: every run ends at the end of
     // the file (or where the garbage asks for a live key), never in a crash.

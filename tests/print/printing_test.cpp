@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "core/startup.h"
+#include "errors/locations.h"
 #include "support/program_on_disk.h"
 #include "store/reference_copy.h"
 
@@ -67,6 +68,22 @@ TEST(Printing, EscAtTheCheckOfTheCharacterPrintClosesThePrinter) {
     EXPECT_FALSE(s.machine.files.isOpen(1));
     // Two columns of the first band (rows 0..118), each 119 blanks and a line feed.
     EXPECT_EQ(s.printed(), "A" + std::string(2 * 119 + 1, ' ').replace(119, 1, "\n") + "\n");
+}
+
+TEST(Printing, APrinterFaultCarriesThePrintingLocation) {
+    // The printer out of paper: error 27 from the first byte sent, at the location of the
+    // printing (33), which the error screen shows after " at".
+    Printing s("paper");
+    s.machine.printer.injectFault(PrinterFault::outOfPaper);
+    s.typeKeys({"y", "y", " "});
+    s.program.key.keyCode = 'p';
+    try {
+        printMenuKey(s.program);
+        ADD_FAILURE() << "the print went on without paper";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.code, err::outOfPaper);
+        EXPECT_EQ(e.location, static_cast<int>(Location::printing));
+    }
 }
 
 }  // namespace

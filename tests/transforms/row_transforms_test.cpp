@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "errors/error_handler.h"
 #include "transforms/transform_bench.h"
 
 namespace korv {
@@ -48,15 +49,28 @@ TEST(Mirror, OnTheAnchorRowTheRowIsCopiedOntoItselfOnly) {
     EXPECT_EQ(b.setPixels(0, 0, 319, 191), (std::vector<std::string>{"10,50", "10,51"}));
 }
 
-TEST(Mirror, RowsReflectedAboveTheTopAreCutNotRefused) {
+TEST(Mirror, ARowReflectedAboveTheTopEndsTheCommand) {
     TransformBench b;
     b.dot(10, 2, 1);
+    b.dot(10, 3, 2);
     b.dot(10, 6, 1);
     b.keep();
     b.block(0, 2, 20, 6);
     b.type({"h"});
-    EXPECT_NO_THROW(mirror(b.p));
-    EXPECT_EQ(b.setPixels(0, 0, 319, 191), (std::vector<std::string>{"10,2", "10,6"}));
+    // Rows 2, 3 and 4 go to 2, 1 and 0; row 5 would go to -1: error 5 at the mirror's
+    // location, which the error handler resumes at the keep question.
+    try {
+        mirror(b.p);
+        ADD_FAILURE() << "the mirror went on past the top";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.code, err::illegalFunctionCall);
+        EXPECT_EQ(e.location, static_cast<int>(Location::mirrorTransform));
+        const Outcome o = errorOutcome(b.p, e);
+        EXPECT_EQ(o.resume, Resume::atStage);
+        EXPECT_EQ(o.stage, Stage::commandEnd);
+    }
+    EXPECT_EQ(b.setPixels(0, 0, 319, 191),
+              (std::vector<std::string>{"10,1", "10,2", "10,3", "10,6"}));
 }
 
 TEST(Tilt, RowsMoveTowardsTheTopEdgeByTheCosine) {
@@ -168,6 +182,27 @@ TEST(Revolve, ZeroAndTooManyPositionsAreRefused) {
             enter, "v"});
     EXPECT_EQ(revolve(b.p), Stage::commandEnd);
     EXPECT_EQ(b.setPixels(0, 0, 319, 191), (std::vector<std::string>{"110,50", "120,52"}));
+}
+
+TEST(Revolve, ACopyOffTheScreenSkipsTheRestOfThatColumnsCopies) {
+    // Column 110 (rows 2-4) about the axis x = 100, seen from 90 degrees (k = 1, ry = 10),
+    // four positions: 90 degrees puts it at (100, 12), 180 at (90, 2); 270 would put it
+    // at (100, -8), off the top: that copy and the last one (back at its place, 360) are
+    // skipped.  Column 111 (rows 2-4, empty) goes the same way; the transform goes on.
+    TransformBench b;
+    b.dot(110, 2, 1);
+    b.dot(112, 4, 2);
+    b.keep();
+    b.p.transform.pivotX = 100;
+    b.p.transform.pivotY = 2;
+    b.block(110, 2, 112, 4);
+    b.type({"4", enter, "90", enter, "v"});
+    EXPECT_EQ(revolve(b.p), Stage::commandEnd);
+    // Column 112: rx = 12; 90 degrees at (100, 14) (its row 4 at 16), 180 at (88, 2) (its
+    // row 4 at 4); 270 at (100, -10) is off the top.  Neither column comes back at its
+    // place.
+    EXPECT_EQ(b.setPixels(0, 0, 319, 191),
+              (std::vector<std::string>{"90,2", "88,4", "100,12", "100,16"}));
 }
 
 TEST(Revolve, FourPositionsOnAFlatViewPutTheColumnOnBothSides) {

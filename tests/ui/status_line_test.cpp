@@ -110,6 +110,38 @@ TEST(StatusText, ControlKeyOfTheLastGroupShowsAsCAndItsLetter) {
     EXPECT_EQ(b.p.status.lastKeyShown, "Ca");
 }
 
+TEST(StatusText, NoExtendedKeyPutsAConsoleControlCharacterOnTheLine) {
+    // Bell, tab, line feed, home, form feed, return and the four cursor moves.
+    const std::string controls = std::string("\x07\x09\x0A\x0B\x0C\x0D\x1C\x1D\x1E\x1F", 10);
+    for (int scan = 0; scan < 256; ++scan) {
+        Bench b;
+        b.p.screen.workMode = 2;
+        b.p.loop.lastGroup = 1;
+        b.p.key.lastKey = std::string(1, '\0') + static_cast<char>(scan);
+        buildStatusText(b.p);
+        EXPECT_EQ(b.p.status.statusText.find_first_of(controls), std::string::npos) << scan;
+    }
+    struct Case {
+        int scan;
+        const char* shown;
+    } cases[] = {{30, "2  [F1 Aa]"}, {31, "2  [F1 As]"}, {28, "2  [F1 K28]"}};
+    for (const Case& c : cases) {
+        Bench b;
+        b.p.screen.workMode = 2;
+        b.p.loop.lastGroup = 1;
+        b.p.key.lastKey = std::string(1, '\0') + static_cast<char>(c.scan);
+        buildStatusText(b.p);
+        EXPECT_EQ(b.p.status.statusText, c.shown) << c.scan;
+    }
+    // Keys the console shows as they are keep their two characters (Alt-R: NUL, 19).
+    Bench b;
+    b.p.screen.workMode = 2;
+    b.p.loop.lastGroup = 1;
+    b.p.key.lastKey = std::string("\0\x13", 2);
+    buildStatusText(b.p);
+    EXPECT_EQ(b.p.status.lastKeyShown, std::string("\0\x13", 2));
+}
+
 TEST(StatusText, GroupAboveEightIsForgotten) {
     Bench b;
     b.p.screen.workMode = 2;
