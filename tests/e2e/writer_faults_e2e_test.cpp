@@ -57,7 +57,7 @@ const Writer writers[] = {
      "x", "Alt-K c \"MAC1\" Enter"},
     // The set-up screen comes back after the error screen: Esc leaves it.
     {"configuration", "Ctrl-S Ctrl-S", "C", "VANTORL.CFG", false, true, "x Esc"},
-    {"position memory", "Ctrl-Enter Alt-1", "C", "VANTORL.DOC", true},
+    {"position memory", "Ctrl-Enter Alt-1", "B", "VANTORL.DOC", true},
     {"font glyph", "F2 r Right*5 Enter y F7 C Right*7 Down*7 Enter \"C:FONT.FNT\" Enter A", "C",
      "FONT.FNT", true},
 };
