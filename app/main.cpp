@@ -32,9 +32,12 @@
 #include "home.h"
 #include "machine/machine.h"
 #include "options.h"
+#include "printer_pdf.h"
 #include "render/renderer.h"
 #ifdef KORV_HAVE_SDL
 #include "sdl/sdl_host.h"
+#include "window_drop.h"
+#include "window_link.h"
 #endif
 
 namespace korv {
@@ -119,6 +122,7 @@ SdlOptions windowOptions(const Options& o) {
         writeWindowSettings(windowSettingsPath(), WindowSettings{look, scanlines}, std::cerr);
     };
     window.fullscreen = o.fullscreen;
+    window.mouseCapture = o.mouseCapture;
     window.scaleMode = o.scale == "sharp" ? ScaleMode::sharp
                        : o.scale == "fit" ? ScaleMode::fit
                                           : ScaleMode::automatic;
@@ -126,7 +130,8 @@ SdlOptions windowOptions(const Options& o) {
     window.writePicture = [](const VideoMemory& video, const std::string& path) {
         std::array<uint8_t, 16384> bytes;
         std::copy(video.bytes.begin(), video.bytes.end(), bytes.begin());
-        convert::writePicturePng(path, bytes, convert::paletteOfRegisters(video), 1);
+        convert::writePicturePng(path, bytes, convert::paletteOfRegisters(video),
+                                 convert::ownPixels);
     };
     return window;
 }
@@ -173,6 +178,38 @@ int keyTestWindow(const Options& o) {
     return exitDone;
 }
 
+// The window's hooks into the program: the title, the close question, the pointing
+// mouse and files dropped on the window.
+void connectWindow(SdlHost& window, Program& program) {
+    const std::string home = setInEnvironment("HOME") ? std::getenv("HOME") : "";
+    ProgramHooks hooks;
+    hooks.title = [&program] { return pictureTitle(program); };
+    hooks.saves = [&program] { return static_cast<int>(program.picture.pictureSaves); };
+    hooks.savedMessage = [&program, home] { return pictureSavedMessage(program, home); };
+    hooks.unsaved = [&program] { return program.picture.unsavedChanges; };
+    hooks.save = [&program](std::string& error) { return saveForClose(program, error); };
+    hooks.aim = [&program] { return cursorAim(program); };
+    hooks.dropped = [&program](const std::string& path) {
+        // The current data drive's folder.
+        const std::string drive = program.start.dataPath.substr(0, 1);  // "B" of "B:"
+        std::filesystem::path dir;
+        try {
+            dir = program.machine.dos.resolve(program.start.dataPath, NameUse::directory).hostDir;
+        } catch (const RuntimeError&) {
+            return std::filesystem::path(path).filename().string() +
+                   " not imported: the data drive is not there";
+        }
+        return importDropped(path, dir, drive.empty() ? 'B' : drive[0]);
+    };
+    window.setProgramHooks(std::move(hooks));
+}
+
+void showInWindow(const Options& o, const std::string& message) {
+    if (o.headless || o.keyTest) return;
+    if (!setInEnvironment("DISPLAY") && !setInEnvironment("WAYLAND_DISPLAY")) return;
+    showMessageBox("KORVANTELIX", "KORVANTELIX cannot go on:\n" + message, true);
+}
+
 std::unique_ptr<Host> windowHost(const Options& o) {
     SdlOptions window = windowOptions(o);
     // Without a display SDL falls back to drivers that show nothing (or take over the
@@ -190,6 +227,8 @@ std::unique_ptr<Host> windowHost(const Options& o) {
     }
 }
 #else
+void showInWindow(const Options&, const std::string&) {}
+
 int keyTestWindow(const Options&) {
     throw Failure{exitError, "this build has no window host for the key test"};
 }
@@ -246,7 +285,8 @@ void writeFile(const std::string& path, const uint8_t* bytes, size_t count) {
     if (!out.flush()) throw Failure{exitError, "cannot write " + path};
 }
 
-// The printer's bytes of the whole run on paper: one PNG a page, white paper, dark ink.
+// The printer's bytes of the whole run on paper: one PNG a page, white paper, dark ink,
+// and all the pages as one PDF of vector dots beside them.
 void writePrinterPages(const Machine& m, const Options& o) {
     std::ifstream in(m.printer.output(), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
@@ -265,6 +305,12 @@ void writePrinterPages(const Machine& m, const Options& o) {
         } catch (const std::runtime_error& e) {
             throw Failure{exitError, e.what()};
         }
+    }
+    try {
+        if (n > 0) writePrinterPdf((std::filesystem::path(o.printerPages) / "pages.pdf").string(),
+                                   paper.pages());
+    } catch (const std::runtime_error& e) {
+        throw Failure{exitError, e.what()};
     }
 }
 
@@ -304,12 +350,16 @@ void runProgram(Program& program) {
     mainLoop(program, start);
 }
 
-// The window was closed before the program's own way out: the picture is kept.
-int windowClosed(Program& program, const std::filesystem::path& startDir) {
+// The window was closed before the program's own way out.  After the close question
+// (saved, or not saved on purpose) or with nothing unsaved the program just ends; a
+// close that could not be asked about keeps the picture.
+int windowClosed(Program& program, const std::filesystem::path& startDir, CloseKind kind) {
     const std::filesystem::path file = recoveryPicturePath(startDir);
     // The program's own backup picture first (the w key opens it again), then the
     // recovery picture that the next start points to.
     closingBackup(program);
+    if (kind == CloseKind::clean || kind == CloseKind::saved || kind == CloseKind::discarded)
+        return exitDone;
     try {
         if (!writeRecoveryPicture(program, file)) return exitDone;
     } catch (const std::exception& e) {
@@ -328,12 +378,22 @@ int run(const Options& o) {
     if (auto* w = dynamic_cast<SdlHost*>(host.get()))
         w->setMouseWanted([&machine] { return machine.mouse.read(); });
 #endif
+    CloseKind (*closeKindOf)(Host*) = [](Host*) { return CloseKind::unasked; };
+#ifdef KORV_HAVE_SDL
+    closeKindOf = [](Host* h) {
+        auto* w = dynamic_cast<SdlHost*>(h);
+        return w ? w->closeKind() : CloseKind::unasked;
+    };
+#endif
     if (auto* h = dynamic_cast<HeadlessHost*>(host.get())) {
         machine.mouse.setInstalled(h->usesMouse());
         h->plugDevices(machine);
     }
     if (!o.headless) reportRecoveryPicture(recoveryPicturePath(startDir), std::cerr);
     Program program(machine);
+#ifdef KORV_HAVE_SDL
+    if (auto* w = dynamic_cast<SdlHost*>(host.get())) connectWindow(*w, program);
+#endif
     int code = exitDone;
     try {
         runProgram(program);
@@ -351,7 +411,7 @@ int run(const Options& o) {
         code = e.code;
     } catch (const HostQuit&) {
         // the script ran out (a normal end), or the window was closed
-        if (!o.headless) return windowClosed(program, startDir);
+        if (!o.headless) return windowClosed(program, startDir, closeKindOf(host.get()));
     } catch (const RuntimeError& e) {
         // an error that nothing in the program handled
         writeSnapshots(machine, o);
@@ -416,6 +476,8 @@ int mainWithArgs(const std::vector<std::string>& args) {
         return run(o);
     } catch (const Failure& f) {
         std::cerr << "korvantelix: " << f.message << "\n";
+        // Started from the desktop there is no standard error to read: a box says it too.
+        showInWindow(o, f.message);
         return f.code;
     }
 }

@@ -14,6 +14,9 @@ const char* const usageText =
     "\n"
     "  --headless           run without window or sound (tests and batch use)\n"
     "  --fullscreen         start the window in fullscreen (F11 switches)\n"
+    "  --mouse-capture      the window's mouse moves the cursor by its motion while a\n"
+    "                       click has captured it (Ctrl+Alt frees it), instead of\n"
+    "                       pointing at the pixel under it (Ctrl+F11 switches)\n"
     "  --key-test           a window that shows, for every key pressed, the codes the\n"
     "                       program receives and the key-script name of the key\n"
     "                       (a window only: refused with --headless)\n"
@@ -64,7 +67,12 @@ const char* const usageText =
     "A script with mouse tokens has a mouse.\n"
     "\n"
     "Window keys the PC never had: F11 fullscreen, F12 screenshot, Shift+F11 the\n"
-    "next monitor look, Shift+F12 scanlines on or off.  The look and the scanlines\n"
+    "next monitor look, Shift+F12 scanlines on or off, Ctrl+F11 the mouse pointing\n"
+    "or captured.  In the window the mouse points: the cursor goes to the pixel under\n"
+    "the pointer, and a click there acts as the mouse's buttons do.  Closing the\n"
+    "window with changes not saved asks whether to save them.  .PIC and .png files\n"
+    "dropped on the window come onto the data drive (B:) under a free 8.3 name.\n"
+    "The look and the scanlines\n"
     "are kept in $XDG_CONFIG_HOME/korvantelix/window.conf ('monitor = NAME',\n"
     "'scanlines = on'), which --monitor and --scanlines override for one run.\n"
     "Keys the desktop keeps for itself can be remapped in\n"
@@ -143,6 +151,8 @@ void takeOption(Options& o, Reader& in, const std::string& arg) {
         flag(o.keyTest);
     } else if (name == "--fullscreen") {
         flag(o.fullscreen);
+    } else if (name == "--mouse-capture") {
+        flag(o.mouseCapture);
     } else if (name == "--scale") {
         o.scale = in.value(name, glued);
         if (o.scale != "auto" && o.scale != "sharp" && o.scale != "fit")

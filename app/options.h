@@ -14,6 +14,7 @@ struct Options {
     bool version = false;
     bool headless = false;
     bool fullscreen = false;
+    bool mouseCapture = false;  // the window's mouse moves by motion while captured
     bool keyTest = false;
     bool reseed = false;  // put the shipped data files back, then exit
     std::string scale = "auto";  // the window's scaling: auto, sharp or fit

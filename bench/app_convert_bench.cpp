@@ -41,7 +41,7 @@ void BM_PictureToPng(benchmark::State& state) {
     const auto picture = somePicture();
     const convert::Palette palette = convert::paletteOf(1, 0, 1);
     const std::string out = (scratch() / "p.png").string();
-    for (auto _ : state) convert::writePicturePng(out, picture, palette, 1);
+    for (auto _ : state) convert::writePicturePng(out, picture, palette, convert::ownPixels);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PictureToPng)->Unit(benchmark::kMicrosecond);
@@ -61,12 +61,23 @@ BENCHMARK(BM_PictureWrittenAsIs)->Unit(benchmark::kMicrosecond);
 void BM_PngToPicture(benchmark::State& state) {
     const auto picture = somePicture();
     const std::string png = (scratch() / "q.png").string();
-    convert::writePicturePng(png, picture, convert::paletteOf(1, 0, 1), 1);
+    convert::writePicturePng(png, picture, convert::paletteOf(1, 0, 1), convert::ownPixels);
     const std::vector<uint8_t> bytes = convert::readWholeFile(png);
     for (auto _ : state) benchmark::DoNotOptimize(convert::pictureOfPng(bytes));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PngToPicture)->Unit(benchmark::kMicrosecond);
+
+// A 4:3 export three times over (960 x 720) back to the picture: every block checked.
+void BM_ScaledPngToPicture(benchmark::State& state) {
+    const auto picture = somePicture();
+    const std::string png = (scratch() / "r.png").string();
+    convert::writePicturePng(png, picture, convert::paletteOf(1, 0, 1), 3);
+    const std::vector<uint8_t> bytes = convert::readWholeFile(png);
+    for (auto _ : state) benchmark::DoNotOptimize(convert::pictureOfPng(bytes));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ScaledPngToPicture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace korv

@@ -1,10 +1,29 @@
-// Big pictures and layers: moving the view (four tile writes and four tile loads) and
-// composing 64 visible layers that each have the four tiles of the view.
+// Big pictures and layers: moving the view (four tile writes and four tile loads), the
+// save of a big picture that carries the tiles of 1, 8 or 32 layers, and composing 64
+// visible layers that each have the four tiles of the view.
+//
+// The view move and the save are measured against writing the same files' bytes with
+// plain write() calls in the same run, interleaved with the program's own runs so that
+// both meet the same disk: for a view move four files of 3852 bytes (open, write,
+// close, no fsync, as the move does not wait for the disk; `x_write_read` adds reading the
+// four tiles it loads with plain read() calls), for a save the picture file
+// it wrote (open, one write, fsync, close: a save the user asked for waits for the disk
+// once; `x_write` writes over the old bytes of a file of the same length, `x_write_trunc`
+// opens it cut to length 0 first, as a plain save of a whole file does).  `x_write` is the program's time over that bound; `us_per_tile` shows whether a
+// save grows with the tiles it writes.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
 
 #include "support/program_on_disk.h"
+#include "files/picture_file.h"
 #include "layers/big_picture.h"
 #include "layers/layers.h"
 #include "store/reference_copy.h"
@@ -13,49 +32,171 @@ namespace korv {
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int tilesPerLayer = 8;  // two views of four tiles each
 
 struct BigPicture {
     testing::ProgramOnDisk disk{"bench-layers"};
     Program& p = disk.program;
+    fs::path work = disk.drive / "work";
     BigPicture() {
-        fs::create_directories(disk.drive / "work");
-        disk.machine.dos.mapDrive('B', disk.drive / "work");
+        fs::create_directories(work);
+        disk.machine.dos.mapDrive('B', work);
         disk.machine.setMode(1);
         p.start.startDrive = "C:";
         p.start.dataPath = "B:";
         p.msg.extraText[2] = "VTIL";
+        p.msg.extraText[3] = "BACKUP";
         p.screen.workMode = 1;
         p.loop.backupInterval = 0;
         p.loop.playbackState = 2;
         disk.machine.graphics.line({0, 0}, {319, 191}, 2, LineKind::filledBox);
         takeReferenceCopy(p);
     }
+    // Layers 1..n get ink in the views at (2, 0) and (2, 2): eight tiles each.
+    void inkLayers(int n) {
+        for (int layer = 1; layer <= n; ++layer) {
+            p.screen.activeLayer = static_cast<Int>(layer);
+            for (int column : {0, 2}) {
+                loadViewTiles(p, layer, 2, column);
+                for (auto& q : p.images.quarterBuffer) q[5] = static_cast<int16_t>(layer);
+                p.images.tilesChanged = 1;
+                writeViewTiles(p);
+            }
+        }
+        p.screen.activeLayer = 1;
+        loadViewTiles(p, 1, 0, 0);
+        p.picture.bigPictureOn = 1;
+        settle();
+    }
+    // The work drive's folder left alone until its time is more than a second old, as it
+    // is between a user's keys: only then does the drive keep the folder's name index
+    // (a change in the same tick of the file system's clock would not show in the
+    // folder's time).  From there the program's own writes keep the index current.
+    void settle() {
+        using namespace std::chrono_literals;
+        const auto changed = fs::last_write_time(work);
+        while (fs::file_time_type::clock::now() - changed < 2s) std::this_thread::sleep_for(50ms);
+        loadViewTiles(p, 1, 0, 0);  // a look-up of a missing tile reads the folder once
+    }
 };
+
+double seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// Plain write() of each of `files` (name, bytes): open, one write, optionally fsync, close.
+// The files keep their length from run to run, so nothing is cut (a cut to length 0 would
+// make ext4 start writing the file out at its close).
+void plainWrites(const fs::path& dir, const std::vector<std::vector<uint8_t>>& files, bool sync,
+                 bool truncate = false) {
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string name = (dir / ("PLAIN" + std::to_string(i))).string();
+        const int fd =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0644);
+        if (fd < 0) std::abort();
+        if (::write(fd, files[i].data(), files[i].size()) != static_cast<ssize_t>(files[i].size()))
+            std::abort();
+        if (sync) ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::vector<uint8_t> fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Plain read() of each of `paths`: open, read, close.
+void plainReads(const std::vector<fs::path>& paths) {
+    static uint8_t buffer[8192];
+    for (const fs::path& path : paths) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::read(fd, buffer, sizeof buffer) <= 0) std::abort();
+        ::close(fd);
+    }
+}
+
+void report(benchmark::State& state, double ours, double bound, double n, double tiles,
+            double reads = 0) {
+    state.counters["us"] = 1e6 * ours / n;
+    state.counters["bound_us"] = 1e6 * bound / n;
+    state.counters["x_write"] = ours / bound;
+    if (reads > 0) state.counters["x_write_read"] = ours / (bound + reads);
+    if (tiles > 0) state.counters["us_per_tile"] = 1e6 * ours / n / tiles;
+}
 
 void MoveView(benchmark::State& state) {
     BigPicture s;
+    s.inkLayers(static_cast<int>(state.range(0)));
+    const fs::path plain = s.disk.drive / "plain";
+    fs::create_directories(plain);
+    const std::vector<std::vector<uint8_t>> tiles(4, fileBytes(s.work / "VTIL.002"));
+    std::vector<fs::path> loads;
+    for (const char* name : {"VTIL.002", "VTIL.012", "VTIL.003", "VTIL.013"})
+        loads.push_back(s.work / name);
+    double ours = 0, bound = 0, reads = 0;
     int row = 0;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         s.p.images.tilesChanged = 1;
-        row = row == 0 ? 1 : 0;
+        row = row == 0 ? 2 : 0;
         moveView(s.p, row, 0);
+        const auto t1 = Clock::now();
+        plainWrites(plain, tiles, false);
+        const auto t2 = Clock::now();
+        plainReads(loads);
+        const auto t3 = Clock::now();
+        ours += seconds(t0, t1);
+        bound += seconds(t1, t2);
+        reads += seconds(t2, t3);
     }
+    report(state, ours, bound, static_cast<double>(state.iterations()), 0, reads);
 }
-BENCHMARK(MoveView)->Unit(benchmark::kMillisecond);
+BENCHMARK(MoveView)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
+
+void SaveBigPicture(benchmark::State& state) {
+    BigPicture s;
+    const int layers = static_cast<int>(state.range(0));
+    s.inkLayers(layers);
+    s.p.start.fileName = "C:BIG.PIC";
+    savePicture(s.p);
+    const fs::path plain = s.disk.drive / "plain";
+    fs::create_directories(plain);
+    const std::vector<std::vector<uint8_t>> picture{fileBytes(s.disk.drive / "BIG.PIC")};
+    double ours = 0, bound = 0, truncated = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        s.p.start.fileName = "C:BIG.PIC";
+        savePicture(s.p);
+        const auto t1 = Clock::now();
+        plainWrites(plain, picture, true);
+        const auto t2 = Clock::now();
+        plainWrites(plain / "..", picture, true, true);
+        const auto t3 = Clock::now();
+        ours += seconds(t0, t1);
+        bound += seconds(t1, t2);
+        truncated += seconds(t2, t3);
+    }
+    report(state, ours, bound, static_cast<double>(state.iterations()),
+           static_cast<double>(layers * tilesPerLayer));
+    // The same file written as a plain save of a file writes it: opened cut to length 0
+    // (O_TRUNC), one write, fsync.
+    state.counters["x_write_trunc"] = ours / truncated;
+}
+BENCHMARK(SaveBigPicture)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 
 void ComposeSixtyFourLayers(benchmark::State& state) {
     BigPicture s;
-    // Every layer gets the view's four tiles (layers 38 and 41 cannot be named: they
-    // stay hidden).
+    // Every layer gets the view's four tiles.
     for (int n = 1; n <= 64; ++n) {
-        if (n == 38 || n == 41) continue;
         s.p.screen.activeLayer = static_cast<Int>(n);
         s.p.images.tilesChanged = 1;
         writeViewTiles(s.p);
     }
     s.p.screen.activeLayer = 1;
-    std::string states = "VA" + std::string(63, 'V');
-    states[38] = states[41] = 'H';
+    const std::string states = "VA" + std::string(63, 'V');
     for (auto _ : state) {
         s.p.picture.layerStates = states;
         composeLayers(s.p, 0, 0, false);

@@ -1,35 +1,42 @@
-// Playback as the batch engine: a command file of 10,000 items (boxes drawn with the F2
-// group, their keep questions answered, cursor moves between them) played through the
-// main loop at the command-file level, on a host that has no keys: the run ends when the
-// macro has ended and the loop asks the keyboard.  Compare with the live keys per second
-// of bench_program.
+// Playback of a command file as the program plays one: `korvantelix --headless -- BATCH`
+// runs the command file BATCH.MAC of the data drive as a batch job.  The benchmark does
+// the same in its own process: the headless host (no window, sound samples dropped, the
+// same starting clock), the drives of a home that the program itself prepared, the
+// command tail, the real start-up and main loop, until the macro has ended and the host
+// has no keys left.  It also runs the program itself on the same home and the same file,
+// timed from its start to its end, and on a command file of one item; the difference is
+// the playback.  `x_headless` is the benchmark's playback over the program's: the two
+// measure the same thing when it is near 1.
+//
+// The command file: 10,000 items, boxes drawn with the F2 group, their keep questions
+// answered, cursor moves between them.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "console/clock_text.h"
 #include "core/main_loop.h"
-#include "macros/macro_files.h"
-#include "store/reference_copy.h"
-#include "support/connected_program.h"
+#include "core/startup.h"
+#include "headless/headless_host.h"
+#include "machine/machine.h"
+#include "program/program.h"
 
 namespace korv {
 namespace {
 
-constexpr int itemsPerRun = 10000;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
-class NoKeysHost : public Host {
-  public:
-    void present(const VideoMemory&) override {}
-    bool pump(InputSink&, bool wait) override { return !wait; }
-    void playAudio(const int16_t*, size_t, int) override {}
-    size_t audioQueued() const override { return 0; }
-    int64_t nowMillis() override { return 0; }
-    void sleepMillis(int) override {}
-};
+constexpr int itemsPerRun = 10000;
 
 std::string line(const std::string& item, int count = 1) {
     return item + "|" + std::to_string(count) + "\r\n";
@@ -46,39 +53,75 @@ std::string commandFile() {
     return text;
 }
 
-void CommandFilePlayback(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    const fs::path drive = fs::temp_directory_path() / ("korv-bench-" + std::to_string(::getpid()));
-    fs::create_directories(drive);
-    std::ofstream(drive / "BATCH.MAC", std::ios::binary) << commandFile();
-    NoKeysHost host;
-    Machine machine(host);
-    ConnectedProgram p(machine);
-    machine.dos.mapDrive('C', drive);
-    machine.dos.selectDrive('C');
-    p.msg.promptText[125] = "#MENU";
-    p.msg.promptText[126] = "#END";
-    p.msg.promptText[127] = "#WAIT";
-    p.menu.menuLevel = 0;
-    machine.setMode(1);
-    takeReferenceCopy(p);
-    for (auto _ : state) {
-        p.start.fileName = "BATCH.MAC";
-        startPlayback(p);
-        p.loop.playbackState = 3;
-        try {
-            mainLoop(p, Stage::lineRefresh);
-        } catch (const HostQuit&) {
-            // the macro has ended and the keyboard has nothing
-        }
-        benchmark::DoNotOptimize(machine.video.bytes.data());
-    }
-    state.counters["items"] = benchmark::Counter(
-        static_cast<double>(itemsPerRun) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
-    fs::remove_all(drive);
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
-BENCHMARK(CommandFilePlayback)->Unit(benchmark::kMillisecond);
+
+double runProgram(const fs::path& home, const std::string& tail) {
+    const auto t0 = Clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execl(KORV_PROGRAM, KORV_PROGRAM, "--headless", "--home", home.c_str(), "--",
+                tail.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// The run of `korvantelix --headless --home HOME -- TAIL` in this process.
+double runHere(const fs::path& home, const std::string& tail) {
+    const auto t0 = Clock::now();
+    HeadlessHost host({}, *parseClock("01-01-1990 12:00:00"));
+    Machine machine(host);
+    for (char letter : {'A', 'B', 'C'})
+        if (!machine.dos.mapDrive(letter, home / std::string(1, letter))) std::abort();
+    machine.mouse.setInstalled(host.usesMouse());
+    host.plugDevices(machine);
+    machine.commandTail = tail;
+    Program program(machine);
+    try {
+        mainLoop(program, startUp(program));
+    } catch (const HostQuit&) {
+        // the macro has ended and the host has no keys
+    }
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void CommandFilePlayback(benchmark::State& state) {
+    const fs::path home =
+        fs::temp_directory_path() / ("korv-bench-batch-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home / "B");
+    std::ofstream(home / "B" / "BATCH.MAC", std::ios::binary) << commandFile();
+    std::ofstream(home / "B" / "ONE.MAC", std::ios::binary) << line("\r");
+    runProgram(home, "ONE");  // the program prepares its home as at a first run
+    // ... and a configuration, so that no run is a first run with its set-up screen.  It
+    // has no automatic backup (its third value, 0): with one, every tenth keep replaces
+    // the backup file, and on a shared machine the disk's queue then decides the figure.
+    std::ofstream(home / "C" / "VANTORL.CFG", std::ios::binary)
+        << "1,\"B:\",0,\"B:\",0,1,0,0,0,2,8,5,\"V\",5,0\r\n";
+    // Medians of the runs, each pair taken back to back so that both meet the same load
+    // of a shared machine.
+    std::vector<double> here, program;
+    for (auto _ : state) {
+        here.push_back(runHere(home, "BATCH") - runHere(home, "ONE"));
+        program.push_back(runProgram(home, "BATCH") - runProgram(home, "ONE"));
+    }
+    const double h = median(here), g = median(program);
+    state.counters["playback_ms"] = 1e3 * h;
+    state.counters["headless_ms"] = 1e3 * g;
+    state.counters["x_headless"] = h / g;
+    state.counters["items_per_s"] = static_cast<double>(itemsPerRun) / h;
+    fs::remove_all(home);
+}
+BENCHMARK(CommandFilePlayback)->Unit(benchmark::kMillisecond)->Iterations(21);
 
 }  // namespace
 }  // namespace korv

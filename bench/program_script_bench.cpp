@@ -129,10 +129,48 @@ std::vector<Piece> mixedSession() {
     return pieces;
 }
 
+// The heavy commands, each under its own label so that no mixed figure hides one: the
+// quarter turn of the drawing area (F1 Ctrl-R: the turn is the Ctrl-R), the pattern fill
+// of the whole area (F5 Alt-P 6 Enter 3 Enter: the fill is the last Enter), the circle
+// and its keep, with the cursor moved between them; every tenth keep also writes the
+// automatic backup ("_backup").
+std::vector<Piece> heavySession() {
+    std::vector<Piece> pieces{{"s", "opening"}};
+    for (int round = 0; round < 100; ++round) {
+        pieces.push_back({"F1", "other"});
+        pieces.push_back({"Ctrl-R", "quarterTurn"});
+        pieces.push_back({"y", "keep"});
+        pieces.push_back({"F5 Alt-P 6 Enter 3", "other"});
+        pieces.push_back({"Enter", "patternFill"});
+        pieces.push_back({"y", "keep"});
+        pieces.push_back({"F3 c Right*30", "other"});
+        pieces.push_back({"Enter", "circleEnter"});
+        pieces.push_back({"y", "keep"});
+        pieces.push_back({round % 2 ? "Right*9 Down*4" : "Left*9 Up*4", "cursor"});
+    }
+    return pieces;
+}
+
+void report(benchmark::State& state, std::map<std::string, std::vector<double>>& latencies);
+
+void HeavyCommandLatency(benchmark::State& state) {
+    const std::vector<Piece> pieces = heavySession();
+    std::map<std::string, std::vector<double>> latencies;
+    for (auto _ : state) runSession(pieces, latencies);
+    report(state, latencies);
+}
+BENCHMARK(HeavyCommandLatency)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void ScriptedSessionLatency(benchmark::State& state) {
     const std::vector<Piece> pieces = mixedSession();
     std::map<std::string, std::vector<double>> latencies;
     for (auto _ : state) runSession(pieces, latencies);
+    report(state, latencies);
+}
+BENCHMARK(ScriptedSessionLatency)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// p50, p99 and max of every label, and of all keys together.
+void report(benchmark::State& state, std::map<std::string, std::vector<double>>& latencies) {
     std::vector<double> all;
     for (auto& [label, l] : latencies) {
         std::sort(l.begin(), l.end());
@@ -147,7 +185,6 @@ void ScriptedSessionLatency(benchmark::State& state) {
     state.counters["all_p50_us"] = all[all.size() / 2];
     state.counters["all_p99_us"] = all[all.size() * 99 / 100];
 }
-BENCHMARK(ScriptedSessionLatency)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace korv

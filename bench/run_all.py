@@ -43,6 +43,33 @@ def figure(b):
     return "; ".join([text] + extra)
 
 
+# Ratios with a target, checked on the many-core run: counter -> (low, high).  x_write
+# and x_write_read: a view move or a save over plain write() of the same files' bytes (at
+# most 2x); x_headless: the command-file benchmark over the program's own headless run of
+# the same file (within 20%).  A *_p99_us counter of a key that writes no file the user
+# asked for has the 50 µs goal.
+TARGETS = {
+    "x_write": (0, 2.0),
+    "x_write_read": (0, 2.0),
+    "x_write_trunc": (0, 2.0),
+    "x_headless": (0.8, 1.2),
+}
+P99_GOAL_US = 50.0
+
+
+def checks(name, b):
+    out = []
+    for k, v in sorted(b.items()):
+        if not isinstance(v, (int, float)):
+            continue
+        if k in TARGETS:
+            lo, hi = TARGETS[k]
+            out.append((name, k, v, f"{lo:g}-{hi:g}", lo <= v <= hi))
+        elif k.endswith("_p99_us") and name.startswith(("HeavyCommand", "ScriptedSession")):
+            out.append((name, k, v, f"under {P99_GOAL_US:g}", v < P99_GOAL_US))
+    return out
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build", nargs="?", default="build")
@@ -55,6 +82,7 @@ def main():
         sys.exit(f"no benchmarks under {a.build}/bench")
     print("| benchmark (executable) | all cores | 2 cores (taskset -c 2,3) |")
     print("|---|---|---|")
+    targets = []
     for binary in binaries:
         many = run(binary, None, a.repetitions)
         two = run(binary, "2,3", a.repetitions)
@@ -62,6 +90,13 @@ def main():
         for name in many:
             print(f"| {name} ({exe}) | {figure(many[name])} | {figure(two.get(name))} |")
             sys.stdout.flush()
+            targets += checks(name, many[name])
+    if targets:
+        print()
+        print("| benchmark | figure | value | target | met |")
+        print("|---|---|---|---|---|")
+        for name, k, v, target, met in targets:
+            print(f"| {name} | {k} | {v:.3g} | {target} | {'yes' if met else 'NO'} |")
 
 
 if __name__ == "__main__":

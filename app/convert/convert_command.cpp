@@ -18,15 +18,33 @@ const char* const convertUsage =
     "into); with several it must be a folder.\n"
     "\n"
     "  --mode 1|2     the pictures' screen mode: 1 is 320 x 200 in four colours (the\n"
-    "                 default), 2 is 640 x 200 in two colours\n"
+    "                 default), 2 is 640 x 200 in two colours; for a PNG input, read\n"
+    "                 it only as that mode\n"
     "  --palette N    mode 1 palette number instead of the picture's own: 1 cyan,\n"
     "                 magenta, white; 2 green, red, brown; 3 cyan, red, white\n"
-    "  --scale N      repeat each pixel N times across and as many rows as keep the\n"
-    "                 monitor's 4:3 picture (1 to 16; default 1)\n"
+    "  --scale N      the 4:3 picture the monitor shows, N times: 320N x 240N pixels\n"
+    "                 (mode 2: 640N x 480N), each pixel N times across, each row\n"
+    "                 repeated as evenly as that height allows (1 to 16).  Without it\n"
+    "                 the PNG has the picture's own pixels, 320 x 200 or 640 x 200,\n"
+    "                 with the displayed pixel's shape in its pHYs chunk (mode 1 6:5,\n"
+    "                 mode 2 12:5, as high as wide)\n"
     "\n"
-    "A PNG becomes a picture when it is paletted, not interlaced, 320 x 200 or\n"
-    "640 x 200, and its colours fit one palette of that mode; the palette chosen is\n"
-    "named.  Exit status: 0 all converted, 1 some input could not be, 2 bad usage.\n";
+    "Any PNG becomes a picture (paletted at any depth, grey, grey and alpha, RGB or\n"
+    "RGBA, 8 or 16 bits, interlaced or not) when:\n"
+    "  - it is 320 x 200 (mode 1) or 640 x 200 (mode 2), a whole multiple of that\n"
+    "    across and down (the same or different factors), or a 4:3 export as above,\n"
+    "    and each block of PNG pixels that makes one picture pixel is one colour;\n"
+    "  - its colours fit one palette of the mode: each within 40 of the palette's\n"
+    "    colour in each of red, green and blue (0 to 255), no two on one colour.\n"
+    "Fully transparent pixels are the background colour.  The nearest palette is\n"
+    "chosen and named.  A size both modes have (640 x 200, 640 x 400, 640 x 480) is\n"
+    "read as mode 2 unless the PNG has 2 bits a pixel or its colours fit only\n"
+    "mode 1; --mode decides it.\n"
+    "\n"
+    "Exit status: 0 all converted, 1 some input could not be, 2 bad usage.\n";
+
+// The help names the tolerance.
+static_assert(colourTolerance == 40);
 
 namespace {
 
@@ -58,8 +76,8 @@ bool isPng(const fs::path& p) {
 int convertCommand(const std::vector<std::string>& args) {
     std::vector<std::string> inputs;
     std::string output;
-    int mode = 1, scale = 1;
-    std::optional<int> palette;
+    int mode = 1, scale = ownPixels;
+    std::optional<int> palette, modeGiven;
     try {
         for (size_t i = 0; i < args.size(); ++i) {
             std::string a = args[i], value;
@@ -80,6 +98,7 @@ int convertCommand(const std::vector<std::string>& args) {
                 output = next();
             } else if (a == "--mode") {
                 mode = number(a, next(), 1, 2);
+                modeGiven = mode;
             } else if (a == "--palette") {
                 palette = number(a, next(), 0, 3);
             } else if (a == "--scale") {
@@ -109,7 +128,7 @@ int convertCommand(const std::vector<std::string>& args) {
         try {
             const std::vector<uint8_t> bytes = readWholeFile(in);
             if (fromPng) {
-                const PictureFromPng picture = pictureOfPng(bytes);
+                const PictureFromPng picture = pictureOfPng(bytes, modeGiven);
                 writeWholeFile(out.string(), picture.file);
                 std::cout << in << " -> " << out.string() << ": " << picture.palette.name() << "\n";
             } else {

@@ -43,11 +43,6 @@ int widthOf(int mode) {
     return mode == 2 ? 640 : 320;
 }
 
-int rowRepeat(int mode, int scale) {
-    const int num = mode == 2 ? 12 : 6;
-    return std::max(1, (scale * num + 2) / 5);
-}
-
 std::string Palette::name() const {
     std::string colours;
     for (size_t i = 1; i < rgb.size(); ++i) {

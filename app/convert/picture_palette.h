@@ -24,9 +24,6 @@ constexpr int pictureRows = 200;
 
 // Pixels across in mode 1 (320) and mode 2 (640).
 int widthOf(int mode);
-// Rows each picture row becomes for a whole-number scale: the displayed pixel of mode 1
-// is 5 wide for 6 high (4:3 over 320 x 200), of mode 2 5 wide for 12 high.
-int rowRepeat(int mode, int scale);
 
 // A conversion that cannot be made: the message says why, and no output is written.
 struct ConvertError : std::runtime_error {

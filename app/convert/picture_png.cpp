@@ -25,20 +25,16 @@ namespace {
 
 constexpr int rows = pictureRows;
 
-void putInt(std::vector<uint8_t>& f, int videoOffset, int value) {
-    f[headerSize + videoOffset] = static_cast<uint8_t>(value & 0xFF);
-    f[headerSize + videoOffset + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
-
 }  // namespace
 
 namespace {
 
 // What one PNG of a picture is made of, worked out before libpng's error jumps can start.
 struct PngPlan {
-    int mode, across, down, bits;
+    int mode, across, bits;
     png_uint_32 width, height;
     bool squarePixels = false;  // no pHYs: a cut-out such as an icon
+    bool shapedPixels = false;  // the picture's own pixels, with their shape
     std::vector<png_color> colours;
     VideoMemory video;
 };
@@ -64,20 +60,28 @@ bool writePlan(std::vector<uint8_t>& out, PngPlan& plan) {
     png_set_IHDR(png, info, plan.width, plan.height, plan.bits, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, plan.colours.data(), static_cast<int>(plan.colours.size()));
-    // Pixels per unit: a displayed pixel is (yppu / xppu) as wide as it is high.
-    const int shapeHigh = plan.mode == 2 ? 12 : 6;
-    if (!plan.squarePixels)
-        png_set_pHYs(png, info, static_cast<png_uint_32>(shapeHigh * plan.across),
-                     static_cast<png_uint_32>(5 * plan.down), PNG_RESOLUTION_UNKNOWN);
+    // Pixels per unit: a displayed pixel is (xppu / yppu) as high as it is wide; the
+    // picture's own pixels are 5 wide for 6 high (mode 2: 12 high), a 4:3 export square.
+    if (plan.shapedPixels)
+        png_set_pHYs(png, info, plan.mode == 2 ? 12 : 6, 5, PNG_RESOLUTION_UNKNOWN);
+    else if (!plan.squarePixels)
+        png_set_pHYs(png, info, 1, 1, PNG_RESOLUTION_UNKNOWN);
     png_write_info(png, info);
-    for (int y = 0; y < static_cast<int>(plan.height) / plan.down; ++y) {
-        std::fill(row.begin(), row.end(), png_byte{0});
-        for (png_uint_32 x = 0; x < plan.width; ++x) {
-            const int value = plan.video.pixel(static_cast<int>(x) / plan.across, y);
-            const png_uint_32 bit = x * static_cast<png_uint_32>(plan.bits);
-            row[bit / 8] |= static_cast<png_byte>(value << (8 - plan.bits - static_cast<int>(bit % 8)));
+    int made = -1;  // the picture row `row` holds
+    for (png_uint_32 r = 0; r < plan.height; ++r) {
+        const int y = plan.shapedPixels || plan.squarePixels
+                          ? static_cast<int>(r)
+                          : pictureRowOf(static_cast<int>(r), static_cast<int>(plan.height));
+        if (y != made) {
+            std::fill(row.begin(), row.end(), png_byte{0});
+            for (png_uint_32 x = 0; x < plan.width; ++x) {
+                const int value = plan.video.pixel(static_cast<int>(x) / plan.across, y);
+                const png_uint_32 bit = x * static_cast<png_uint_32>(plan.bits);
+                row[bit / 8] |= static_cast<png_byte>(value << (8 - plan.bits - static_cast<int>(bit % 8)));
+            }
+            made = y;
         }
-        for (int r = 0; r < plan.down; ++r) png_write_row(png, row.data());
+        png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -112,17 +116,23 @@ void writePlanned(const std::string& path, PngPlan& plan) {
 void writePicturePng(const std::string& path, const std::array<uint8_t, videoSize>& v,
                      const Palette& palette, int scale) {
     PngPlan plan = planOf(v, palette);
-    plan.across = scale;
-    plan.down = rowRepeat(palette.mode, scale);
-    plan.width = static_cast<png_uint_32>(widthOf(palette.mode) * scale);
-    plan.height = static_cast<png_uint_32>(rows * plan.down);
+    if (scale <= ownPixels) {
+        plan.across = 1;
+        plan.shapedPixels = true;
+        plan.width = static_cast<png_uint_32>(widthOf(palette.mode));
+        plan.height = static_cast<png_uint_32>(rows);
+    } else {
+        plan.across = scale;
+        plan.width = static_cast<png_uint_32>(widthOf(palette.mode) * scale);
+        plan.height = static_cast<png_uint_32>((palette.mode == 2 ? 480 : 240) * scale);
+    }
     writePlanned(path, plan);
 }
 
 void writeCroppedPng(const std::string& path, const std::array<uint8_t, videoSize>& v,
                      const Palette& palette, int width, int height) {
     PngPlan plan = planOf(v, palette);
-    plan.across = plan.down = 1;
+    plan.across = 1;
     plan.width = static_cast<png_uint_32>(std::clamp(width, 1, widthOf(palette.mode)));
     plan.height = static_cast<png_uint_32>(std::clamp(height, 1, rows));
     plan.squarePixels = true;
@@ -152,168 +162,103 @@ void errorToMessage(png_structp png, png_const_charp message) {
 
 void quietWarning(png_structp, png_const_charp) {}
 
-// The PNG's pixels as palette indices, after the checks that refuse what cannot be a
-// picture; throws ConvertError.
-struct Indexed {
-    int width = 0, height = 0;
-    std::vector<uint8_t> pixels;
-    std::vector<uint32_t> palette;
-};
+// The most pixels an interlaced PNG may have: all its rows are held at once.
+constexpr size_t largestInterlaced = size_t{4096} * 4096;
 
-Indexed readIndexed(const std::vector<uint8_t>& bytes) {
+uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
+    return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) |
+           b[at + 3];
+}
+
+}  // namespace
+
+PictureFromPng pictureOfPng(const std::vector<uint8_t>& bytes) {
+    return pictureOfPng(bytes, std::nullopt);
+}
+
+PictureFromPng pictureOfPng(const std::vector<uint8_t>& bytes, std::optional<int> mode) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
         throw ConvertError("not a PNG file");
-    // The size from the header chunk, which always comes first, so that a picture of the
-    // wrong size is named as such before libpng reads (or allocates) anything.
-    if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
-        auto be = [&](size_t at) {
-            return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
-                   (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
-        };
-        const uint32_t w = be(16), h = be(20);
-        if (!((w == 320 || w == 640) && h == 200))
-            throw ConvertError("the PNG is " + std::to_string(w) + " x " + std::to_string(h) +
-                               " pixels; a picture is 320 x 200 (four colours) or 640 x 200 (two)");
+    // The size from the header chunk, which always comes first, so that an image of a
+    // size no picture has is named as such before libpng reads (or allocates) anything.
+    std::optional<PictureBlocks> blocks;
+    int hintedDepth = 0, hintedType = -1;
+    if (bytes.size() >= 33 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
+        hintedDepth = bytes[24];
+        hintedType = bytes[25];
     }
+    const ModeHint hint = hintedType != PNG_COLOR_TYPE_PALETTE ? ModeHint::none
+                          : hintedDepth == 1                   ? ModeHint::twoColours
+                          : hintedDepth == 2                   ? ModeHint::fourColours
+                                                               : ModeHint::none;
+    if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        throw ConvertError("damaged PNG: no header chunk");
+    blocks.emplace(static_cast<int>(std::min<uint32_t>(be32(bytes, 16), INT_MAX)),
+                   static_cast<int>(std::min<uint32_t>(be32(bytes, 20), INT_MAX)), mode, hint);
     PngReader reader{bytes, 0, {}, {}};
-    Indexed out;
-    std::string& refusal = reader.refusal;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader.message,
                                              errorToMessage, quietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) throw ConvertError("out of memory reading the PNG");
+    // Kept outside the jump's reach: a long jump may lose locals changed after setjmp.
+    std::vector<png_byte> image;
+    std::vector<uint32_t> colours;
+    std::vector<png_bytep> rowsOf;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         throw ConvertError(reader.refusal.empty() ? "damaged PNG: " + reader.message
                                                   : reader.refusal);
     }
     png_set_read_fn(png, &reader, readFromMemory);
-    // A picture is 640 x 200 at most: refuse larger headers before anything is allocated.
-    png_set_user_limits(png, 640, 200);
+    png_set_user_limits(png, largestImageWidth, largestImageHeight);
+    // No gamma transform is asked for: the samples come as stored, whatever gAMA, sRGB
+    // or iCCP say, since a picture's colours are exact numbers, not light to correct.
     png_read_info(png, info);
     png_uint_32 w = 0, h = 0;
     int depth = 0, type = 0, interlace = 0;
     png_get_IHDR(png, info, &w, &h, &depth, &type, &interlace, nullptr, nullptr);
-    if (type != PNG_COLOR_TYPE_PALETTE) refusal = "the PNG has no palette (only paletted PNGs of 320 x 200 or 640 x 200 become pictures)";
-    else if (interlace != PNG_INTERLACE_NONE) refusal = "the PNG is interlaced";
-    else if (!((w == 320 || w == 640) && h == 200))
-        refusal = "the PNG is " + std::to_string(w) + " x " + std::to_string(h) +
-                  " pixels; a picture is 320 x 200 (four colours) or 640 x 200 (two)";
-    if (!refusal.empty()) png_longjmp(png, 1);
-    png_colorp plte = nullptr;
-    int count = 0;
-    png_get_PLTE(png, info, &plte, &count);
-    for (int i = 0; i < count; ++i)
-        out.palette.push_back((uint32_t{plte[i].red} << 16) | (uint32_t{plte[i].green} << 8) |
-                              plte[i].blue);
-    if (depth < 8) png_set_packing(png);
-    out.width = static_cast<int>(w);
-    out.height = static_cast<int>(h);
-    out.pixels.resize(static_cast<size_t>(w) * h);
-    for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, out.pixels.data() + y * w, nullptr);
+    // Every kind of PNG as 8-bit red, green, blue and alpha.
+    png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, tRNS to alpha
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4 ||
+        be32(bytes, 16) != w || be32(bytes, 20) != h) {
+        reader.refusal = "the PNG's pixels could not be read as colours";
+        png_longjmp(png, 1);
+    }
+    if (passes > 1 && static_cast<size_t>(w) * h > largestInterlaced) {
+        reader.refusal = "the PNG is interlaced and larger than 4096 x 4096 pixels; save it "
+                         "without interlacing";
+        png_longjmp(png, 1);
+    }
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    colours.resize(w);
+    auto feed = [&](const png_byte* row) {
+        for (png_uint_32 x = 0; x < w; ++x) {
+            const png_byte* p = row + static_cast<size_t>(x) * 4;
+            colours[x] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+        }
+        blocks->row(colours.data());
+    };
+    if (passes > 1) {
+        image.resize(rowBytes * h);
+        rowsOf.resize(h);
+        for (png_uint_32 y = 0; y < h; ++y) rowsOf[y] = image.data() + rowBytes * y;
+        png_read_image(png, rowsOf.data());
+        for (png_uint_32 y = 0; y < h; ++y) feed(rowsOf[y]);
+    } else {
+        image.resize(rowBytes);
+        for (png_uint_32 y = 0; y < h; ++y) {
+            png_read_row(png, image.data(), nullptr);
+            feed(image.data());
+        }
+    }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    for (uint8_t v : out.pixels)
-        if (v >= out.palette.size()) throw ConvertError("damaged PNG: a pixel outside its palette");
-    return out;
-}
-
-int distance(uint32_t a, uint32_t b) {
-    const int dr = static_cast<int>((a >> 16) & 255) - static_cast<int>((b >> 16) & 255);
-    const int dg = static_cast<int>((a >> 8) & 255) - static_cast<int>((b >> 8) & 255);
-    const int db = static_cast<int>(a & 255) - static_cast<int>(b & 255);
-    return dr * dr + dg * dg + db * db;
-}
-
-// The candidate palettes of a mode, the new picture's default first.
-std::vector<Palette> makeCandidates(int mode) {
-    std::vector<Palette> all;
-    if (mode == 2) {
-        all.push_back(paletteOf(2, 15, 0));
-        for (int fg = 0; fg < 15; ++fg) all.push_back(paletteOf(2, fg, 0));
-        return all;
-    }
-    ScreenState defaults;
-    all.push_back(paletteOf(1, defaults.backgroundColour, defaults.paletteNumber));
-    for (int number : {1, 2, 3})
-        for (int bg = 0; bg < 32; ++bg) all.push_back(paletteOf(1, bg, number));
-    return all;
-}
-
-}  // namespace
-
-PictureFromPng pictureOfPng(const std::vector<uint8_t>& bytes) {
-    const Indexed png = readIndexed(bytes);
-    const int mode = png.width == 640 ? 2 : 1;
-    // The colours in use and how many pixels have each.
-    std::map<uint32_t, long> used;
-    for (uint8_t v : png.pixels) ++used[png.palette[v]];
-    const size_t colours = mode == 2 ? 2 : 4;
-    if (used.size() > colours)
-        throw ConvertError("the PNG uses " + std::to_string(used.size()) + " colours; mode " +
-                           std::to_string(mode) + " has " + std::to_string(colours));
-    // The nearest palette: each colour in use to its nearest entry, distinct colours to
-    // distinct entries, the fewest squared errors over all pixels.
-    const Palette* best = nullptr;
-    long long bestCost = LLONG_MAX;
-    std::map<uint32_t, int> bestIndex;
-    // Worked out once: each palette is rendered to learn its colours.
-    static const std::vector<Palette> fourColours = makeCandidates(1), twoColours = makeCandidates(2);
-    const std::vector<Palette>& all = mode == 2 ? twoColours : fourColours;
-    for (const Palette& p : all) {
-        long long cost = 0;
-        std::map<uint32_t, int> index;
-        std::vector<bool> taken(p.rgb.size(), false);
-        bool fits = true;
-        for (const auto& [rgb, n] : used) {
-            int k = 0;
-            for (size_t i = 1; i < p.rgb.size(); ++i)
-                if (distance(rgb, p.rgb[i]) < distance(rgb, p.rgb[static_cast<size_t>(k)])) k = static_cast<int>(i);
-            if (taken[static_cast<size_t>(k)]) fits = false;
-            taken[static_cast<size_t>(k)] = true;
-            index[rgb] = k;
-            cost += static_cast<long long>(distance(rgb, p.rgb[static_cast<size_t>(k)])) * n;
-        }
-        if (fits && cost < bestCost) {
-            best = &p;
-            bestCost = cost;
-            bestIndex = index;
-        }
-    }
-    if (!best) throw ConvertError("the PNG's colours do not fit any palette of mode " + std::to_string(mode));
-
-    VideoMemory video;
-    video.setMode(mode);
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < png.width; ++x)
-            video.setPixel(x, y, bestIndex[png.palette[png.pixels[static_cast<size_t>(y) * png.width + x]]]);
-
-    PictureFromPng out;
-    out.palette = *best;
-    std::vector<uint8_t>& f = out.file;
-    const uint8_t header[headerSize] = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
-    f.assign(header, header + headerSize);
-    f.resize(headerSize + videoSize);
-    std::copy(video.bytes.begin(), video.bytes.end(), f.begin() + headerSize);
-    // The settings a saved picture carries in its undisplayed bytes, so that the program
-    // opens the picture with this palette.
-    const std::string high = std::string(titleBanner).substr(0, 11) + "1";
-    for (int pos = 1; pos <= 191; ++pos) {
-        f[headerSize + highBlock + pos] = ' ';
-        f[headerSize + lowBlock + pos] = ' ';
-    }
-    for (size_t i = 0; i < high.size(); ++i) f[headerSize + highBlock + 1 + i] = static_cast<uint8_t>(high[i]);
-    UnitState units;
-    const std::string label = (units.unitLabel + "     ").substr(0, 5);
-    for (int i = 0; i < 5; ++i) f[headerSize + highBlock + 13 + i] = static_cast<uint8_t>(label[static_cast<size_t>(i)]);
-    const auto scale = mks(units.unitScale), grid = mks(units.gridSize);
-    for (int i = 0; i < 4; ++i) {
-        f[headerSize + highBlock + 18 + i] = scale[static_cast<size_t>(i)];
-        f[headerSize + highBlock + 22 + i] = grid[static_cast<size_t>(i)];
-    }
-    putInt(f, highBlock + 26, mode == 2 ? ScreenState{}.backgroundColour : best->background);
-    putInt(f, highBlock + 28, mode == 2 ? ScreenState{}.paletteNumber : best->number);
-    return out;
+    return blocks->picture();
 }
 
 std::vector<uint8_t> readWholeFile(const std::string& path) {

@@ -3,17 +3,23 @@
 // The palette is the one the picture's settings bytes name, shown as the RGBI monitor
 // shows it; a PNG comes back only when its colours fit one of the adapter's palettes.
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "convert/picture_palette.h"
+#include "convert/picture_blocks.h"
 
 namespace korv::convert {
 
-// A paletted PNG of the picture: 2-bit in mode 1, 1-bit in mode 2, each pixel repeated
-// `scale` times across and about 1.2 (mode 2: 2.4) times that down, with a pHYs chunk
-// that gives the displayed pixel's exact shape.
+// Exports without a scale: the picture's own pixels (320 x 200 or 640 x 200).
+constexpr int ownPixels = 0;
+
+// A paletted PNG of the picture: 2-bit in mode 1, 1-bit in mode 2.  With `ownPixels`,
+// one PNG pixel a picture pixel and a pHYs chunk that gives the displayed pixel's shape
+// (mode 1 6:5, mode 2 12:5, as high as wide); with a scale N, exactly the 4:3 picture,
+// 320N x 240N (mode 2: 640N x 480N): each pixel N times across, each row repeated over
+// the image rows `pictureRowOf` gives it, square pixels.
 void writePicturePng(const std::string& path, const std::array<uint8_t, 16384>& video,
                      const Palette& palette, int scale);
 
@@ -21,15 +27,15 @@ void writePicturePng(const std::string& path, const std::array<uint8_t, 16384>& 
 void writeCroppedPng(const std::string& path, const std::array<uint8_t, 16384>& video,
                      const Palette& palette, int width, int height);
 
-// A PNG of 320 x 200 (mode 1) or 640 x 200 (mode 2) pixels, paletted, 8 bits or fewer,
-// not interlaced, whose colours fit one palette of the mode: the nearest palette is
-// chosen.  Returns the picture file's bytes (memory image with the settings that name
-// the palette) and the palette.
-struct PictureFromPng {
-    std::vector<uint8_t> file;
-    Palette palette;
-};
+// A picture from any PNG that fits (paletted at any depth, grey, grey and alpha, RGB,
+// RGBA, 8 or 16 bits, interlaced or not): 320 x 200 or 640 x 200, a whole multiple of
+// either across and down, or a 4:3 export, each block of pixels one colour, and its
+// colours within `colourTolerance` of one palette of the mode (the nearest is chosen).
+// Fully transparent pixels are the background.  `mode` takes only that mode; without
+// it, a size both modes have is read as the PNG's bit depth suggests, else as mode 2
+// first.  Throws ConvertError naming the cause.
 PictureFromPng pictureOfPng(const std::vector<uint8_t>& png);
+PictureFromPng pictureOfPng(const std::vector<uint8_t>& png, std::optional<int> mode);
 
 // The file's bytes; throws ConvertError naming the path and the cause.
 std::vector<uint8_t> readWholeFile(const std::string& path);

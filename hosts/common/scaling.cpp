@@ -102,6 +102,25 @@ Placement placeAtScale(int frameWidth, int frameHeight, int scale, bool aspectCo
     return placeFrame(frameWidth, frameHeight, w, h, aspectCorrection);
 }
 
+std::vector<int> repeatedRows(int rows, int outRows) {
+    std::vector<int> source(static_cast<size_t>(std::max(0, outRows)));
+    for (int r = 0; r < outRows; ++r)
+        source[static_cast<size_t>(r)] =
+            static_cast<int>(static_cast<long long>(r) * rows / outRows);
+    return source;
+}
+
+Size43 pictureAt43(int pictureWidth, int factor) {
+    const int n = std::max(1, factor);
+    return {pictureWidth * n, pictureWidth * n * 3 / 4};
+}
+
+int wholeFactorShown(const Placement& place, int frameWidth, int activeWidth, int pictureWidth) {
+    if (frameWidth <= 0 || pictureWidth <= 0) return 1;
+    const double shownActive = static_cast<double>(place.width) * activeWidth / frameWidth;
+    return std::max(1, static_cast<int>(shownActive / pictureWidth + 1e-6));
+}
+
 bool MickeyCounter::add(double dxPixels, double dyPixels, int frameWidth, int frameHeight,
                         const Placement& place, int& dxMickeys, int& dyMickeys) {
     dxMickeys = dyMickeys = 0;

@@ -3,6 +3,8 @@
 // 2.4 hdots tall, so the 640 x 200 active area shows as 4:3.  Whole-number factors
 // (nearest neighbour, no blur) are used where they give that shape within 1%; otherwise
 // the frame is scaled smoothly to the largest rectangle of exactly that shape.
+#include <vector>
+
 namespace korv {
 
 enum class ScaleMode {
@@ -31,6 +33,23 @@ Placement placeFrame(int frameWidth, int frameHeight, int windowWidth, int windo
 
 // The window for `scale` hdots per frame hdot, of the wanted shape.
 Placement placeAtScale(int frameWidth, int frameHeight, int scale, bool aspectCorrection);
+
+// The rows of a picture repeated to `outRows` rows as a sharp (nearest-neighbour)
+// scaling repeats them: the source row of each output row, every row kept at least once
+// when outRows >= rows.  200 rows to 240 repeat every fifth row; to 480, every row twice
+// and every fifth a third time.
+std::vector<int> repeatedRows(int rows, int outRows);
+
+// The picture's own 4:3 size at a whole factor: 320 x 200 pixels as 320N x 240N, 640 x 200
+// as 640N x 480N.
+struct Size43 {
+    int width = 0, height = 0;
+};
+Size43 pictureAt43(int pictureWidth, int factor);
+
+// The whole factor at which the picture area of a frame placed at `place` is shown
+// (the picture area's width in window pixels over the picture's width), at least 1.
+int wholeFactorShown(const Placement& place, int frameWidth, int activeWidth, int pictureWidth);
 
 // Pointer motion in window (or canvas) pixels as mickeys, by the frame's current scaling.
 // The driver's default ratios are 8 mickeys per 8 pixels across and 16 per 8 down, so a

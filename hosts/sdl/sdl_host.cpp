@@ -1,9 +1,12 @@
 #include "sdl/sdl_host.h"
 
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -15,16 +18,18 @@
 #include "common/png_writer.h"
 #include "common/scaling.h"
 #include "headless/key_script.h"
+#include "sdl/window_manager.h"
 
 namespace korv {
 
 namespace {
 
-const char* const windowTitle = "KORVANTELIX";
+const char* const windowTitle = programTitle;
 // The CGA blinks text at a 32nd of its 60 Hz frame rate: 16 frames shown, 16 hidden.
 constexpr uint64_t blinkHalfPeriodMillis = 267;
 constexpr int longestWaitMillis = 500;
 constexpr uint64_t titleMessageMillis = 3000;
+constexpr uint64_t dropMessageMillis = 8000;  // long enough to read where each file went
 // While a joystick is off its centre the program is woken this often, so the cursor keeps
 // moving as it does while a PC's program polls the game port.
 constexpr int stickWakeMillis = 20;
@@ -137,7 +142,39 @@ std::string screenshotName(const std::string& dir) {
     return path.string();
 }
 
+CloseAnswer askCloseNatively(SDL_Window* window, bool& shown) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "Save"},
+        {0, 1, "Don't save"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "Cancel"},
+    };
+    SDL_MessageBoxData data{};
+    data.flags = SDL_MESSAGEBOX_WARNING | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    // Over the window, which also keeps SDL to the window's own system's dialog.
+    data.window = window;
+    data.title = windowTitle;
+    data.message = "The picture has changes that are not saved.\nSave them before closing?";
+    data.numbuttons = 3;
+    data.buttons = buttons;
+    int id = -1;
+    shown = SDL_ShowMessageBox(&data, &id) == 0;
+    if (id == 0) return CloseAnswer::save;
+    if (id == 1) return CloseAnswer::discard;
+    return CloseAnswer::cancel;  // Cancel, Esc, or the dialog closed
+}
+
+// The pixel width of the picture in video memory: 320 in the four-colour mode, else 640.
+int pictureWidthOf(const VideoMemory& v) {
+    return (v.modeControl & 0x02) && !(v.modeControl & 0x10) ? 320 : 640;
+}
+
 }  // namespace
+
+bool showMessageBox(const std::string& title, const std::string& text, bool error,
+                    SDL_Window* over) {
+    return SDL_ShowSimpleMessageBox(error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION,
+                                    title.c_str(), text.c_str(), over) == 0;
+}
 
 std::string hostKeyName(SDL_Scancode code, SDL_Keymod mods) {
     return withModifierNames(SDL_GetScancodeName(code), mods & KMOD_CTRL, mods & KMOD_ALT,
@@ -146,6 +183,12 @@ std::string hostKeyName(SDL_Scancode code, SDL_Keymod mods) {
 
 SdlHost::SdlHost(SdlOptions options) : options_(std::move(options)) {
     ensureRuntimeDir();
+    // X11 window titles go through the C library's multibyte conversion: without a UTF-8
+    // character type a title with the dash between name and program never arrives.  Only
+    // the character type is set, so numbers are still written as the program writes them.
+    const char* ctype = std::setlocale(LC_CTYPE, "");
+    if (!ctype || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     // A 704 x 232 frame needs no graphics card: the software renderer starts at once and
     // keeps the process small, where loading the system's GL drivers takes a tenth of a
     // second and tens of megabytes.  The SDL_RENDER_DRIVER and
@@ -275,8 +318,10 @@ void SdlHost::changeLook(bool nextLook, bool toggleScanlines) {
     if (toggleScanlines) options_.scanlines = !options_.scanlines;
     if (haveFrame_) renderFrame(blinkShown_);
     draw();
-    showInTitle(std::string("monitor ") + monitorLookName(options_.look) +
-                (options_.scanlines ? ", scanlines" : ""));
+    // The change by name: the look shown now, or the scanlines switched on or off.
+    showInTitle(nextLook ? std::string("monitor: ") + monitorLookName(options_.look) +
+                               (options_.scanlines ? ", scanlines" : "")
+                         : std::string("scanlines ") + (options_.scanlines ? "on" : "off"));
     if (options_.onLookChanged) options_.onLookChanged(options_.look, options_.scanlines);
 }
 
@@ -306,27 +351,94 @@ std::string SdlHost::screenshot() {
     if (!haveFrame_) return "";
     std::filesystem::create_directories(options_.screenshotDir);
     std::string path = screenshotName(options_.screenshotDir);
-    // The picture as the window shows it: in the monitor look, with the scanlines.
+    // The picture area as the window shows it (in the monitor look, with the scanlines),
+    // without the border, 4:3 at the window's whole factor: each pixel N across, the rows
+    // repeated as a sharp scaling repeats them.
     const uint32_t* frame =
         options_.look == MonitorLook::rgbi ? renderer_.frame().data() : looked_.data();
-    if (options_.scanlines) {
-        std::vector<uint32_t> lined;
-        withScanlines(frame, renderer_.width(), renderer_.height(), lined);
-        writePng(path, renderer_.width(), renderer_.height() * 2, lined.data());
-    } else {
-        writePng(path, renderer_.width(), renderer_.height(), frame, PngAspect::doubledRows);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const Placement place = placeFrame(renderer_.width(), renderer_.height(), w, h,
+                                       options_.aspectCorrection, options_.scaleMode);
+    const int pictureWidth = pictureWidthOf(shown_);
+    const Size43 size = pictureAt43(
+        pictureWidth,
+        wholeFactorShown(place, renderer_.width(), Renderer::activeWidth, pictureWidth));
+    const int hdotsPerPixel = Renderer::activeWidth / pictureWidth;
+    const std::vector<int> rows = repeatedRows(Renderer::activeHeight, size.height);
+    std::vector<uint32_t> out(static_cast<size_t>(size.width) * static_cast<size_t>(size.height));
+    for (int y = 0; y < size.height; ++y) {
+        const uint32_t* src = frame + static_cast<size_t>(Renderer::borderHeight + rows[static_cast<size_t>(y)]) *
+                                          static_cast<size_t>(renderer_.width()) +
+                              Renderer::borderWidth;
+        uint32_t* dst = &out[static_cast<size_t>(y) * static_cast<size_t>(size.width)];
+        const bool dimmed = options_.scanlines && (y % 2 == 1);
+        for (int x = 0; x < size.width; ++x) {
+            uint32_t c = src[static_cast<size_t>(x * pictureWidth / size.width * hdotsPerPixel)];
+            if (dimmed) c = (c >> 1) & 0x7F7F7Fu;  // half brightness, as the window draws it
+            dst[x] = c;
+        }
     }
+    writePng(path, size.width, size.height, out.data());
     if (options_.writePicture)
         options_.writePicture(shown_, path.substr(0, path.size() - 4) + "-picture.png");
     return path;
 }
 
 void SdlHost::showInTitle(const std::string& text) {
-    SDL_SetWindowTitle(window_, (std::string(windowTitle) + " - " + text).c_str());
+    SDL_SetWindowTitle(window_, messageTitleText(text).c_str());
     titleResetAt_ = SDL_GetTicks64() + titleMessageMillis;
 }
 
+std::string SdlHost::title() const {
+    return SDL_GetWindowTitle(window_);
+}
+
+// The picture's name and state; a save shows what was saved where for a few seconds.
+void SdlHost::refreshTitle() {
+    if (hooks_.saves) {
+        const int saves = hooks_.saves();
+        if (savesSeen_ >= 0 && saves != savesSeen_ && hooks_.savedMessage)
+            showInTitle(hooks_.savedMessage());
+        savesSeen_ = saves;
+    }
+    if (titleResetAt_ && SDL_GetTicks64() >= titleResetAt_) {
+        titleResetAt_ = 0;
+        titleKnown_ = false;
+    }
+    const PictureTitle now = hooks_.title ? hooks_.title() : PictureTitle{};
+    if (titleKnown_ && now == titleShown_) return;
+    titleShown_ = now;
+    titleKnown_ = true;
+    if (titleResetAt_) return;  // a message is shown; the name comes back after it
+    std::string text = pictureTitleText(now);
+    if (mouseCaptured_) text += " (Ctrl+Alt frees the mouse)";
+    SDL_SetWindowTitle(window_, text.c_str());
+}
+
 void SdlHost::toggleFullscreen() {
+    // Fullscreen is the window manager's to give.  Without one a fullscreen request
+    // changes nothing on the screen while SDL takes the window for desktop-sized, so the
+    // picture would be drawn clipped and off centre: the window is then itself made
+    // borderless and as large as its display, and put back after.
+    if (!windowManagerRuns(window_) || ownFullscreen_) {
+        if (!ownFullscreen_) {
+            SDL_GetWindowPosition(window_, &windowedArea_.x, &windowedArea_.y);
+            SDL_GetWindowSize(window_, &windowedArea_.w, &windowedArea_.h);
+            SDL_Rect desk{0, 0, windowedArea_.w, windowedArea_.h};
+            SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &desk);
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, desk.x, desk.y);
+            SDL_SetWindowSize(window_, desk.w, desk.h);
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowedArea_.w, windowedArea_.h);
+            SDL_SetWindowPosition(window_, windowedArea_.x, windowedArea_.y);
+        }
+        ownFullscreen_ = !ownFullscreen_;
+        draw();
+        return;
+    }
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     draw();
@@ -353,10 +465,7 @@ bool SdlHost::pump(InputSink& sink, bool wait) {
         int repeats = typematic_.due(static_cast<int64_t>(SDL_GetTicks64()));
         for (int i = 0; i < repeats; ++i) sink.keyPressed(typematic_.text());
         delivered = delivered || repeats > 0;
-        if (titleResetAt_ && SDL_GetTicks64() >= titleResetAt_) {
-            titleResetAt_ = 0;
-            SDL_SetWindowTitle(window_, windowTitle);
-        }
+        refreshTitle();
         if (haveFrame_ && blinkMatters(shown_) && blinkVisible() != blinkShown_) {
             renderFrame(!blinkShown_);
             draw();
@@ -391,11 +500,23 @@ bool SdlHost::pump(InputSink& sink, bool wait) {
 bool SdlHost::handle(const SDL_Event& e, InputSink& sink, bool& delivered) {
     switch (e.type) {
         case SDL_QUIT:
+            // Without a window's close before it: a signal (SIGTERM, Ctrl+C in the
+            // terminal) or the session ending, which cannot be asked about.
+            closeKind_ = CloseKind::unasked;
             return false;
+        case SDL_DROPBEGIN:
+            dropReport_.clear();
+            break;
+        case SDL_DROPFILE:
+            if (e.drop.file) {
+                handleDrop(e.drop.file);
+                SDL_free(e.drop.file);
+            }
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
-                    return false;
+                    return closeRequested(CloseKind::unasked);
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     draw();
@@ -415,10 +536,31 @@ bool SdlHost::handle(const SDL_Event& e, InputSink& sink, bool& delivered) {
             if (mouseCaptured_) {
                 handleMouseMotion(e.motion, sink);
                 delivered = true;
+            } else if (!options_.mouseCapture && (!mouseWanted_ || mouseWanted_())) {
+                // The pointer points: with Shift held its motion nudges the anchor as a
+                // mouse's motion does; otherwise the cursor goes to the pixel under it.
+                if (keyboard_.modifiers().shift)
+                    handleMouseMotion(e.motion, sink);
+                else
+                    aimAt(e.motion.x, e.motion.y, sink);
+                delivered = true;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            if (!options_.mouseCapture && !mouseCaptured_) {
+                // A click puts the cursor where the pointer is, then the button acts.
+                if (mouseWanted_ && !mouseWanted_()) break;
+                if (e.type == SDL_MOUSEBUTTONDOWN && !keyboard_.modifiers().shift)
+                    aimAt(e.button.x, e.button.y, sink);
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    mouseButtons_ |= mouseButtonBit(e.button.button);
+                else
+                    mouseButtons_ &= ~mouseButtonBit(e.button.button);
+                sink.mouseButtons(mouseButtons_);
+                delivered = true;
+                break;
+            }
             // The first click takes the mouse; Ctrl+Alt or leaving the window gives it back.
             if (!mouseCaptured_) {
                 if (e.type == SDL_MOUSEBUTTONDOWN && (!mouseWanted_ || mouseWanted_()))
@@ -459,6 +601,8 @@ void SdlHost::handleKey(const SDL_KeyboardEvent& k, InputSink& sink, bool& deliv
     const bool shift = k.keysym.mod & KMOD_SHIFT;
     if (down && shift && code == SDL_SCANCODE_F11) return changeLook(true, false);
     if (down && shift && code == SDL_SCANCODE_F12) return changeLook(false, true);
+    const bool ctrl = k.keysym.mod & KMOD_CTRL;
+    if (down && ctrl && code == SDL_SCANCODE_F11) return toggleMouseMode();
     if (down && code == SDL_SCANCODE_F11) return toggleFullscreen();
     if (down && code == SDL_SCANCODE_F12) {
         try {
@@ -545,7 +689,105 @@ void SdlHost::setMouseCaptured(bool on) {
     if (on == mouseCaptured_) return;
     mouseCaptured_ = on;
     SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowTitle(window_, on ? "KORVANTELIX (Ctrl+Alt frees the mouse)" : windowTitle);
+    titleKnown_ = false;
+    if (!titleResetAt_) refreshTitle();
+}
+
+// Ctrl+F11: the pointing mouse, or the captured mouse that moves by its motion.
+void SdlHost::toggleMouseMode() {
+    options_.mouseCapture = !options_.mouseCapture;
+    if (!options_.mouseCapture) setMouseCaptured(false);
+    showInTitle(options_.mouseCapture ? "mouse: a click captures it, Ctrl+Alt frees it"
+                                      : "mouse: points at the picture");
+}
+
+// The mickeys that bring the cursor under the pointer at window position (x, y).
+void SdlHost::aimAt(double x, double y, InputSink& sink) {
+    pointerX_ = x;
+    pointerY_ = y;
+    if (!hooks_.aim) return;
+    const std::optional<CursorAim> aim = hooks_.aim();
+    if (!aim) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const Placement p = placeFrame(renderer_.width(), renderer_.height(), w, h,
+                                   options_.aspectCorrection, options_.scaleMode);
+    const FrameGeometry frame{renderer_.width(), renderer_.height(), Renderer::borderWidth,
+                              Renderer::borderHeight};
+    int px = 0, py = 0, dx = 0, dy = 0;
+    pixelUnderPointer(x, y, p, frame, aim->pictureWidth, px, py);
+    if (mickeysToPixel(px, py, *aim, dx, dy)) sink.mouseMoved(dx, dy);
+}
+
+void SdlHost::handleDrop(const char* file) {
+    if (!hooks_.dropped) return;
+    const std::string report = hooks_.dropped(file);
+    dropReport_ += (dropReport_.empty() ? "" : "; ") + report;
+    showInTitle(dropReport_);
+    titleResetAt_ = SDL_GetTicks64() + dropMessageMillis;
+}
+
+// A close while there are unsaved changes asks first: Save, Don't save or Cancel.
+bool SdlHost::closeRequested(CloseKind unaskedKind) {
+    // SDL follows the close of its only window with a quit event: it is this close.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_QUIT);
+    if (asking_) {  // a second close while the question is up
+        closeKind_ = unaskedKind;
+        return false;
+    }
+    if (!hooks_.unsaved || !hooks_.unsaved()) {
+        closeKind_ = CloseKind::clean;
+        return false;
+    }
+    asking_ = true;
+    struct Asked {
+        bool& asking;
+        ~Asked() { asking = false; }
+    } asked{asking_};
+    releaseModifiers();  // the dialog takes the key releases
+    bool shown = true;
+    const CloseAnswer answer = options_.askClose ? options_.askClose() : askCloseNatively(window_, shown);
+    if (!shown || closePendingInQueue()) {
+        closeKind_ = unaskedKind;
+        return false;
+    }
+    switch (answer) {
+        case CloseAnswer::discard:
+            closeKind_ = CloseKind::discarded;
+            return false;
+        case CloseAnswer::save: {
+            std::string error;
+            const CloseSave r = hooks_.save ? hooks_.save(error) : CloseSave::failed;
+            if (r == CloseSave::saved) {
+                closeKind_ = CloseKind::saved;
+                return false;
+            }
+            if (r == CloseSave::failed) {
+                const std::string text = "The picture was not saved: " + error;
+                if (options_.showMessage)
+                    options_.showMessage(windowTitle, text);
+                else if (!showMessageBox(windowTitle, text, true, window_))
+                    showInTitle(text);
+            }
+            break;
+        }
+        case CloseAnswer::cancel:
+            break;
+    }
+    draw();
+    return true;
+}
+
+// Whether another close (of the window, or a signal) arrived while the question was up.
+bool SdlHost::closePendingInQueue() {
+    SDL_PumpEvents();
+    SDL_Event events[64];
+    if (SDL_PeepEvents(events, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
+    const int n = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < n; ++i)
+        if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
+    return false;
 }
 
 // Window pixels to mickeys by the frame's current scaling (hosts/common/scaling).

@@ -6,12 +6,16 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/host.h"
 #include "common/monitor_look.h"
+#include "common/pointer_aim.h"
 #include "common/scaling.h"
+#include "common/window_close.h"
+#include "common/window_title.h"
 #include "keyboard/keyboard_state.h"
 #include "keyboard/typematic.h"
 #include "render/renderer.h"
@@ -44,6 +48,35 @@ struct SdlOptions {
     MonitorLook look = MonitorLook::rgbi;
     bool scanlines = false;
     std::function<void(MonitorLook, bool scanlines)> onLookChanged;
+    // The mouse points (its position over the picture moves the cursor there); with
+    // mouseCapture it moves the cursor by its motion while the window holds the pointer.
+    // Ctrl+F11 switches between the two.
+    bool mouseCapture = false;
+    // The close question and a message box; the defaults are SDL's native dialogs.
+    std::function<CloseAnswer()> askClose;
+    std::function<void(const std::string& title, const std::string& text)> showMessage;
+};
+
+// SDL's native message box (over the window `over` when there is one); false when it
+// could not be shown.
+bool showMessageBox(const std::string& title, const std::string& text, bool error,
+                    SDL_Window* over = nullptr);
+
+// What the window learns from the program it shows (set once the program exists).
+struct ProgramHooks {
+    // The picture's name and state for the title, read at every pump.
+    std::function<PictureTitle()> title;
+    // Grows by one with every save of the picture; then savedMessage says what and where.
+    std::function<int()> saves;
+    std::function<std::string()> savedMessage;
+    // Whether a close would lose changes, and the close question's Save: the program's
+    // save of the picture (error filled in when it failed).
+    std::function<bool()> unsaved;
+    std::function<CloseSave(std::string& error)> save;
+    // Where the cursor is, while it follows the mouse (none when it does not).
+    std::function<std::optional<CursorAim>()> aim;
+    // A file dropped on the window: imported, with the title's words for it.
+    std::function<std::string(const std::string& path)> dropped;
 };
 
 // The host's name of a key with its modifiers: "Ctrl+Alt+Left", "Shift+F1", "A".
@@ -71,6 +104,11 @@ class SdlHost : public Host {
     // Whether the program reads the mouse; until it does, a click does not take the
     // pointer away from the desktop.  Without it every click in the window takes it.
     void setMouseWanted(std::function<bool()> wanted) { mouseWanted_ = std::move(wanted); }
+    void setProgramHooks(ProgramHooks hooks) { hooks_ = std::move(hooks); }
+    CloseKind closeKind() const { return closeKind_; }
+    bool mouseCaptureMode() const { return options_.mouseCapture; }
+    // The title as it is now.
+    std::string title() const;
 
     // Writes the picture shown now as a PNG into the screenshot folder, and the picture
     // itself beside it; returns the screenshot's path.
@@ -88,6 +126,9 @@ class SdlHost : public Host {
     SDL_Texture* texture_ = nullptr;
     SDL_Texture* scaled_ = nullptr;  // the frame at whole factors, filtered from there
     int scaledWidth_ = 0, scaledHeight_ = 0;
+    bool ownFullscreen_ = false;  // fullscreen made by the window itself (no window manager)
+    SDL_Rect windowedArea_{};     // where the window was before
+    std::string dropReport_;     // the dropped files' words, joined while a drop goes on
     uint64_t titleResetAt_ = 0;  // when a message in the title goes away (0: none)
     SDL_AudioDeviceID audio_ = 0;
     SDL_GameController* pad_ = nullptr;
@@ -106,11 +147,24 @@ class SdlHost : public Host {
     std::function<bool()> mouseWanted_;
     bool stickWaited_ = false;  // one short wait done for a joystick off its centre
     bool quit_ = false;
+    ProgramHooks hooks_;
+    CloseKind closeKind_ = CloseKind::none;
+    bool asking_ = false;        // the close question (or its save) is under way
+    PictureTitle titleShown_;    // what the title shows when no message is in it
+    bool titleKnown_ = false;
+    int savesSeen_ = -1;
+    double pointerX_ = -1, pointerY_ = -1;  // the pointer in the window (pointing mode)
 
     bool closed() {
         quit_ = true;  // every later pump says so too
         return false;
     }
+    bool closeRequested(CloseKind unaskedKind);
+    bool closePendingInQueue();
+    void refreshTitle();
+    void aimAt(double x, double y, InputSink& sink);
+    void toggleMouseMode();
+    void handleDrop(const char* file);
     bool blinkVisible() const;
     bool blinkMatters(const VideoMemory& video) const;
     void renderFrame(bool blink);

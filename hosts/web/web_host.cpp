@@ -114,6 +114,16 @@ void WebHost::queueMotion(double dx, double dy, int canvasWidth, int canvasHeigh
     queue_.push_back(e);
 }
 
+void WebHost::queuePointAt(double x, double y, int canvasWidth, int canvasHeight) {
+    WebEvent e;
+    e.kind = WebEvent::Kind::pointAt;
+    e.dx = x;
+    e.dy = y;
+    e.canvasWidth = canvasWidth;
+    e.canvasHeight = canvasHeight;
+    queue_.push_back(e);
+}
+
 void WebHost::queueButtons(int buttons) {
     WebEvent e;
     e.kind = WebEvent::Kind::buttons;
@@ -198,6 +208,21 @@ void WebHost::deliverQueued(InputSink& sink, bool& delivered) {
                 sink.mouseButtons(e.buttons);
                 delivered = true;
                 break;
+            case WebEvent::Kind::pointAt: {
+                // Aimed when delivered, so the driver's pending motion is counted.
+                const std::optional<CursorAim> aim = aim_ ? aim_() : std::nullopt;
+                if (!aim) break;
+                const FrameGeometry frame{renderer_.width(), renderer_.height(),
+                                          Renderer::borderWidth, Renderer::borderHeight};
+                int px = 0, py = 0, dx = 0, dy = 0;
+                pixelUnderPointer(e.dx, e.dy, placement(e.canvasWidth, e.canvasHeight), frame,
+                                  aim->pictureWidth, px, py);
+                if (mickeysToPixel(px, py, *aim, dx, dy)) {
+                    sink.mouseMoved(dx, dy);
+                    delivered = true;
+                }
+                break;
+            }
         }
     }
     if (flagsSent_ != keyboard_.flags()) {

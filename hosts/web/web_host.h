@@ -7,11 +7,13 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/host.h"
 #include "common/monitor_look.h"
+#include "common/pointer_aim.h"
 #include "common/scaling.h"
 #include "keyboard/keyboard_state.h"
 #include "keyboard/typematic.h"
@@ -35,10 +37,10 @@ struct WebKey {
 // One event of the page for the program: a key, pointer motion (canvas pixels, with the
 // canvas's size then) or the mouse buttons now held.
 struct WebEvent {
-    enum class Kind { key, motion, buttons };
+    enum class Kind { key, motion, buttons, pointAt };
     Kind kind = Kind::key;
     WebKey key;
-    double dx = 0, dy = 0;
+    double dx = 0, dy = 0;  // motion; for pointAt the position on the canvas
     int canvasWidth = 0, canvasHeight = 0;
     int buttons = 0;
 };
@@ -62,6 +64,10 @@ class WebHost : public Host {
     void queueMotion(double dx, double dy, int canvasWidth, int canvasHeight);
     // The mouse buttons now held: bits 1 left, 2 right, 4 middle.
     void queueButtons(int buttons);
+    // The pointer at (x, y) of a canvas of that many pixels: the cursor goes to the pixel
+    // under it (hosts/common/pointer_aim), while `aim` says where the cursor is.
+    void queuePointAt(double x, double y, int canvasWidth, int canvasHeight);
+    void setAim(std::function<std::optional<CursorAim>()> aim) { aim_ = std::move(aim); }
     // The page lost the keyboard: held keys are let go (their releases go elsewhere).
     void focusLost();
     // Host keys ("Ctrl+W", as the key test names them) that give another key's BIOS text.
@@ -94,6 +100,7 @@ class WebHost : public Host {
     MonitorLook look_ = MonitorLook::rgbi;
     bool scanlines_ = false;
     std::function<void(MonitorLook, bool)> lookChanged_;
+    std::function<std::optional<CursorAim>()> aim_;
 
     std::deque<WebEvent> queue_;
     MickeyCounter mickeys_;

@@ -16,7 +16,10 @@
 
 #include "base/silent_host.h"
 #include "common/key_map.h"
+#include "common/picture_import.h"
+#include "common/window_title.h"
 #include "common/window_settings.h"
+#include "convert/picture_blocks.h"
 #include "convert/picture_palette.h"
 #include "core/connect.h"
 #include "core/main_loop.h"
@@ -30,13 +33,27 @@
 #include "render/renderer.h"
 #include "store/reference_copy.h"
 #include "web/web_host.h"
+#include "window_link.h"
 
 namespace fs = std::filesystem;
 
 // The home lives in the browser's storage (IndexedDB), loaded before the program starts.
 EM_JS(void, korv_mount_home, (const char* path), {
-    return Asyncify.handleSleep(
-        function(wakeUp) { Module.korvPage.mountHome(UTF8ToString(path), wakeUp, FS, IDBFS); });
+    return Asyncify.handleSleep(function(wakeUp) {
+        // A picture link in the address is decoded first (page/korv_link.js).
+        Promise.resolve(Module.korvLinkPending).then(function() {
+            Module.korvPage.mountHome(UTF8ToString(path), wakeUp, FS, IDBFS);
+        });
+    });
+});
+// The picture of a link onto B: once the drives are ready; the command file that opens
+// it (the program's command tail), or "".
+EM_JS(char*, korv_link_tail, (), {
+    var tail = Module.korvLinkImport ? Module.korvLinkImport() : "";
+    var size = lengthBytesUTF8(tail) + 1;
+    var at = _malloc(size);
+    stringToUTF8(tail, at, size);
+    return at;
 });
 EM_JS(void, korv_page_status, (const char* text, int failed),
       { Module.korvPage.status(UTF8ToString(text), failed != 0); });
@@ -46,11 +63,16 @@ namespace {
 
 const fs::path homePath = "/home/korv";
 const fs::path shippedData = "/data";  // the packaged data files
-constexpr size_t largestImport = 4 * 1024 * 1024;
+// How long the page's title says what a save wrote.
+constexpr double titleMessageMillis = 3000;
 
 struct WebApp {
     WebHost host;
     std::unique_ptr<Machine> machine;
+    Program* program = nullptr;  // while the program runs
+    int savesSeen = 0;
+    double messageUntil = 0;
+    std::string message;
     std::map<char, fs::path> drives;
 };
 WebApp* app = nullptr;
@@ -102,7 +124,13 @@ int run() {
             return 1;
         }
     m.mouse.setInstalled(true);  // moved by the locked pointer (the page's script)
+    if (char* tail = korv_link_tail()) {
+        m.commandTail = tail;
+        std::free(tail);
+    }
     Program program(m);
+    app->program = &program;
+    app->host.setAim([&program] { return cursorAim(program); });
     try {
         const Stage start = startUp(program);
         mainLoop(program, start);
@@ -244,35 +272,39 @@ EMSCRIPTEN_KEEPALIVE void korv_reload_remap() {
 // name is there (call again with overwrite); 5 the write failed.
 EMSCRIPTEN_KEEPALIVE int korv_import(const char* name, const uint8_t* bytes, int size,
                                      int overwrite) {
-    if (size < 0 || static_cast<size_t>(size) > largestImport) return 2;
-    std::vector<uint8_t> into(convert::videoSize);
-    if (decodeMemoryImage({bytes, static_cast<size_t>(size)}, into) != image::ok) return 1;
-    const auto dosName = dosNameOfHost(name);
-    if (!dosName || dosName->hasWildcards() || isReservedDevice(*dosName)) return 3;
-    const fs::path dir = app->drives.at('B');
-    // The DOS layer sees a host file under any letter case: look for every spelling.
-    std::error_code ec;
-    fs::path target = dir / dosName->text();
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-        const auto existing = dosNameOfHost(e.path().filename().string());
-        if (existing && *existing == *dosName) target = e.path();
+    if (size < 0) return 2;
+    const ImportOutcome o =
+        importPicture(app->drives.at('B'), name, {bytes, static_cast<size_t>(size)},
+                      overwrite ? IfPresent::replace : IfPresent::refuse);
+    return static_cast<int>(o.result);
+}
+
+// The pointer at (x, y) of the canvas (device pixels, the canvas that large): the cursor
+// goes to the pixel under it while the program's cursor follows the mouse.
+EMSCRIPTEN_KEEPALIVE void korv_mouse_at(double x, double y, int canvasWidth, int canvasHeight) {
+    app->host.queuePointAt(x, y, canvasWidth, canvasHeight);
+}
+
+// Whether leaving the page would lose changes no save holds.
+EMSCRIPTEN_KEEPALIVE int korv_unsaved() {
+    return app->program && app->program->picture.unsavedChanges ? 1 : 0;
+}
+
+// The page's title: the picture's name with the unsaved mark, or for a few seconds after
+// a save what was saved where.
+EMSCRIPTEN_KEEPALIVE const char* korv_title() {
+    static std::string title;
+    if (!app->program) return programTitle;
+    Program& p = *app->program;
+    const double now = emscripten_get_now();
+    if (p.picture.pictureSaves != app->savesSeen) {
+        app->savesSeen = p.picture.pictureSaves;
+        app->message = pictureSavedMessage(p, homePath.string()) + " in this browser's storage";
+        app->messageUntil = now + titleMessageMillis;
     }
-    if (fs::exists(target, ec) && !overwrite) return 4;
-    const fs::path temporary = dir / (dosName->text() + ".importing");
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes), size);
-        if (!out.flush()) {
-            fs::remove(temporary, ec);
-            return 5;
-        }
-    }
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return 5;
-    }
-    return 0;
+    title = now < app->messageUntil ? messageTitleText(app->message)
+                                    : pictureTitleText(pictureTitle(p));
+    return title.c_str();
 }
 
 // A picture file as RGBA pixels for the page's PNG: 640 x 400 (a mode 1 pixel two across
@@ -305,6 +337,48 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* korv_picture_rgba(const char* path, int mode
         status(std::string(path) + ": " + error, true);
         return nullptr;
     }
+}
+
+// A picture from an image's pixels (the page's PNG import: the browser decodes the PNG,
+// app/convert makes the picture as `korvantelix convert` does): the picture file's size,
+// or 0 with the reason in korv_convert_message.  Without pixels only the size is checked
+// (1: a picture has that size).  `paletteBits` is a paletted PNG's bit depth, else 0.
+static std::vector<uint8_t> convertedFile;
+static std::string convertMessage;
+
+EMSCRIPTEN_KEEPALIVE int korv_picture_of_pixels(const uint8_t* rgba, int width, int height,
+                                               int paletteBits) {
+    convertedFile.clear();
+    // A paletted PNG's bit depth, as the converter takes it from the file.
+    const convert::ModeHint hint = paletteBits == 1   ? convert::ModeHint::twoColours
+                                   : paletteBits == 2 ? convert::ModeHint::fourColours
+                                                      : convert::ModeHint::none;
+    try {
+        if (!rgba) {
+            convert::PictureBlocks size(width, height, std::nullopt, hint);
+            return 1;
+        }
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const uint8_t* p = rgba + i * 4;
+            pixels[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+        }
+        convert::PictureFromPng picture = convert::pictureOfPixels(width, height, pixels, std::nullopt, hint);
+        convertedFile = std::move(picture.file);
+        convertMessage = picture.palette.name();
+        return static_cast<int>(convertedFile.size());
+    } catch (const convert::ConvertError& e) {
+        convertMessage = e.what();
+        return 0;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE const uint8_t* korv_converted() {
+    return convertedFile.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* korv_convert_message() {
+    return convertMessage.c_str();
 }
 
 // The per-key latency of `keys` cursor keys through the main loop of a second program:

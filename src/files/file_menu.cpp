@@ -12,6 +12,7 @@
 #include "program/key_reader.h"
 #include "store/reference_copy.h"
 #include "store/strip.h"
+#include "store/unsaved.h"
 #include "tools/groups.h"
 #include "ui/colours.h"
 #include "ui/exit_path.h"
@@ -110,6 +111,7 @@ Stage saveCommand(Program& p) {
     captionStep(p);
     putStripBack(p);
     savePicture(p);
+    noteSavedOrOpened(p, p.names.parsedPath + p.start.fileName, true);
     clearStrip(p);
     return Stage::undo;
 }
@@ -117,6 +119,7 @@ Stage saveCommand(Program& p) {
 void openPicture(Program& p) {
     askFileName(p, 16 + pictureKind);
     loadPicture(p);
+    noteSavedOrOpened(p, p.names.parsedPath + p.start.fileName, false);
     buildStatusText(p);
 }
 
@@ -164,7 +167,9 @@ Stage openWithReveal(Program& p) {
         default:
             throw RuntimeError(err::badFileMode);
     }
+    const std::string opened = p.names.parsedPath + p.start.fileName;
     revealImage(p);
+    noteSavedOrOpened(p, opened, false);
     return Stage::commandEnd;
 }
 
@@ -187,6 +192,7 @@ Stage newPicture(Program& p, bool keepTiles) {
     buildStatusText(p);
     takeReferenceCopy(p);
     clearPictureState(p);
+    noteNewPicture(p);
     ScreenState& s = p.screen;
     if (!(keepTiles && s.workMode == 1)) {
         resetWorkDrive(p);
@@ -338,6 +344,7 @@ Stage browsePictures(Program& p) {
         if (k.keyText.size() == 1 && k.keyCode == keyEnter) {
             p.msg.lastFileName[static_cast<size_t>(kind)] = p.start.fileName;
             applyStoredSettings(p);
+            if (kind == pictureKind) noteSavedOrOpened(p, p.start.fileName, false);
             buildStatusText(p);
             return Stage::commandEnd;
         }

@@ -1,7 +1,9 @@
 #include "files/picture_file.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <span>
+#include <unordered_map>
 
 #include "base/numeric.h"
 #include "files/mbf.h"
@@ -153,49 +155,74 @@ void takeLayers(Program& p, const std::string& low) {
     markLayersOnWorkDrive(p, at(low, 9));
 }
 
-void appendTile(Program& p, long& record, const std::string& name) {
-    Files& files = p.machine.files;
-    auto buffer = files.recordBuffer(pictureFile);
-    std::fill(buffer.begin(), buffer.end(), ' ');
-    std::copy(name.begin(), name.end(), buffer.begin());
-    files.putRecord(pictureFile, record++);
-    const std::string kept = p.start.fileName;
-    p.start.fileName = p.start.dataPath + name;
-    resolveName(p);
-    files.open(tileFile, "R", p.start.fileName, recordLength);
-    for (int r = 1; r <= tileRecords; ++r) {
-        files.getRecord(tileFile, r);
-        std::copy_n(files.recordBuffer(tileFile).begin(), recordLength,
-                    files.recordBuffer(pictureFile).begin());
-        files.putRecord(pictureFile, record++);
-    }
-    files.close(tileFile);
-    p.start.fileName = kept;
+// The drive, the directory from the root and the name a DOS name means now; a device
+// name stays as it is.
+std::string fullDosName(Dos& dos, const std::string& name) {
+    const ResolvedName r = dos.resolve(name, NameUse::file);
+    if (r.printer) return name;
+    std::string full = std::string(1, static_cast<char>('A' + r.drive)) + ":\\";
+    for (const std::string& d : r.dir) full += d + "\\";
+    return full + r.name.text();
 }
 
-// After the image: filler up to record 130, then one block per tile file of every layer,
-// the four tiles of the view of the active layer left out (the image holds them).
-void appendTiles(Program& p, const std::string& pictureName) {
-    Files& files = p.machine.files;
-    files.open(pictureFile, "R", pictureName, recordLength);
-    files.getRecord(pictureFile, firstTileRecord - 1);  // keeps the image's last bytes
-    files.putRecord(pictureFile, firstTileRecord - 1);
-    long record = firstTileRecord;
+// The tile files on the work drive, read in one listing: DOS name -> host path.  Only
+// regular files count, as for every other look-up of a tile.
+std::unordered_map<std::string, std::filesystem::path> tilesOnWorkDrive(Program& p) {
+    std::unordered_map<std::string, std::filesystem::path> tiles;
+    const std::string kept = p.start.fileName;
+    p.start.fileName = p.start.dataPath + p.msg.extraText[2] + ".???";
+    resolveName(p);
+    p.start.fileName = kept;
+    Dos& dos = p.machine.dos;
+    for (int result = static_cast<int>(p.names.searchResult); result == 0;
+         result = dos.findNext())
+        tiles.emplace(dos.found().name, dos.found().hostPath);
+    return tiles;
+}
+
+// What follows the image in a saved big picture: filler up to record 130 (record 129 is
+// the image's last bytes and zeros), then one block per tile file of every layer, the
+// four tiles of the view of the active layer left out (the image holds them).  A block
+// is the tile's name in a record of its own (padded with blanks) and the tile file's
+// first 31 records (a shorter file padded with zeros).  The tile files are found in one
+// listing of the work drive and each one read once.
+std::vector<uint8_t> tileBlocks(Program& p, size_t imageBytes) {
+    const size_t start = static_cast<size_t>(firstTileRecord - 1) * recordLength;
+    std::vector<uint8_t> tail(start > imageBytes ? start - imageBytes : 0, 0);
+    const auto tiles = tilesOnWorkDrive(p);
+    if (tiles.empty()) return tail;
     const ScreenState& s = p.screen;
+    Dos& dos = p.machine.dos;
+    constexpr size_t tileLength = static_cast<size_t>(tileRecords) * recordLength;
     for (int layer = 1; layer <= 64; ++layer) {
-        if (!onWorkDrive(p, layerPattern(p, layer))) continue;
         for (int row = 0; row < 16; ++row) {
             for (int column = 0; column < 16; ++column) {
                 const bool inView = layer == s.activeLayer &&
                                     (column == s.viewColumn || column == s.viewColumn + 1) &&
                                     (row == s.viewRow || row == s.viewRow + 1);
+                if (inView) continue;
                 const std::string name = p.msg.extraText[2] + "." + layerCharacter(layer) +
                                          hexDigit(column) + hexDigit(row);
-                if (!inView && onWorkDrive(p, name)) appendTile(p, record, name);
+                const auto dosName = parseDosName(name, false);
+                if (!dosName) continue;
+                const auto hit = tiles.find(dosName->text());
+                if (hit == tiles.end()) continue;
+                std::vector<uint8_t> bytes;
+                try {
+                    bytes = dos.io().readAll(hit->second);
+                } catch (const HostError& e) {
+                    dos.raiseHost(e);
+                }
+                const size_t at = tail.size();
+                tail.resize(at + recordLength + tileLength, 0);
+                std::fill_n(tail.begin() + static_cast<long>(at), recordLength, ' ');
+                std::copy(name.begin(), name.end(), tail.begin() + static_cast<long>(at));
+                std::copy_n(bytes.begin(), std::min(bytes.size(), tileLength),
+                            tail.begin() + static_cast<long>(at + recordLength));
             }
         }
     }
-    files.close(pictureFile);
+    return tail;
 }
 
 std::string highBlock(const Program& p) {
@@ -266,10 +293,20 @@ void savePicture(Program& p, Durability durability) {
     writeBlock(p, lowBase, lowBlock(p));
     // The platform writes a temporary file and renames it over the old one, so a failed
     // save leaves the previous picture whole; its error goes to the error handler.
+    // A big picture's tiles go into the same file in the same write, so that the picture
+    // on the drive is always either the old one or the whole new one.
     const std::string name = p.start.fileName;
-    p.machine.files.bsave(name, videoSegment, 0, videoBytes(p), durability);
+    std::string target = name;
+    std::vector<uint8_t> tail;
+    if (p.picture.bigPictureOn != 0 && p.screen.workMode == 1) {
+        // The name is taken from where it points now: looking up the tiles makes the
+        // work drive current.
+        target = fullDosName(p.machine.dos, name);
+        tail = tileBlocks(p, memoryImageFile(videoSegment, 0, videoBytes(p)).size());
+        p.start.fileName = name;
+    }
+    p.machine.files.bsave(target, videoSegment, 0, videoBytes(p), durability, tail);
     p.picture.linkChanged = 0;
-    if (p.picture.bigPictureOn != 0 && p.screen.workMode == 1) appendTiles(p, name);
 }
 
 void captionStep(Program& p) {

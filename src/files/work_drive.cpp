@@ -5,6 +5,12 @@
 namespace korv {
 
 char layerCharacter(int n) {
+    // Layers 38 and 41 would take "|" and code 127, which no DOS name may hold: they take
+    // "!" and "#" instead, characters no other layer uses (the drive upper-cases letters,
+    // so "A".."Z" are taken by layers 11..36).  Every other layer keeps its character, so
+    // the tiles stored under them still belong to the same layers.
+    if (n == 38) return '!';
+    if (n == 41) return '#';
     return static_cast<char>(n <= 10 ? '0' + n - 1 : n + 86);
 }
 

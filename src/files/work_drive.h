@@ -8,7 +8,8 @@
 namespace korv {
 
 // The layer character of layer n (1..64): "0".."9" for 1..10, then the character of code
-// n + 86 ("a" for 11).
+// n + 86 ("a" for 11); layer 38 is "!" and layer 41 "#" (their codes 124 and 127 are not
+// allowed in a file name).
 char layerCharacter(int n);
 // The hexadecimal digit of 0..15.
 char hexDigit(int v);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/numeric.h"
+#include "files/memory_image.h"
 #include "files/work_drive.h"
 #include "format/number_format.h"
 #include "layers/layers.h"
@@ -60,17 +61,39 @@ void writeQuarter(Program& p, size_t k) {
         bytes.push_back(static_cast<uint8_t>(u & 0xFF));
         bytes.push_back(static_cast<uint8_t>(u >> 8));
     }
-    resolveTile(p, tileName(p, p.screen.activeLayer, tileColumn(p, k), tileRow(p, k)));
-    // The save writes a temporary file and renames it over the old tile, so a full work
-    // drive leaves the old tile whole; the error goes to the error handler.
-    p.machine.files.bsave(p.start.fileName, tileSegment, tileOffset, bytes);
+    const std::string name = tileName(p, p.screen.activeLayer, tileColumn(p, k), tileRow(p, k));
+    const std::string& path = p.start.dataPath;
+    if (path.find(':') != std::string::npos && path[0] != '@') {
+        // A work drive named with its drive: the save finds the file itself, with no
+        // search of its own before it (the view's loads then make the drive current).
+        p.start.fileName = path + name;
+    } else {
+        resolveTile(p, name);
+    }
+    // A new tile is written as a temporary file renamed to its name, an old one is
+    // overwritten by one write of its one page: either way a tile is never half written,
+    // and a full work drive leaves the old tile whole; the error goes to the error
+    // handler.  It does not wait for the disk: the tile is whole in the kernel's cache, so
+    // an end of the program loses nothing, and a view move is not held up by the disk.
+    p.machine.files.bsave(p.start.fileName, tileSegment, tileOffset, bytes, Durability::inPlace);
 }
 
 // A tile file into quarter k.  A file that is not a tile (another length than a quarter's
 // image array) is refused before anything of it reaches the quarter.
 void loadQuarter(Program& p, size_t k) {
+    // The file the look-up found is read as BLOAD reads it, without looking it up again.
+    Dos& dos = p.machine.dos;
+    std::vector<uint8_t> file;
+    try {
+        file = dos.io().readAll(dos.found().hostPath);
+    } catch (const HostError& e) {
+        dos.raiseHost(e);
+    }
     std::vector<uint8_t> bytes(tileBytes + 2);
-    const MemoryImageHeader h = p.machine.files.bload(p.start.fileName, bytes);
+    MemoryImageHeader h;
+    const int result = decodeMemoryImage(file, bytes, &h);
+    if (result == image::badFormat) throw RuntimeError(err::badFileMode);
+    if (result == image::tooLarge) throw RuntimeError(err::illegalFunctionCall);
     if (h.length != tileBytes) throw RuntimeError(err::badFileMode);
     ImageArray& q = quarter(p, k);
     for (size_t i = 0; i < dataWords; ++i) {

@@ -7,6 +7,7 @@
 #include "format/number_format.h"
 #include "layers/big_picture.h"
 #include "store/reference_copy.h"
+#include "store/unsaved.h"
 #include "ui/prompt.h"
 
 namespace korv {
@@ -261,6 +262,7 @@ void layerCommand(Program& p) {
         if (a == 'l') p.screen.layersOn = static_cast<Int>(p.screen.layersOn == 1 ? 0 : 1);
         if (a == 'L') layerList(p);
         if (a == keyCtrlL) newLayer(p);
+        if (a == 'L' || a == keyCtrlL) noteChanged(p);
         return;
     }
     if (k.scanCode == scanAltL) p.screen.layersOn = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // What a picture carries besides its pixels (its settings stored in the undisplayed bytes
 // of video memory) and the state of the file menu and the backups.
+#include <cstdint>
 #include <string>
 
 #include "program/program_state.h"
@@ -27,6 +28,14 @@ struct PictureState {
     std::string fileList;
     Int listPos = 1;
     Int showNames = 0;
+    // Changes that no save holds: a kept result, an opened picture's change or a layer
+    // change since the last save or open (store/unsaved.h sets and clears it).  Then the
+    // drawing area's fingerprint at that save or open (0: none), the picture's full DOS
+    // name ("" until it has one) and how many saves of it there have been.
+    bool unsavedChanges = false;
+    uint64_t savedFingerprint = 0;
+    std::string pictureFile;
+    Int pictureSaves = 0;
 };
 
 }  // namespace korv

@@ -5,6 +5,7 @@
 
 #include "store/block_image.h"
 #include "store/strip.h"
+#include "store/unsaved.h"
 
 namespace korv {
 
@@ -109,6 +110,7 @@ void takeReferenceCopy(Program& p) {
             keepQuarters(p);
             break;
     }
+    noteKept(p);
     if (p.up.automaticBackup) p.up.automaticBackup(p);
 }
 

@@ -134,6 +134,10 @@ void showLockIndicators(Program& p) {
 
 }  // namespace
 
+bool cursorFollowsDevice(const Program& p) {
+    return freeMovement(p);
+}
+
 void setUpPointer(Program& p) {
     InteractState& s = p.interact;
     int16_t f = s.pointerKind, b = 0, x = 0, y = 0;

@@ -16,5 +16,7 @@ void setUpPointer(Program& p);
 // One poll of every key read: returns the key text the devices give ("" when none),
 // also left in interact.pointerKey.
 std::string pollPointer(Program& p);
+// Whether device motion moves the cursor now (the main loop, no macro, steady mode off).
+bool cursorFollowsDevice(const Program& p);
 
 }  // namespace korv

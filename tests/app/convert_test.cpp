@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 
@@ -214,10 +216,6 @@ TEST_F(Convert, InputsThatCannotBePicturesAreRefusedWithoutOutput) {
         {"wrong size", pngOf(321, 200, PNG_COLOR_TYPE_PALETTE, 8, false, four, index)},
         {"huge header", big},
         {"truncated", cut},
-        {"interlaced", pngOf(320, 200, PNG_COLOR_TYPE_PALETTE, 8, true, four, index)},
-        {"16-bit", pngOf(320, 200, PNG_COLOR_TYPE_GRAY, 16, false, {}, index)},
-        {"grey-alpha", pngOf(320, 200, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {}, index)},
-        {"no palette", pngOf(320, 200, PNG_COLOR_TYPE_RGB, 8, false, {}, index)},
         {"not a PNG", {'G', 'I', 'F', '8'}},
     };
     for (const auto& c : cases) {
@@ -227,6 +225,108 @@ TEST_F(Convert, InputsThatCannotBePicturesAreRefusedWithoutOutput) {
         EXPECT_FALSE(fs::exists(at("out.pic")));
         for (const auto& e : fs::directory_iterator(fs::path(at("out.pic")).parent_path()))
             EXPECT_FALSE(e.path().filename().string().starts_with(".korv-save-")) << e.path();
+    }
+}
+
+// Every kind of PNG, written chunk by chunk by tests/app/png_kinds.py (Python's zlib,
+// no image library), with the video memory each must become worked out there.
+TEST_F(Convert, EveryKindOfPngThatFitsComesInAndTheRestAreRefused) {
+    const std::string script = std::string(KORV_SOURCE_DIR) + "/tests/app/png_kinds.py";
+    ASSERT_EQ(std::system(("python3 '" + script + "' '" + dir.string() + "'").c_str()), 0);
+    std::ifstream list(dir / "cases.txt");
+    std::string line;
+    int cases = 0;
+    while (std::getline(list, line)) {
+        std::vector<std::string> f;
+        for (size_t at = 0;;) {
+            const size_t tab = line.find('\t', at);
+            f.push_back(line.substr(at, tab - at));
+            if (tab == std::string::npos) break;
+            at = tab + 1;
+        }
+        SCOPED_TRACE(f[0]);
+        ++cases;
+        const std::vector<uint8_t> png = readWholeFile(at(f[0] + ".png"));
+        if (f[1] == "refused") {
+            try {
+                pictureOfPng(png);
+                ADD_FAILURE() << "taken";
+            } catch (const ConvertError& e) {
+                EXPECT_NE(std::string(e.what()).find(f[2]), std::string::npos) << e.what();
+            }
+            continue;
+        }
+        try {
+            const PictureFromPng p = pictureOfPng(png);
+            const std::vector<uint8_t> want = readWholeFile(at(f[0] + ".bin"));
+            EXPECT_EQ(p.palette.mode, std::stoi(f[2]));
+            EXPECT_NE(p.palette.name().find(f[3]), std::string::npos) << p.palette.name();
+            ASSERT_EQ(p.file.size(), 7u + 16384);
+            for (int bank : {0, 8192})
+                for (int i = bank; i < bank + 8000; ++i)
+                    ASSERT_EQ(p.file[7 + i], want[i]) << "byte " << i;
+        } catch (const ConvertError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    EXPECT_GT(cases, 0);
+}
+
+// Exports: the picture's own pixels with their shape, or exactly 4:3 at every scale, and
+// each comes back to the same displayed bytes.
+TEST_F(Convert, ExportsAreFourByThreeAtEveryScaleAndComeBack) {
+    for (int mode : {1, 2}) {
+        const VideoMemory v = samplePicture(mode);
+        writeWholeFile(at("p.pic"), pictureFile(v, 0, 1));
+        const int w = mode == 2 ? 640 : 320;
+        for (int scale : {0, 1, 2, 3, 4, 7}) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + " scale " + std::to_string(scale));
+            std::vector<std::string> args = {at("p.pic"), "-o", at("p.png"), "--mode", std::to_string(mode)};
+            if (scale) args.insert(args.end(), {"--scale", std::to_string(scale)});
+            ASSERT_EQ(convertCommand(args), 0);
+            const Decoded d = decode(at("p.png"));
+            EXPECT_EQ(d.depth, mode == 2 ? 1 : 2);
+            if (scale == 0) {
+                EXPECT_EQ(d.width, png_uint_32(w));
+                EXPECT_EQ(d.height, 200u);
+                // Each pixel 2.4 (mode 1: 1.2) times as high as it is wide.
+                EXPECT_EQ(d.xppu, mode == 2 ? 12u : 6u);
+                EXPECT_EQ(d.yppu, 5u);
+            } else {
+                EXPECT_EQ(d.width, png_uint_32(w * scale));
+                EXPECT_EQ(d.height, png_uint_32(w * 3 / 4 * scale));
+                EXPECT_EQ(d.width * 3, d.height * 4);
+                EXPECT_EQ(d.xppu, d.yppu);
+            }
+            // Image row r shows picture row r * 200 / height; columns x / scale.
+            const int across = scale ? scale : 1;
+            for (png_uint_32 r = 0; r < d.height; r += 1 + r % 5)
+                for (png_uint_32 x = 0; x < d.width; x += 3)
+                    ASSERT_EQ(d.pixels[r * d.width + x], v.pixel(int(x) / across, int(r * 200 / d.height)))
+                        << x << "," << r;
+            ASSERT_EQ(convertCommand({at("p.png"), "-o", at("back.pic")}), 0);
+            const std::vector<uint8_t> back = readWholeFile(at("back.pic"));
+            EXPECT_TRUE(std::equal(v.bytes.begin(), v.bytes.begin() + 8000, back.begin() + 7));
+            EXPECT_TRUE(std::equal(v.bytes.begin() + 8192, v.bytes.begin() + 16192, back.begin() + 7 + 8192));
+        }
+    }
+}
+
+// A size both modes have: --mode decides it, and a mode the size does not fit is refused.
+TEST_F(Convert, ModeChosenForASizeBothModesHave) {
+    // Two colours in pairs across, 640 x 200 RGB: read as mode 2 unless told.
+    const auto png = pngOf(640, 200, PNG_COLOR_TYPE_RGB, 8, false, {},
+                           [](int x, int) { return (x / 2) % 2 ? 0xFF : 0; });
+    EXPECT_EQ(pictureOfPng(png).palette.mode, 2);
+    const PictureFromPng one = pictureOfPng(png, 1);
+    EXPECT_EQ(one.palette.mode, 1);
+    EXPECT_EQ(one.file[7], 0x33);  // pixels 0, 3, 0, 3: black, white of the bright palette
+    const auto small = pngOf(320, 200, PNG_COLOR_TYPE_RGB, 8, false, {}, [](int, int) { return 0; });
+    try {
+        pictureOfPng(small, 2);
+        ADD_FAILURE() << "taken";
+    } catch (const ConvertError& e) {
+        EXPECT_NE(std::string(e.what()).find("mode 2 is 640 x 200"), std::string::npos) << e.what();
     }
 }
 

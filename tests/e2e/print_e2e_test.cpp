@@ -8,7 +8,11 @@
 // the line ended by 3, 10); then 3, 2, 12, CR, LF.
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <array>
+#include <cstdlib>
+#include <fstream>
 #include <cstdio>
 #include <string>
 
@@ -106,6 +110,81 @@ TEST(Printing, ThePrintoutIsLaidOutOnPagesOfPaper) {
     r = runScript(chars, drawBox + "F8 P Enter Enter Space\n", "--printer-pages pages");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(pageCount(chars / "pages"), 3);
+}
+
+// The pixels of an 8-bit grey PNG page (as the program writes them: RGB) as 0..255 grey.
+std::vector<uint8_t> pngGrey(const fs::path& path, int& w, int& h) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    std::vector<uint8_t> out;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) return out;
+    img.format = PNG_FORMAT_GRAY;
+    out.resize(PNG_IMAGE_SIZE(img));
+    png_image_finish_read(&img, nullptr, out.data(), 0, nullptr);
+    w = static_cast<int>(img.width);
+    h = static_cast<int>(img.height);
+    return out;
+}
+
+// A binary PGM (P5, maxval 255), as pdftoppm -gray writes it.
+std::vector<uint8_t> pgm(const fs::path& path, int& w, int& h) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> w >> h >> maxval;
+    in.get();
+    std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h));
+    in.read(reinterpret_cast<char*>(px.data()), static_cast<std::streamsize>(px.size()));
+    if (magic != "P5" || maxval != 255 || !in) px.clear();
+    return px;
+}
+
+TEST(Printing, ThePagesComeAsAPdfOfVectorDotsToo) {
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    fs::path dir = printHome("pages-pdf", 1);
+    // A filled box of 41 x 31 pixels, so that most dots touch others.
+    AppRun r = runScript(dir, "n F2 Alt-R Left*40 Up*30 Enter y F8 p y y Space\n",
+                         "--printer-pages pages");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const fs::path pdf = dir / "pages" / "pages.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    // Page 1 rendered at the PNG pages' 144 dots an inch: letter paper, 1224 x 1584.
+    const std::string render = "pdftoppm -gray -r 144 -f 1 -l 1 '" + pdf.string() + "' '" +
+                               (dir / "render").string() + "'";
+    ASSERT_EQ(std::system(render.c_str()), 0);
+    fs::path rendered;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".pgm") rendered = e.path();
+    int pw = 0, ph = 0, qw = 0, qh = 0;
+    const std::vector<uint8_t> page = pngGrey(dir / "pages" / "page-001.png", pw, ph);
+    const std::vector<uint8_t> drawn = pgm(rendered, qw, qh);
+    ASSERT_EQ(std::make_pair(pw, ph), std::make_pair(1224, 1584));
+    ASSERT_EQ(std::make_pair(qw, qh), std::make_pair(1224, 1584));
+    // The same dots in the same places: nearly every inked pixel of the PNG page has ink
+    // in the PDF, and nearly no paper pixel is dark there.  The PDF's dots are smoothed at
+    // their rims (dots that only touch leave light grey between them, where the PNG page
+    // fills the pixel), so ink there is anything not near white.
+    long ink = 0, inkDark = 0, paperDark = 0;
+    for (size_t i = 0; i < page.size(); ++i) {
+        const bool isInk = page[i] < 128;
+        ink += isInk;
+        inkDark += isInk && drawn[i] < 224;
+        paperDark += !isInk && drawn[i] < 128;
+    }
+    // The box is 41 x 31 pixels, each a few of the printout's dots: thousands of pixels.
+    EXPECT_GT(ink, 10000);
+    EXPECT_GT(inkDark, ink * 95 / 100);
+    EXPECT_LT(paperDark, ink * 5 / 100);
+    // Drawn as vectors: four times the resolution is still one sheet with the dots, and no
+    // picture is embedded in the page.
+    const std::string images = "pdfimages -list '" + pdf.string() + "' | tail -n +3 | wc -l";
+    FILE* p = ::popen(images.c_str(), "r");
+    char line[32] = {};
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(std::fgets(line, sizeof line, p), nullptr);
+    ::pclose(p);
+    EXPECT_EQ(std::atoi(line), 0);
 }
 
 TEST(Printing, AnswerNoAndEscAtTheReadyQuestionPrintNothing) {

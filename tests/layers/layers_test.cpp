@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "support/program_on_disk.h"
 #include "support/pcbasic.h"
+#include "files/picture_file.h"
 #include "layers/big_picture.h"
 #include "program/key_reader.h"
 #include "store/reference_copy.h"
@@ -417,25 +422,165 @@ TEST_F(Layers, TheWayOutWritesAChangedBigPicture) {
 namespace korv {
 namespace {
 
-// Layers 37..64 use characters beyond "z" (codes 123..150): their tiles go to the work
-// drive and come back like any other.  Layers 38 ("|") and 41 (code 127) have characters
-// no file name may hold: writing their tiles is a bad file name, and the view stays
-// marked as changed.
-TEST_F(Layers, HighLayerCharactersRoundTrip) {
-    for (int layer : {36, 37, 40, 42, 64}) {
+// The tile name of every layer at column 4, row 6 as the drive shows it: digits for
+// layers 1..10, the upper-cased letters for 11..36, then the characters of codes 123..150,
+// except that layer 38 ("|") and layer 41 (code 127), which no file name may hold, are
+// "!" and "#".
+std::string driveTileName(int layer) {
+    char c;
+    if (layer <= 10) c = static_cast<char>('0' + layer - 1);
+    else if (layer <= 36) c = static_cast<char>('A' + layer - 11);
+    else if (layer == 38) c = '!';
+    else if (layer == 41) c = '#';
+    else c = static_cast<char>(layer + 86);
+    return std::string("TILE.") + c + "46";
+}
+
+// Ink on all 64 layers, saved as a big picture, the work drive emptied, the picture
+// opened again: every layer's tile comes back under its own name with its own bytes.
+TEST_F(Layers, EveryLayersTilesSurviveASaveAndOpen) {
+    for (int layer = 1; layer <= 64; ++layer) {
         p.screen.activeLayer = static_cast<Int>(layer);
+        loadViewTiles(p, layer, 6, 4);
         p.images.quarterBuffer[0][2] = static_cast<int16_t>(layer);
+        p.images.quarterBuffer[0][1921] = static_cast<int16_t>(0x100 * layer);
         p.images.tilesChanged = 1;
         writeViewTiles(p);
-        p.images.quarterBuffer[0][2] = 0;
-        loadViewTiles(p, layer, 0, 0);
-        EXPECT_EQ(p.images.quarterBuffer[0][2], layer) << layer;
     }
-    p.screen.activeLayer = 38;
-    p.images.quarterBuffer[0][2] = 1;
+    ASSERT_EQ(tileCount(), 64u);
+    for (int layer = 1; layer <= 64; ++layer) {
+        Bytes rows(3840, 0);
+        rows[0] = static_cast<uint8_t>(layer);
+        rows[3839] = static_cast<uint8_t>(layer);
+        EXPECT_EQ(read(driveTileName(layer)), tileFile(rows)) << layer;
+    }
+    p.screen.activeLayer = 1;
+    p.screen.viewRow = p.screen.viewColumn = 0;
+    p.picture.bigPictureOn = 1;
+    p.msg.extraText[3] = "BACKUP";
+    p.start.fileName = "C:ALL.PIC";
+    savePicture(p);
+    fs::remove_all(work);
+    fs::create_directories(work);
+    p.start.fileName = "C:ALL.PIC";
+    loadPicture(p);
+    ASSERT_EQ(tileCount(), 64u);
+    for (int layer = 1; layer <= 64; ++layer) {
+        ASSERT_TRUE(fs::exists(work / driveTileName(layer))) << layer;
+        loadViewTiles(p, layer, 6, 4);
+        EXPECT_EQ(p.images.quarterBuffer[0][2], layer) << layer;
+        EXPECT_EQ(p.images.quarterBuffer[0][1921], 0x100 * layer) << layer;
+        EXPECT_EQ(p.images.quarterBuffer[1][2], 0) << layer;
+    }
+    // Every layer with tiles is listed as shown again.
+    for (int layer = 2; layer <= 64; ++layer) EXPECT_NE(states()[static_cast<size_t>(layer)], 'H');
+}
+
+// ---- the program killed in the middle of its writes --------------------------------
+
+// Runs `work` over and over in a child process and kills it (SIGKILL) at a different
+// moment each round, after its first two complete runs (a view move there and back has
+// written every tile once); `check` then looks at the drive.
+template <typename Work, typename Check>
+void killDuring(Work work, Check check) {
+    for (int round = 0; round < 25; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            try {
+                for (long i = 0;; ++i) {
+                    work(i);
+                    if (i == 1 && ::write(ready[1], "r", 1) != 1) ::_exit(3);
+                }
+            } catch (...) {
+                ::_exit(2);
+            }
+        }
+        ::close(ready[1]);
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the child failed before its first run";
+        ::close(ready[0]);
+        ::usleep(static_cast<useconds_t>(200 + 397 * round % 3000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << status;
+        check();
+    }
+}
+
+// Every tile is whole: a tile file's length, its header, and all of its 1920 data words
+// the same (each run writes a quarter filled with one value).
+void expectWholeTiles(const fs::path& work, size_t expected) {
+    size_t tiles = 0;
+    for (const auto& e : fs::directory_iterator(work)) {
+        const std::string name = e.path().filename().string();
+        if (name[0] == '.') continue;  // a temporary file of a save cut short
+        ++tiles;
+        const Bytes b = testing::readFileBytes(e.path());
+        ASSERT_EQ(b.size(), 3852u) << name;
+        ASSERT_EQ(Bytes(b.begin(), b.begin() + 11),
+                  (Bytes{0xFD, 0, 0, 0, 0, 0x04, 0x0F, 0x40, 0x01, 0x60, 0x00}))
+            << name;
+        for (size_t i = 11; i < 11 + 3840; ++i) ASSERT_EQ(b[i], b[11]) << name << " byte " << i;
+        ASSERT_NE(b[11], 0) << name;
+    }
+    EXPECT_EQ(tiles, expected);
+}
+
+void fillQuarters(Program& p, long i) {
+    const auto v = static_cast<int16_t>(0x0101 * (1 + i % 200));
+    for (auto& q : p.images.quarterBuffer) std::fill(q.begin() + 2, q.begin() + 2 + 1920, v);
     p.images.tilesChanged = 1;
-    EXPECT_THROW(writeViewTiles(p), RuntimeError);
-    EXPECT_EQ(p.images.tilesChanged, 1);
+}
+
+TEST_F(Layers, AViewMoveCutShortLeavesEveryTileWhole) {
+    killDuring(
+        [&](long i) {
+            fillQuarters(p, i);
+            moveView(p, i % 2 == 0 ? 2 : 0, 0);
+        },
+        [&] { expectWholeTiles(work, 8); });
+}
+
+TEST_F(Layers, ASaveCutShortLeavesThePictureAndItsTilesWhole) {
+    for (int row : {0, 2}) {
+        fillQuarters(p, row);
+        moveView(p, row, 0);
+    }
+    fillQuarters(p, 7);
+    moveView(p, 4, 0);  // view (4, 0): the tiles of rows 0..3 go into the picture
+    p.picture.bigPictureOn = 1;
+    p.msg.extraText[3] = "BACKUP";
+    const fs::path picture = disk.drive / "BIG.PIC";
+    killDuring(
+        [&](long i) {
+            std::fill(m.video.bytes.begin(), m.video.bytes.end(),
+                      static_cast<uint8_t>(1 + i % 200));
+            p.start.fileName = "C:BIG.PIC";
+            savePicture(p);
+        },
+        [&] {
+            expectWholeTiles(work, 8);
+            // The picture: the image (all one byte but the settings blocks), the filler,
+            // and the eight tiles outside the view, each a name record and 31 records.
+            const Bytes f = testing::readFileBytes(picture);
+            ASSERT_EQ(f.size(), 16512u + 8 * 32 * 128);
+            ASSERT_EQ(f[0], 0xFD);
+            EXPECT_EQ(f[7], f[7 + 1000]);
+            EXPECT_EQ(f[7], f[7 + 9000]);
+            for (size_t t = 0; t < 8; ++t) {
+                const size_t at = 16512 + t * 32 * 128;
+                EXPECT_EQ(std::string(f.begin() + static_cast<long>(at),
+                                      f.begin() + static_cast<long>(at) + 5),
+                          "TILE.");
+                EXPECT_EQ(f[at + 128], 0xFD);
+                EXPECT_EQ(f[at + 128 + 11], f[at + 128 + 11 + 3839]);
+            }
+        });
 }
 
 }  // namespace

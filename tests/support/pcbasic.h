@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace korv::testing {
@@ -32,8 +34,8 @@ inline Bytes readFileBytes(const std::filesystem::path& p) {
 // Runs `program` (BASIC lines without the final SYSTEM, which is added) in a fresh
 // directory with `inputs` placed there first, and returns every file found there
 // afterwards (names upper-case as the interpreter writes them).  Empty map on failure.
-inline std::map<std::string, Bytes> runPcbasic(const std::string& program,
-                                               const std::map<std::string, Bytes>& inputs = {}) {
+inline std::map<std::string, Bytes> runPcbasicUncached(const std::string& program,
+                                                       const std::map<std::string, Bytes>& inputs) {
     namespace fs = std::filesystem;
     std::map<std::string, Bytes> out;
     if (!pcbasicAvailable()) return out;
@@ -66,6 +68,61 @@ inline std::map<std::string, Bytes> runPcbasic(const std::string& program,
         }
     }
     fs::remove_all(dir);
+    return out;
+}
+
+// The interpreter's files for the same program, inputs and interpreter are the same, so
+// a run is kept in a cache folder shared by every test process (each test case runs in a
+// process of its own, and a suite's cases often share one long reference program).
+// The first process to need a program takes its lock and runs it; the others wait for
+// it and read its files.  KORV_PCBASIC_CACHE names the folder; the default lies in the
+// temporary folder.
+inline std::map<std::string, Bytes> runPcbasic(const std::string& program,
+                                               const std::map<std::string, Bytes>& inputs = {}) {
+    namespace fs = std::filesystem;
+    if (!pcbasicAvailable()) return {};
+    uint64_t key = 14695981039346656037ull;  // FNV-1a over everything the run depends on
+    auto mix = [&](const std::string& text) {
+        for (unsigned char c : text + '\0') key = (key ^ c) * 1099511628211ull;
+    };
+    std::error_code ec;
+    mix(program);
+    for (const auto& [name, bytes] : inputs) mix(name + std::string(bytes.begin(), bytes.end()));
+    mix(KORV_PCBASIC);
+    mix(std::to_string(fs::last_write_time(KORV_PCBASIC, ec).time_since_epoch().count()));
+    const char* setting = std::getenv("KORV_PCBASIC_CACHE");
+    const fs::path cache = setting && *setting ? fs::path(setting)
+                                               : fs::temp_directory_path() / "korv-pcbasic-cache";
+    fs::create_directories(cache, ec);
+    const fs::path entry = cache / std::to_string(key);
+    auto cached = [&]() {
+        std::map<std::string, Bytes> out;
+        for (const auto& e : fs::directory_iterator(entry, ec))
+            out[e.path().filename().string()] = readFileBytes(e.path());
+        return out;
+    };
+    if (fs::is_directory(entry, ec)) return cached();
+    const int lock = ::open((entry.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock >= 0) ::flock(lock, LOCK_EX);
+    std::map<std::string, Bytes> out;
+    if (fs::is_directory(entry, ec)) {
+        out = cached();
+    } else {
+        out = runPcbasicUncached(program, inputs);
+        if (!out.empty()) {  // a failed run is not kept: the next test tries again
+            const fs::path part = entry.string() + ".part-" + std::to_string(::getpid());
+            fs::remove_all(part, ec);
+            fs::create_directories(part, ec);
+            for (const auto& [name, bytes] : out) {
+                std::ofstream f(part / name, std::ios::binary);
+                f.write(reinterpret_cast<const char*>(bytes.data()),
+                        static_cast<std::streamsize>(bytes.size()));
+            }
+            fs::rename(part, entry, ec);
+            if (ec) fs::remove_all(part, ec);
+        }
+    }
+    if (lock >= 0) ::close(lock);
     return out;
 }
 

@@ -329,6 +329,145 @@ def start_page(b, url, width, height):
     b.eval("document.getElementById('canvas').focus()")
 
 
+# The link decoder, fuzz-style: random bytes round trip through a link's fragment, and
+# every mutation of a good fragment, and random text, is either a picture, refused with a
+# message, or no link; none throws or hangs.
+LINK_FUZZ = """(async () => {
+  const L = Module.korvLink;
+  let seed = 20270104;  // xorshift32
+  const rnd = (n) => { seed ^= seed << 13; seed ^= seed >>> 17; seed ^= seed << 5; return (seed >>> 0) % n; };
+  const out = { roundTrips: 0, refused: 0, pictures: 0, none: 0, thrown: [] };
+  for (let i = 0; i < 60; ++i) {
+    const bytes = new Uint8Array(7 + rnd(i < 50 ? 3000 : 20000));
+    const kind = rnd(3);
+    for (let k = 0; k < bytes.length; ++k) bytes[k] = kind === 0 ? rnd(256) : kind === 1 ? rnd(4) : (k >> 6) & 3;
+    bytes[0] = 0xFD;
+    const d = await L.decode("#" + await L.encode("P" + i + ".PIC", bytes));
+    if (d && d.bytes && d.bytes.length === bytes.length && d.bytes.every((v, k) => v === bytes[k])) ++out.roundTrips;
+  }
+  const good = await L.encode("GOOD.PIC", new Uint8Array(16391).map((v, k) => k ? (k >> 7) & 0x55 : 0xFD));
+  const alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_=&%#!+/ .";
+  for (let i = 0; i < 3000; ++i) {
+    let f = good.split("");
+    const kind = rnd(5);
+    if (kind === 0) f = f.slice(0, rnd(f.length));
+    else if (kind === 4) f = Array.from({ length: rnd(300) }, () => alphabet[rnd(alphabet.length)]);
+    else for (let m = 1 + rnd(8); m > 0; --m) {
+      const at = rnd(f.length);
+      if (kind === 1) f[at] = alphabet[rnd(alphabet.length)];
+      else if (kind === 2) f.splice(at, 1 + rnd(20));
+      else f.splice(at, 0, ...Array.from({ length: 1 + rnd(20) }, () => alphabet[rnd(alphabet.length)]));
+    }
+    if (rnd(4) === 0) f.unshift("deflate=");
+    try {
+      const d = await L.decode("#" + f.join(""));
+      if (d === null) ++out.none;
+      else if (typeof d.error === "string" && d.error.length) ++out.refused;
+      else if (d.bytes instanceof Uint8Array && d.bytes[0] === 0xFD) ++out.pictures;
+      else out.thrown.push("odd result " + JSON.stringify(d).slice(0, 80));
+    } catch (e) {
+      out.thrown.push(String(e).slice(0, 80));
+    }
+  }
+  return out;
+})()"""
+
+
+def raw_deflate(data):
+    c = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return c.compress(data) + c.flush()
+
+
+def b64url(data):
+    return base64.urlsafe_b64encode(data).decode().rstrip("=")
+
+
+def open_link(b, url, fragment):
+    """The page opened at url#fragment, until its program waits for a key."""
+    b.eval("window.korvBeforeReload = true; location.href = %s" % json.dumps(url + "#" + fragment))
+    b.wait_for("!window.korvBeforeReload && window.Module && Module.korvFirstFrameMillis > 0"
+               " && Module.korvIdle()", START_TIMEOUT, "the page opened from a link")
+
+
+def png_import_checks(b, work, check):
+    """The page's PNG import: the browser decodes, the converter makes the picture; the
+    PNGs and the video memory they must become come from tests/app/png_kinds.py."""
+    kinds = os.path.join(work, "png_kinds")
+    here = os.path.dirname(os.path.abspath(__file__))
+    subprocess.run([sys.executable, os.path.join(here, "..", "app", "png_kinds.py"), kinds],
+                   check=True, timeout=120)
+    cases = [l.split("\t") for l in open(os.path.join(kinds, "cases.txt")).read().splitlines()]
+    wanted = {"rgb8", "rgba16", "palette8_trns", "greyalpha8", "palette1_mode2", "rgb8_interlaced",
+              "mode1_960x720_rgb", "mode2_640x480_palette1", "mixed_block", "wrong_size", "off_by_41"}
+    for case in cases:
+        if case[0] not in wanted:
+            continue
+        data = base64.b64encode(open(os.path.join(kinds, case[0] + ".png"), "rb").read()).decode()
+        r = b.eval("Module.korvPngToPicture(new File([Uint8Array.from(atob(%s), c => c.charCodeAt(0))],"
+                   " %s)).then(p => p.error ? {error: p.error} : {name: p.name, palette: p.palette,"
+                   " bytes: Array.from(p.bytes)})" % (json.dumps(data), json.dumps(case[0] + ".png")),
+                   await_promise=True)
+        if case[1] == "refused":
+            check("error" in r and case[2] in r["error"],
+                  "the page's import refuses %s.png as convert does (%s)" % (case[0], r.get("error")))
+            continue
+        want = open(os.path.join(kinds, case[0] + ".bin"), "rb").read()
+        got = bytes(r.get("bytes", []))
+        same = len(got) == 7 + 16384 and all(got[7 + i] == want[i] for bank in (0, 8192)
+                                             for i in range(bank, bank + 8000))
+        check(same and case[3] in r.get("palette", ""),
+              "the page's import makes %s.png the picture convert makes (%s)"
+              % (case[0], r.get("palette") or r.get("error")))
+
+
+def link_checks(b, url, saved, check):
+    """A picture shared as a link, opened in a page; damaged and oversized links refused."""
+    fuzz = b.eval(LINK_FUZZ, await_promise=True)
+    print("link decoder, randomized: %s" % json.dumps(fuzz))
+    check(fuzz["roundTrips"] == 60 and not fuzz["thrown"],
+          "random pictures round trip through a link, and 3000 mutated or random fragments"
+          " are taken or refused, never thrown")
+    # The page's own link to the picture saved on B: (WEBPIC.PIC is there: a new name).
+    link = b.eval("document.getElementById('exportName').value = 'B:WEBPIC.PIC';"
+                  "Module.korvLink.share()", await_promise=True)
+    check(bool(link) and "#picture=WEBPIC.PIC&deflate=" in link,
+          "the page shares the saved picture as a link (%d characters)" % len(link or ""))
+    fragment = link.split("#", 1)[1]
+    print("a shared link's fragment: %d characters for the %d-byte picture" % (len(fragment), len(saved)))
+    b.eval("Module.korvSync()", await_promise=True)
+    open_link(b, url, fragment)
+    opened = b.eval("Module.korvLinkOpened || ''")
+    check(opened == "B:WEBPIC1.PIC", "the link's picture is imported onto B: under a new name (%s)" % opened)
+    got = b.eval("Array.from(Module.FS.readFile('/home/korv/B/WEBPIC1.PIC'))")
+    check(bytes(got) == bytes(saved), "with the picture's bytes")
+    old = b.eval("Array.from(Module.FS.readFile('/home/korv/B/WEBPIC.PIC'))")
+    check(bytes(old) == bytes(saved), "and the picture of that name stays as it was")
+    video = bytes(b.eval("Array.from(Module.korvVideoMemory())"))
+    # The picture's rows above the program's bottom lines.
+    shown = all(video[bank + i] == saved[7 + bank + i] for bank in (0, 8192) for i in range(92 * 80))
+    check(shown, "and it is open on the screen")
+    check(b.eval("location.hash") == "", "the address no longer holds the link")
+
+    picture = bytes(saved)
+    refusals = [
+        ("damaged: not base64url", "picture=X.PIC&deflate=%21%21%21%21", "damaged"),
+        ("damaged: cut short", fragment[:len(fragment) // 2], "damaged"),
+        ("damaged: no deflate stream", "picture=X.PIC&deflate=" + b64url(b"\xff" * 64), "damaged"),
+        ("damaged: no picture", "picture=X.PIC&deflate=" + b64url(raw_deflate(b"hello world" * 10)), "damaged"),
+        ("oversized: a long fragment", "picture=X.PIC&deflate=" + "A" * (70 * 1024), "too large"),
+        ("oversized: 5 MB inflated", "picture=X.PIC&deflate=" + b64url(raw_deflate(picture[:7] + bytes(5 << 20))),
+         "too large"),
+    ]
+    for what, frag, word in refusals:
+        b.eval("Module.korvSync()", await_promise=True)
+        before = sorted(b.eval("Module.FS.readdir('/home/korv/B')"))
+        open_link(b, url, frag)
+        text = b.eval("Module.korvStatus()")
+        after = sorted(b.eval("Module.FS.readdir('/home/korv/B')"))
+        check(word in text and "picture link" in text and not set(after) - set(before),
+              "a link %s is refused with a message and nothing imported (%r)" % (what, text))
+
+
 def main():
     site, binary, work = (os.path.abspath(a) for a in sys.argv[1:4])
     os.makedirs(work, exist_ok=True)
@@ -368,6 +507,14 @@ def main():
         checked, bad = compare_canvas(b.eval("Module.korvCanvasBase64()"), frame)
         check(checked > 10000 and bad == 0,
               "canvas shows the frame at its placement (%d points, %d wrong)" % (checked, bad))
+        # The title names the saved picture (after saying for a moment what the save wrote),
+        # and with nothing unsaved, leaving the page asks nothing.
+        b.wait_for("document.title === 'WEBPIC.PIC \u2014 KORVANTELIX'", 15,
+                   "the saved picture's name in the page's title")
+        check(b.eval("Module._korv_unsaved()") == 0, "nothing unsaved after the save")
+        check(not b.eval("(() => { const e = new Event('beforeunload', {cancelable: true});"
+                         " window.dispatchEvent(e); return e.defaultPrevented; })()"),
+              "leaving the page after the save asks nothing")
 
         # Sound: a music string played in the foreground reaches the audio path, and the
         # program goes on once it has played (it does not wait forever).
@@ -419,6 +566,14 @@ def main():
         # The reloaded page is one without Web Audio (checked below).
         b.call("Page.addScriptToEvaluateOnNewDocument",
                source="delete window.AudioContext; delete window.webkitAudioContext;")
+        # Leaving asks exactly while there are unsaved changes (the mouse's clicks may have
+        # kept some); the reload itself must not wait for an answer.
+        unsaved = b.eval("Module._korv_unsaved()")
+        asks = b.eval("(() => { const e = new Event('beforeunload', {cancelable: true});"
+                      " window.dispatchEvent(e); return e.defaultPrevented; })()")
+        check(asks == (unsaved == 1),
+              "leaving the page asks exactly when there are unsaved changes (%d)" % unsaved)
+        b.eval("Module.korvLeaveWithoutAsking = true")
         b.eval("window.korvBeforeReload = true; location.reload()")
         b.wait_for("!window.korvBeforeReload && window.Module && Module.korvFirstFrameMillis > 0"
                    " && Module.korvIdle()",
@@ -428,16 +583,16 @@ def main():
         check(bytes(saved) == want_saved,
               "the saved picture is on B: after a reload, as the headless run saved it")
 
-        # The PNG download: the picture's pixels as the converter makes them (at scale 2,
-        # the same 640 x 400).
+        # The PNG download (640 x 400): the picture's pixels as the converter makes them
+        # (its own 320 x 200), each twice across and down.
         conv = os.path.join(work, "headless", "WEBPIC.png")
         subprocess.run([binary, "convert", os.path.join(work, "headless", "home", "B", "WEBPIC.PIC"),
-                        "-o", conv, "--scale", "2"], check=True, timeout=60)
+                        "-o", conv], check=True, timeout=60)
         cw, chh, crows = read_png(conv)
         got = base64.b64decode(b.eval("Module.korvPictureBase64('/home/korv/B/WEBPIC.PIC', 1)"))
         diff = sum(1 for y in range(400) for x in range(640)
-                   if got[(y * 640 + x) * 4:(y * 640 + x) * 4 + 3] != crows[y][x * 3:x * 3 + 3])
-        check((cw, chh) == (640, 400) and diff == 0,
+                   if got[(y * 640 + x) * 4:(y * 640 + x) * 4 + 3] != crows[y // 2][x // 2 * 3:x // 2 * 3 + 3])
+        check((cw, chh) == (320, 200) and diff == 0,
               "the PNG download has the converter's pixels (%d differ)" % diff)
 
         # Import: a file that is no picture is refused, a picture imported, an existing
@@ -523,10 +678,14 @@ def main():
 
         # Storage that refuses the write (a full quota): the page says so.
         b.eval("Module.FS.syncfs = (populate, done) => setTimeout(() => done(new Error('QuotaExceededError')), 0)")
-        err = b.eval("Module.korvSync().then(e => String(e))", await_promise=True)
+        # (A write the page started before, with the real storage, is let finish first.)
+        err, end = "busy", time.monotonic() + 10
+        while err == "busy" and time.monotonic() < end:
+            err = b.eval("Module.korvSync().then(e => String(e))", await_promise=True)
         check("Quota" in err and "failed" in b.eval("Module.korvStatus()")
               and b.eval("document.getElementById('status').className") == "failed",
-              "a failed storage write is shown on the page")
+              "a failed storage write is shown on the page (%s; %s)"
+              % (err, b.eval("Module.korvStatus()")))
 
         # The key latency, a figure (not a check): three runs, the first while the engine
         # still compiles the hot code; against the native benchmark run now.
@@ -541,6 +700,9 @@ def main():
                   % (native["p50"], native["p99"], native["mean"], best / native["mean"]))
         with open(os.path.join(work, "latency.json"), "w") as f:
             json.dump({"page": runs, "native": native}, f)
+
+        png_import_checks(b, work, check)
+        link_checks(b, url, saved, check)
     except Exception as e:  # the console says what the page did
         for line in b.console()[-30:]:
             print("console:", line[:400])

@@ -152,6 +152,12 @@
       e.preventDefault();
       return;
     }
+    // Ctrl+F11: the mouse pointing, or captured by a click (the page's own key).
+    if (down && e.ctrlKey && e.code === "F11") {
+      e.preventDefault();
+      setMouseCapture(!mouseCapture);
+      return;
+    }
     const typed = e.key && e.key.length === 1 ? e.key.charCodeAt(0) : 0;
     const known = withString(e.code, (code) =>
       Module._korv_key(down ? 1 : 0, code, typed, modifierBits(e), e.timeStamp));
@@ -173,9 +179,29 @@
   canvas.addEventListener("focus", () => { hint.style.display = "none"; });
 
   // --- the mouse ----------------------------------------------------------------
-  // A click on the canvas locks the pointer (once the program reads the mouse); while it
-  // is locked its motion and buttons go to the program.  Unlocked, the mouse does nothing.
+  // The mouse points: over the canvas the cursor goes to the pixel under the pointer and
+  // the buttons act there (once the program reads the mouse).  With ?mouse=capture in the
+  // address, or after Ctrl+F11, a click locks the pointer instead, and while it is locked
+  // its motion moves the cursor and its buttons go to the program.
   let pointerLocked = false, buttonsHeld = 0;
+  let mouseCapture = new URLSearchParams(location.search).get("mouse") === "capture";
+
+  function setMouseCapture(on) {
+    mouseCapture = on;
+    if (!on) releasePointer();
+    status(on ? "Mouse: a click captures it (Esc frees it)." : "Mouse: points at the picture.");
+  }
+
+  // The pointer's place in the canvas's device pixels.
+  function pointAt(e) {
+    const r = canvas.getBoundingClientRect();
+    const sx = canvas.width / Math.max(1, r.width), sy = canvas.height / Math.max(1, r.height);
+    Module._korv_mouse_at((e.clientX - r.left) * sx, (e.clientY - r.top) * sy, canvas.width, canvas.height);
+  }
+
+  function pointing() {
+    return !mouseCapture && !pointerLocked && Module.korvRunning && Module._korv_mouse_wanted();
+  }
   const buttonBit = (b) => (b === 0 ? 1 : b === 2 ? 2 : b === 1 ? 4 : 0);
 
   function pointerMoved(movementX, movementY) {
@@ -212,6 +238,15 @@
   canvas.addEventListener("mousedown", (e) => {
     allowAudio();
     if (!Module.korvRunning) return;
+    if (pointing()) {
+      // The cursor to the pixel clicked, then the button.
+      e.preventDefault();
+      canvas.focus();
+      if (!e.shiftKey) pointAt(e);
+      const bit = buttonBit(e.button);
+      buttonsChanged(buttonsHeld | bit);
+      return;
+    }
     if (pointerLocked) {
       e.preventDefault();
       mouseButton(e.button, true);
@@ -220,8 +255,36 @@
       if (r && r.catch) r.catch(() => {});  // refused: the mouse stays the page's
     }
   });
-  document.addEventListener("mouseup", (e) => { if (pointerLocked) mouseButton(e.button, false); });
+  document.addEventListener("mouseup", (e) => {
+    if (pointerLocked) mouseButton(e.button, false);
+    else if (buttonsHeld && Module.korvRunning) buttonsChanged(buttonsHeld & ~buttonBit(e.button));
+  });
   document.addEventListener("mousemove", (e) => { if (pointerLocked) pointerMoved(e.movementX, e.movementY); });
+  canvas.addEventListener("mousemove", (e) => {
+    if (!pointing()) return;
+    if (e.shiftKey) {
+      // With Shift the motion nudges the anchor, as a mouse's motion does.
+      const r = canvas.getBoundingClientRect();
+      Module._korv_mouse_move(e.movementX * canvas.width / Math.max(1, r.width),
+                              e.movementY * canvas.height / Math.max(1, r.height), canvas.width, canvas.height);
+    } else {
+      pointAt(e);
+    }
+    Promise.resolve().then(inputArrived);
+  });
+
+  // The page's title names the picture (with a mark while it has unsaved changes) and
+  // says for a moment what a save wrote; leaving the page with unsaved changes asks.
+  setInterval(() => {
+    if (Module.korvRunning && Module._korv_title) document.title = Module.UTF8ToString(Module._korv_title());
+  }, 250);
+  window.addEventListener("beforeunload", (e) => {
+    // (korvLeaveWithoutAsking: the browser test's reload, which no one could answer.)
+    if (!Module.korvRunning || Module.korvLeaveWithoutAsking) return;
+    if (!Module._korv_unsaved || !Module._korv_unsaved()) return;
+    e.preventDefault();
+    e.returnValue = "";  // the browser asks with its own words
+  });
   document.addEventListener("pointerlockchange", () => pointerLockChanged(document.pointerLockElement === canvas));
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
 
@@ -441,10 +504,20 @@
       status(file.name + " " + importMessages[2] + ": not imported.", true);
       return;
     }
-    file.arrayBuffer().then((ab) => {
-      const r = importFile(file.name, new Uint8Array(ab));
+    // A PNG becomes a picture first (page/korv_png_import.js), then is imported as one.
+    const picture = /\.png$/i.test(file.name) && Module.korvPngToPicture
+      ? Module.korvPngToPicture(file)
+      : file.arrayBuffer().then((ab) => ({ name: file.name, bytes: new Uint8Array(ab) }));
+    picture.then((p) => {
+      if (p.error) {
+        status(file.name + ": " + p.error + "; not imported.", true);
+        canvas.focus();
+        return;
+      }
+      const r = importFile(p.name, p.bytes);
+      const from = p.palette ? " from " + file.name + " (" + p.palette + ")" : "";
       if (r.code === 0) {
-        sync((err) => { if (!err) status("B:" + r.name + " imported: F8 o opens it."); });
+        sync((err) => { if (!err) status("B:" + r.name + " imported" + from + ": F8 o opens it."); });
         listPictures();
       } else if (r.code === 4) {
         status("B:" + r.name + " kept as it was: not imported.");

@@ -43,6 +43,9 @@ class Mouse {
     void mouseButtons(int buttons);
 
     // For the renderer: where the cursor is and whether and how it is drawn.
+    // The motion counters of function 11 not yet read (mickeys).
+    int pendingX() const { return motionX_; }
+    int pendingY() const { return motionY_; }
     int x() const { return x_; }
     int y() const { return y_; }
     bool cursorVisible() const;

@@ -9,7 +9,8 @@ namespace korv {
 
 namespace {
 
-constexpr double pageWidthInches = 8.5, pageHeightInches = 11.0, marginInches = 0.25;
+constexpr double pageWidthInches = Paper::pageWidthInches;
+constexpr double pageHeightInches = Paper::pageHeightInches, marginInches = 0.25;
 constexpr double printableInches = 8.0;
 constexpr double dotPitch = 1.0 / 72, columnPitch = 1.0 / 60;
 constexpr uint8_t esc = 27, etx = 3, stx = 2, lf = 10, cr = 13, ff = 12;
@@ -44,6 +45,7 @@ void Paper::newPage() {
 
 void Paper::dot(double x, double y, double radius) {
     PaperPage& p = page();
+    p.dots.push_back({margin_ + x, margin_ + y, radius});
     const double cx = (margin_ + x) * dpi_, cy = (margin_ + y) * dpi_, r = radius * dpi_;
     const int x0 = static_cast<int>(std::floor(cx - r)), x1 = static_cast<int>(std::ceil(cx + r));
     const int y0 = static_cast<int>(std::floor(cy - r)), y1 = static_cast<int>(std::ceil(cy + r));

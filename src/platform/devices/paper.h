@@ -21,13 +21,20 @@
 
 namespace korv {
 
+// One dot the head struck: its centre and radius in inches from the sheet's top left.
+struct PaperDot {
+    double x, y, radius;
+};
+
 struct PaperPage {
     int width = 0, height = 0;
     std::vector<uint8_t> ink;  // one byte a pixel, row by row: 0 paper, 1 ink
+    std::vector<PaperDot> dots;  // the same dots, for a drawing at any resolution
 };
 
 class Paper {
   public:
+    static constexpr double pageWidthInches = 8.5, pageHeightInches = 11.0;
     // Pages are US letter, 8.5 x 11 inches, at `dotsPerInch` pixels an inch.
     static constexpr int defaultDpi = 144;
     explicit Paper(int dotsPerInch = defaultDpi);

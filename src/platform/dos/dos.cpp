@@ -141,20 +141,48 @@ std::optional<fs::path> Dos::spelledOtherwise(const fs::path& hostDir, const Dos
     return found;
 }
 
+Dos::FolderStamp Dos::folderStamp(const fs::path& hostDir) const {
+    struct stat st {};
+    const auto cached = nameIndex_.find(hostDir.string());
+    if (cached == nameIndex_.end() || ::stat(hostDir.c_str(), &st) != 0) return {};
+    const NameIndex& i = cached->second;
+    return {i.device == static_cast<uint64_t>(st.st_dev) &&
+            i.inode == static_cast<uint64_t>(st.st_ino) && i.mtimeSec == st.st_mtim.tv_sec &&
+            i.mtimeNsec == st.st_mtim.tv_nsec};
+}
+
+void Dos::folderChanged(const FolderStamp& before, const fs::path& hostDir,
+                        const std::string& hostName) const {
+    const auto cached = nameIndex_.find(hostDir.string());
+    if (cached == nameIndex_.end()) return;
+    struct stat st {};
+    if (!before.current || ::stat(hostDir.c_str(), &st) != 0) {
+        nameIndex_.erase(cached);
+        return;
+    }
+    NameIndex& i = cached->second;
+    i.mtimeSec = st.st_mtim.tv_sec;
+    i.mtimeNsec = st.st_mtim.tv_nsec;
+    if (auto n = dosNameOfHost(hostName)) i.hostNames.try_emplace(n->text(), hostName);
+}
+
 // The host entry showing as `name` in hostDir: an empty path when there is none, no
 // value when it is a link that leads out of the drive.
 std::optional<fs::path> Dos::findEntry(const Drive& d, const fs::path& hostDir,
-                                       const DosName& name) const {
+                                       const DosName& name, fs::file_type* type) const {
     std::error_code ec;
     fs::path hit;
     fs::path exact = hostDir / name.text();
-    if (fs::symlink_status(exact, ec).type() != fs::file_type::not_found && !ec) {
+    fs::file_type kind = fs::symlink_status(exact, ec).type();
+    if (kind != fs::file_type::not_found && !ec) {
         hit = exact;
     } else if (auto other = spelledOtherwise(hostDir, name)) {
         hit = *other;
+        kind = fs::symlink_status(hit, ec).type();
     }
     if (hit.empty()) return fs::path();
-    if (fs::is_symlink(hit, ec) && !insideRoot(d, hit)) return std::nullopt;
+    if (kind == fs::file_type::symlink && !insideRoot(d, hit)) return std::nullopt;
+    if (type) *type = kind;
     return hit;
 }
 
@@ -231,12 +259,16 @@ ResolvedName Dos::resolve(std::string_view text, NameUse use) const {
 
     r.hostDir = hostDirOf(d, r.dir);
     if (r.name.empty() || r.name.hasWildcards()) return r;
-    auto entry = findEntry(d, r.hostDir, r.name);
+    fs::file_type kind = fs::file_type::none;
+    auto entry = findEntry(d, r.hostDir, r.name, &kind);
     if (!entry) errors_.raise(use == NameUse::file ? err::badFileName : err::pathNotFound);
     std::error_code ec;
     r.exists = !entry->empty();
     r.hostPath = r.exists ? *entry : r.hostDir / r.name.text();
-    r.isDirectory = r.exists && fs::is_directory(r.hostPath, ec);
+    // Only a link needs a look at what it leads to.
+    r.isDirectory = r.exists && (kind == fs::file_type::symlink
+                                     ? fs::is_directory(r.hostPath, ec)
+                                     : kind == fs::file_type::directory);
     return r;
 }
 

@@ -102,6 +102,18 @@ class Dos {
     void attachPrinter(DeviceStream* printer) { printer_ = printer; }
     DeviceStream* printer() const { return printer_; }
 
+    // A change this program makes itself to a host folder (a file made or replaced by a
+    // rename) keeps the folder's name index: folderStamp() before the change says whether
+    // the kept index matches the folder, folderChanged() after it takes the folder's new
+    // time over and adds the entry's name.  Without it every change would make the next
+    // look-up of a missing name read the whole folder again.
+    struct FolderStamp {
+        bool current = false;
+    };
+    FolderStamp folderStamp(const std::filesystem::path& hostDir) const;
+    void folderChanged(const FolderStamp& before, const std::filesystem::path& hostDir,
+                       const std::string& hostName) const;
+
     HostIo& io() { return io_; }
     const HostIo& io() const { return io_; }
     ErrorContext& errors() const { return errors_; }
@@ -118,7 +130,8 @@ class Dos {
     std::filesystem::path hostDirOf(const Drive& d, const std::vector<std::string>& dir) const;
     std::optional<std::filesystem::path> findEntry(const Drive& d,
                                                    const std::filesystem::path& hostDir,
-                                                   const DosName& name) const;
+                                                   const DosName& name,
+                                                   std::filesystem::file_type* type = nullptr) const;
     bool insideRoot(const Drive& d, const std::filesystem::path& p) const;
     std::optional<std::filesystem::path> spelledOtherwise(const std::filesystem::path& hostDir,
                                                           const DosName& name,

@@ -110,7 +110,17 @@ class HostFile {
 // (starting that writing from here costs a disk request, as much as the rest of the save).  The
 // automatic backup uses it, so that it does not hold up the key that triggers it for a disk's
 // flush.
-enum class Durability { synced, writeBack };
+// `inPlace`: for a file of at most one page (4096 bytes) that is already there as a regular
+// file, one write over its first bytes (and a cut to the new length when it was longer);
+// a new file is made as `writeBack` makes it.  A write of one page is never torn by the
+// program's end (the kernel copies a page whole or not at all), so the file is still the
+// old one or the new one, and no rename is needed: replacing a file by a rename starts the
+// disk's writing of it at once on ext4, which a write over the old bytes does not.  The
+// big picture's tile files use it, so that a view move costs no more than its writes.
+enum class Durability { synced, writeBack, inPlace };
+
+// The largest file a Durability::inPlace save overwrites in place.
+inline constexpr size_t inPlaceLimit = 4096;
 
 // A save in progress: bytes go to a temporary file beside the target; commit() makes
 // them the target in one rename, and destruction without commit() removes the

@@ -86,9 +86,12 @@ class Files {
     std::vector<DirEntry> listing(std::string_view pattern);
 
     // BSAVE / BLOAD with errors (BLOAD of a file that is not a memory image: 54).
-    // `durability` says whether the save waits for the disk (see AtomicFile).
+    // `durability` says whether the save waits for the disk (see AtomicFile).  `tail`
+    // follows the memory image in the same file, written with it in one go (the tiles a
+    // big picture carries after its image).
     void bsave(std::string_view name, uint16_t segment, uint16_t offset,
-               std::span<const uint8_t> block, Durability durability = Durability::synced);
+               std::span<const uint8_t> block, Durability durability = Durability::synced,
+               std::span<const uint8_t> tail = {});
     MemoryImageHeader bload(std::string_view name, std::span<uint8_t> into);
     // The same with result codes: 0 done, 3 empty name, 11 bad header or short file,
     // 5 short write (the incomplete file is not kept), otherwise the DOS error code.

@@ -1,4 +1,8 @@
 // BSAVE / BLOAD and the memory-image services with result codes.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "dos/dos_errors.h"
@@ -24,8 +28,35 @@ bool isShortWrite(const HostError& e) {
 }
 }  // namespace
 
+namespace {
+
+// One write over the first bytes of a regular file that is there (see Durability::inPlace);
+// false, with nothing written, when it is not a regular file.
+bool overwriteInPlace(const HostIo& io, const std::filesystem::path& path,
+                      std::span<const uint8_t> bytes) {
+    io.check(HostOp::open, path);
+    // Without waiting: something other than a file (a pipe with no reader) is refused.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // A link is replaced, not written through; a pipe or device is left to the rename.
+    if (fd < 0 && (errno == ELOOP || errno == ENXIO)) return false;
+    HostIo::require(fd, HostOp::open);
+    HostFile file(fd);
+    struct stat st {};
+    // A file with other hard links is replaced too: a write over it would change them all,
+    // and one may lie outside the drives.
+    if (::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1) return false;
+    io.writeAt(file.fd(), 0, bytes, path);
+    if (static_cast<uint64_t>(st.st_size) > bytes.size())
+        HostIo::require(::ftruncate(file.fd(), static_cast<off_t>(bytes.size())), HostOp::write);
+    HostIo::require(::close(file.release()), HostOp::write);
+    return true;
+}
+
+}  // namespace
+
 void Files::bsave(std::string_view name, uint16_t segment, uint16_t offset,
-                  std::span<const uint8_t> block, Durability durability) {
+                  std::span<const uint8_t> block, Durability durability,
+                  std::span<const uint8_t> tail) {
     if (block.size() > 0xFFFF) errors_.raise(err::illegalFunctionCall);
     ResolvedName r = dos_.resolve(name, NameUse::file);
     if (r.printer) errors_.raise(err::badFileMode);
@@ -33,8 +64,15 @@ void Files::bsave(std::string_view name, uint16_t segment, uint16_t offset,
     if (openElsewhere(r.hostPath)) errors_.raise(err::fileAlreadyOpen);
     checkWritable(r);
     try {
-        AtomicFile save(dos_.io(), r.hostPath, memoryImageFile(segment, offset, block));
-        save.commit(durability);
+        std::vector<uint8_t> bytes = memoryImageFile(segment, offset, block);
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        if (durability == Durability::inPlace && r.exists && bytes.size() <= inPlaceLimit &&
+            overwriteInPlace(dos_.io(), r.hostPath, bytes))
+            return;
+        const Dos::FolderStamp stamp = dos_.folderStamp(r.hostDir);
+        AtomicFile save(dos_.io(), r.hostPath, bytes);
+        save.commit(durability == Durability::synced ? Durability::synced : Durability::writeBack);
+        dos_.folderChanged(stamp, r.hostDir, r.hostPath.filename().string());
     } catch (const HostError& e) {
         dos_.raiseHost(e);
     }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korv {
@@ -145,6 +146,13 @@ TEST_F(SdlHostTest, HeldKeyRepeatsAtTheTypematicRate) {
 }
 
 TEST_F(SdlHostTest, MouseAfterTheCapturingClick) {
+    SdlOptions options;
+    options.scale = 1;
+    options.aspectCorrection = false;
+    options.mouseCapture = true;
+    host.reset();
+    host = std::make_unique<SdlHost>(options);
+    host->pump(sink, false);
     SDL_Event click{};
     click.type = SDL_MOUSEBUTTONDOWN;
     click.button.button = SDL_BUTTON_LEFT;
@@ -199,19 +207,37 @@ TEST_F(SdlHostTest, WaitingPumpReturnsOnceAKeyArrives) {
     EXPECT_EQ(sink.calls, Calls{"key 32"});
 }
 
-TEST_F(SdlHostTest, ScreenshotIsTheFrameWithRowsDoubled) {
+// A PNG's width and height (IHDR, big-endian, at bytes 16 and 20).
+std::pair<int, int> pngSize(const std::string& path) {
+    std::ifstream png(path, std::ios::binary);
+    std::vector<unsigned char> head(24);
+    png.read(reinterpret_cast<char*>(head.data()), 24);
+    if (!png) return {0, 0};
+    return {(head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19],
+            (head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23]};
+}
+
+// The screenshot is the picture area without the border, 4:3 at the window's whole
+// factor: the 704-pixel-wide window shows the 640 active hdots one to a pixel, so the
+// 320-pixel mode comes out at 2 (640 x 480) and the 640-pixel mode at 1 (640 x 480).
+TEST_F(SdlHostTest, ScreenshotIsThePictureAreaIn43AtAWholeFactor) {
     EXPECT_EQ(host->screenshot(), "");  // nothing shown yet
     VideoMemory v;
     v.setMode(1);
     host->present(v);
-    std::string path = host->screenshot();
-    std::ifstream png(path, std::ios::binary);
-    std::vector<unsigned char> head(24);
-    png.read(reinterpret_cast<char*>(head.data()), 24);
-    ASSERT_TRUE(png);
-    // IHDR: width and height, big-endian, at bytes 16 and 20.
-    EXPECT_EQ((head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19], 704);
-    EXPECT_EQ((head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23], 464);
+    EXPECT_EQ(pngSize(host->screenshot()), (std::pair<int, int>{640, 480}));
+    v.setMode(2);
+    host->present(v);
+    EXPECT_EQ(pngSize(host->screenshot()), (std::pair<int, int>{640, 480}));
+    // A window twice as wide: the 320-pixel mode at 4.
+    SdlOptions options;
+    options.scale = 2;
+    options.screenshotDir = dir.string();
+    host.reset();
+    host = std::make_unique<SdlHost>(options);
+    v.setMode(1);
+    host->present(v);
+    EXPECT_EQ(pngSize(host->screenshot()), (std::pair<int, int>{1280, 960}));
 }
 
 TEST_F(SdlHostTest, AudioQueueCountsSamplesAtTheOutputRate) {
@@ -298,13 +324,206 @@ TEST_F(SdlHostTest, LooksAndScanlinesInTheWindowLeaveVideoMemoryAlone) {
     EXPECT_EQ(px[block + 2 * static_cast<size_t>(w)], 0x33FF33u);
     EXPECT_TRUE(v.bytes == before.bytes && v.modeControl == before.modeControl);
 
-    // The screenshot is the look too, with the scanlines: 704 x 464, odd rows halved.
+    // The screenshot is the look too, with the scanlines: the 640 x 200 text picture as
+    // 640 x 480.
     const std::string path = host->screenshot();
     std::ifstream png(path, std::ios::binary);
     std::vector<unsigned char> head(24);
     png.read(reinterpret_cast<char*>(head.data()), 24);
     ASSERT_TRUE(png);
-    EXPECT_EQ((head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23], 464);
+    EXPECT_EQ((head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23], 480);
+}
+
+void pushWindowClose() {
+    // As SDL reports a window manager's close of the only window: the window's close,
+    // then a quit.
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&e);
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+}
+
+// The close question: what each answer does, and the closes that cannot be asked about.
+struct CloseCase {
+    const char* name;
+    bool unsaved;
+    CloseAnswer answer;
+    CloseSave saveResult;
+    bool goesOn;      // the pump carries on (the user stays where they were)
+    CloseKind kind;   // how the window closed
+    int asked, saves, messages;
+};
+
+class SdlCloseTest : public SdlHostTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(SdlCloseTest, AnswersOfTheCloseQuestion) {
+    const CloseCase& c = GetParam();
+    int asked = 0, saves = 0, messages = 0;
+    SdlOptions options;
+    options.scale = 1;
+    options.screenshotDir = dir.string();
+    options.askClose = [&] {
+        ++asked;
+        return c.answer;
+    };
+    options.showMessage = [&](const std::string&, const std::string& text) {
+        ++messages;
+        EXPECT_NE(text.find("disk full"), std::string::npos);
+    };
+    host.reset();
+    host = std::make_unique<SdlHost>(options);
+    ProgramHooks hooks;
+    hooks.unsaved = [&] { return c.unsaved; };
+    hooks.save = [&](std::string& error) {
+        ++saves;
+        if (c.saveResult == CloseSave::failed) error = "disk full (error 61)";
+        return c.saveResult;
+    };
+    host->setProgramHooks(hooks);
+    pushWindowClose();
+    EXPECT_EQ(host->pump(sink, false), c.goesOn) << c.name;
+    EXPECT_EQ(host->closeKind(), c.kind) << c.name;
+    EXPECT_EQ(asked, c.asked) << c.name;
+    EXPECT_EQ(saves, c.saves) << c.name;
+    EXPECT_EQ(messages, c.messages) << c.name;
+    if (c.goesOn) {
+        // The quit that came with the close was this close: the window stays, and a key
+        // still comes through.
+        pushKey(SDL_SCANCODE_SPACE, true);
+        sink.calls.clear();
+        EXPECT_TRUE(host->pump(sink, false)) << c.name;
+        EXPECT_EQ(sink.calls, Calls{"key 32"}) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SdlCloseTest,
+    ::testing::Values(
+        CloseCase{"nothing unsaved", false, CloseAnswer::cancel, CloseSave::saved, false,
+                  CloseKind::clean, 0, 0, 0},
+        CloseCase{"cancel", true, CloseAnswer::cancel, CloseSave::saved, true, CloseKind::none,
+                  1, 0, 0},
+        CloseCase{"don't save", true, CloseAnswer::discard, CloseSave::saved, false,
+                  CloseKind::discarded, 1, 0, 0},
+        CloseCase{"save", true, CloseAnswer::save, CloseSave::saved, false, CloseKind::saved,
+                  1, 1, 0},
+        CloseCase{"save cancelled at the prompt", true, CloseAnswer::save,
+                  CloseSave::cancelled, true, CloseKind::none, 1, 1, 0},
+        CloseCase{"save failed", true, CloseAnswer::save, CloseSave::failed, true,
+                  CloseKind::none, 1, 1, 1}));
+
+TEST_F(SdlHostTest, ASignalOrASecondCloseCannotBeAskedAbout) {
+    ProgramHooks hooks;
+    hooks.unsaved = [] { return true; };
+    host->setProgramHooks(hooks);
+    // A quit without the window's close (SIGTERM, Ctrl+C) is never asked about.
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+    EXPECT_FALSE(host->pump(sink, false));
+    EXPECT_EQ(host->closeKind(), CloseKind::unasked);
+
+    // A close that arrives while the question is up.
+    SdlOptions options;
+    options.scale = 1;
+    options.screenshotDir = dir.string();
+    options.askClose = [] {
+        pushWindowClose();
+        return CloseAnswer::cancel;
+    };
+    host.reset();
+    host = std::make_unique<SdlHost>(options);
+    host->setProgramHooks(hooks);
+    pushWindowClose();
+    EXPECT_FALSE(host->pump(sink, false));
+    EXPECT_EQ(host->closeKind(), CloseKind::unasked);
+}
+
+TEST_F(SdlHostTest, TheTitleNamesThePictureAndSaysWhatASaveWrote) {
+    PictureTitle picture{"B:\\FIRST.PIC", true};
+    int saves = 0;
+    ProgramHooks hooks;
+    hooks.title = [&] { return picture; };
+    hooks.saves = [&] { return saves; };
+    hooks.savedMessage = [] { return std::string("saved B:FIRST.PIC (~/pics/B/FIRST.PIC)"); };
+    host->setProgramHooks(hooks);
+    pumped();
+    EXPECT_EQ(host->title(), "*FIRST.PIC \u2014 KORVANTELIX");
+    picture.unsaved = false;
+    saves = 1;
+    pumped();
+    EXPECT_EQ(host->title(), "saved B:FIRST.PIC (~/pics/B/FIRST.PIC) \u2014 KORVANTELIX");
+}
+
+TEST_F(SdlHostTest, DroppedFilesAreReportedInTheTitle) {
+    std::vector<std::string> dropped;
+    ProgramHooks hooks;
+    hooks.dropped = [&](const std::string& path) {
+        dropped.push_back(path);
+        return path + " is B:X.PIC (F8 o opens it)";
+    };
+    host->setProgramHooks(hooks);
+    SDL_Event begin{};
+    begin.type = SDL_DROPBEGIN;
+    SDL_PushEvent(&begin);
+    for (const char* f : {"/tmp/a.png", "/tmp/b.pic"}) {
+        SDL_Event e{};
+        e.type = SDL_DROPFILE;
+        e.drop.file = SDL_strdup(f);
+        SDL_PushEvent(&e);
+    }
+    EXPECT_EQ(pumped(), Calls{});
+    EXPECT_EQ(dropped, (std::vector<std::string>{"/tmp/a.png", "/tmp/b.pic"}));
+    EXPECT_EQ(host->title(),
+              "/tmp/a.png is B:X.PIC (F8 o opens it); /tmp/b.pic is B:X.PIC (F8 o opens it) "
+              "\u2014 KORVANTELIX");
+}
+
+// The window at scale 1 without aspect correction: the frame one window pixel an hdot
+// across and two down, the picture's top left at (32, 32).  The pointer over a pixel
+// moves the cursor there: the pixel distance times the divisor, less the motion the
+// driver still holds.
+TEST_F(SdlHostTest, ThePointerAimsTheCursorAtThePixelUnderIt) {
+    CursorAim aim;
+    aim.cursorX = 150;
+    aim.cursorY = 100;
+    aim.divisor = 5;
+    aim.pendingX = 10;
+    aim.pictureWidth = 320;
+    bool follows = true;
+    ProgramHooks hooks;
+    hooks.aim = [&]() -> std::optional<CursorAim> {
+        if (!follows) return std::nullopt;
+        return aim;
+    };
+    host->setProgramHooks(hooks);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 32 + 2 * 160 + 1;  // pixel 160 (two hdots a pixel)
+    move.motion.y = 32 + 2 * 50 + 1;   // row 50
+    SDL_PushEvent(&move);
+    // (160 - 150) x 5 - 10 across, (50 - 100) x 5 down.
+    EXPECT_EQ(pumped(), (Calls{"mouse 40 -250"}));
+    // A click puts the cursor there first, then the button acts.
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 32 + 2 * 319;
+    click.button.y = 32 + 2 * 199;
+    SDL_PushEvent(&click);
+    click.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&click);
+    EXPECT_EQ(pumped(), (Calls{"mouse 835 495", "buttons 1", "buttons 0"}));
+    // Where the cursor does not follow the mouse, the pointer moves nothing; the buttons
+    // still act.
+    follows = false;
+    SDL_PushEvent(&move);
+    click.type = SDL_MOUSEBUTTONDOWN;
+    SDL_PushEvent(&click);
+    EXPECT_EQ(pumped(), (Calls{"buttons 1"}));
 }
 
 }  // namespace
