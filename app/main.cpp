@@ -391,6 +391,7 @@ int run(const Options& o) {
     }
     if (!o.headless) reportRecoveryPicture(recoveryPicturePath(startDir), std::cerr);
     Program program(machine);
+    program.start.firstRunDefaults = o.defaults;
 #ifdef KORV_HAVE_SDL
     if (auto* w = dynamic_cast<SdlHost*>(host.get())) connectWindow(*w, program);
 #endif

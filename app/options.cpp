@@ -13,6 +13,9 @@ const char* const usageText =
     "A keyboard-driven CGA drawing program.\n"
     "\n"
     "  --headless           run without window or sound (tests and batch use)\n"
+    "  --defaults           on a first run (no configuration file yet), keep the\n"
+    "                       set-up screen's values without showing it, as Ctrl-S\n"
+    "                       there would (for batch runs on a fresh home)\n"
     "  --fullscreen         start the window in fullscreen (F11 switches)\n"
     "  --mouse-capture      the window's mouse moves the cursor by its motion while a\n"
     "                       click has captured it (Ctrl+Alt frees it), instead of\n"
@@ -147,6 +150,8 @@ void takeOption(Options& o, Reader& in, const std::string& arg) {
         flag(o.version);
     } else if (name == "--reseed") {
         flag(o.reseed);
+    } else if (name == "--defaults") {
+        flag(o.defaults);
     } else if (name == "--key-test") {
         flag(o.keyTest);
     } else if (name == "--fullscreen") {

@@ -246,7 +246,7 @@ F5 fills areas and changes colours.
  │ <Alt-P>      │ pattern fill: choose one of 16 two-colour patterns         │
  │ <f>          │ fill with a tile from the tile sheet                       │
  │ <Alt-F>      │ load a new tile sheet, then fill with a tile               │
- │ <b>          │ background colour (320-pixel screen)                       │
+ │ <b>          │ background (320 pixels): 0-15, +16 brighter drawing colours│
  │ <m>          │ mottle: a colour in a rectangle becomes a pattern          │
  │ <M>          │ the same over the whole picture                            │
  │ <Alt-M>      │ a pattern in a rectangle becomes another pattern           │
@@ -440,7 +440,7 @@ G12 = """\
  │ <Ctrl-S>     │ set-up screen                                              │
  │ <u>  <U>     │ update the backup now (U: the whole screen, work mode 2)   │
  │ <(>  <)>     │ move the picture on the monitor left / right               │
- │ <$>          │ aspect ratio: horizontal pixels per vertical pixel         │
+ │ <$>          │ aspect: 1.2 draws round circles (2.4 at 640 pixels across) │
  └──────────────┴────────────────────────────────────────────────────────────┘
 
 The grid spacing is in your units; the grid stays lined up over the pages of a
@@ -546,26 +546,26 @@ SETUP_SCREEN = """\
 
 
  Setting                                                 │ Value
-  1 Menu box: 0 none, 1..12 shown (larger is narrower) ..│
-  2 Aspect ratio: horizontal pixels per vertical pixel ..│
-  3 Kept commands between automatic backups (0 none) ....│
-  4 Work drive for tiles and backups (data path) ........│
-  5 Current path for your files .........................│
-  6 Vertical step divisor (1 or 2) ......................│
-  7 Screen width in your units (0: pixels) ..............│
-  8 Key mode: 1 keep results, 2 menu keys wait for Enter │
+  1 Menu box at the top left: 0 off, 1 widest..12 narrow │
+  2 Aspect: 1.2 = round circles (2.4 at 640 pixels) .....│
+  3 Backup after this many kept commands (0 never) ......│
+  4 Work drive for backups, tiles and layers ............│
+  5 Drive and folder where your files are kept ..........│
+  6 Up/down divisor: 2 halves steps, circle heights (i) .│
+  7 Screen width in your own units (0: count pixels) ....│
+  8 Keep question: 0 asked, 1 not; +2 menu waits Enter ..│
   9 Cursor shape: 0 dot, 1 arrow, 2 cross hair ..........│
- 10 Dot graphics: passes of each printed row ............│
+ 10 Dot graphics: passes over each printed row ..........│
  11 Dot graphics: line spacing sent to the printer ......│
- 12 Printer type: 0 none, 1 dot graphics, more: table ...│
+ 12 Printer: 0 none, 1 dot graphics; the printer record .│
  ────────────────────────────────────────────────────────┴─────────────────────
- Type a new value and press <Enter>; <Enter> alone keeps the value and moves
- to the next line. <Backspace> rubs out a character, or goes up a line.
- A printer type other than 0 opens the printer page for that record.
-
- <Ctrl-S>  save the settings in the configuration file and go back
+ Type a new value and <Enter>; <Enter> alone keeps it and goes to the next one.
+ Circles look round on a 4:3 screen with aspect 1.2 on the 320-pixel screen
+ and 2.4 on the 640-pixel one; 1 makes them taller than wide.
+ <Ctrl-S>  keep the values shown: save them and go on (also on a first run)
  <Ctrl-R>  read the saved settings again
- <Esc>     go back without saving (the new values stay for this session)
+ <Esc>     go on without saving (the set-up screen comes back at the next start
+           until the settings are saved with <Ctrl-S>)
 """
 
 PRINTER_PAGE = """\

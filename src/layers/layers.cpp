@@ -181,7 +181,7 @@ void layerList(Program& p) {
         }
         s[static_cast<size_t>(n)] = letter;
         printEntry(p, n);
-        p.start.layerFirstLetter = s[0] == 'W' ? "W" : "V";
+        p.start.layerFirstLetter = s[0] == 'W' ? 'W' : 'V';
     }
 }
 

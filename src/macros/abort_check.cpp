@@ -56,7 +56,7 @@ void runAbortCheck(Program& p) {
 void pauseCommand(Program& p) {
     const std::string question = p.status.promptLine, answerDefault = p.prompt.promptDefault;
     p.prompt.promptMsg = 31;
-    p.prompt.promptDefault = "0";
+    p.prompt.promptDefault = '0';
     numberPrompt(p);
     if (p.loop.playbackState != 0) {
         const int n = cint(p.prompt.inputValue);

@@ -219,6 +219,9 @@ struct StartState {
     Int helpMissing = 0;
     Real piValue = 3.141592f, twoPi = 2 * 3.141592f, degPerRad = 180 / 3.141592f;
     Real arrowSize = 20;
+    // Set by the command line (--defaults): a first run keeps the set-up screen's values
+    // as Ctrl-S there would, without showing the screen.  Used up by that first run.
+    bool firstRunDefaults = false;
 };
 
 // The name rules: what the last completion left, and the drive and directory made

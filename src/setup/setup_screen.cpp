@@ -277,10 +277,33 @@ bool dispatch(Program& p, bool& newEntry) {
     }
 }
 
+// A first run with --defaults: the values the first page would show (normalised as
+// showing them does) are written as Ctrl-S writes them, and start-up goes on.
+bool keptDefaults(Program& p) {
+    // Only the first opening of the run counts: later ones (Ctrl-S in the main loop)
+    // always show the screen.
+    const bool wanted = p.start.firstRunDefaults;
+    p.start.firstRunDefaults = false;
+    if (!wanted || p.error.setupFirstRun == 0) return false;
+    p.start.fileName.clear();
+    resolveName(p);  // the configuration file lives in the start directory
+    for (int i = 1; i <= firstPageItems; ++i) show(p, i);
+    try {
+        writeConfiguration(p);
+    } catch (const RuntimeError& e) {
+        // Not written (a read-only start directory): the error screen says so, and the
+        // values hold for this run as they would after Esc.
+        errorOutcome(p, e);
+    }
+    leave(p);
+    return true;
+}
+
 }  // namespace
 
 void setupScreen(Program& p) {
     SetupState& s = p.setup;
+    if (keptDefaults(p)) return;
     firstPage(p);
     bool newEntry = true;
     for (;;) {

@@ -187,7 +187,7 @@ void stripePreview(Program& p) {
 int askPattern(Program& p, int slot) {
     for (;;) {
         p.prompt.promptMsg = static_cast<Int>(slot);
-        p.prompt.promptDefault = "0";
+        p.prompt.promptDefault = '0';
         p.prompt.inputMax = 15;
         numberPrompt(p);
         if (p.msg.inputText != "/") return cint(p.prompt.inputValue);

@@ -194,7 +194,7 @@ Stage pixelEditor(Program& p) {
     t.penDown = 0;
     t.editPage = 0;
     t.scrollMode = 0;
-    p.tools.groupKey = " ";
+    p.tools.groupKey = ' ';
     t.spanLeft = t.spanRight = c.cursorX;
     t.spanTop = t.spanBottom = c.cursorY;
     c.anchorX = 0;

@@ -95,7 +95,7 @@ bool factorQuestion(Program& p, bool allowFollow) {
     TransformState& t = p.transform;
     for (;;) {
         p.prompt.promptMsg = t.factorPrompt;
-        p.prompt.promptDefault = "1";
+        p.prompt.promptDefault = '1';
         numberPrompt(p);
         if (p.msg.inputText == "/") {
             t.factorPrompt =

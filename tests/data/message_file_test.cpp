@@ -186,6 +186,9 @@ std::string choiceLine(const std::string& question, const std::string& letters) 
 constexpr size_t kPromptWidth = 39;
 constexpr size_t kStatusWidth = 28;  // status text in the 320-pixel mode
 constexpr size_t kBoxWidth = 15;     // menu box with the narrowest setting
+// Box rows 2..10 (the entries and the footer) are printed after a blank: one character
+// less fits inside the frame.
+constexpr size_t kEntryWidth = kBoxWidth - 1;
 constexpr size_t kHintWidth = 27;
 
 // Two texts that the program joins must not run their words together.
@@ -271,7 +274,7 @@ TEST(MessageFile, MenuEntriesFollowTheEntrySyntax) {
             char key = entry[0];
             EXPECT_EQ(keptByTheMenu.find(key), std::string::npos);
             EXPECT_TRUE(keys.insert(key).second) << "key used twice in block " << block;
-            EXPECT_LE(fields[0].size(), kBoxWidth);
+            EXPECT_LE(fields[0].size(), kEntryWidth);
             bool variants = !fields[1].empty() || !fields[2].empty() || !fields[3].empty();
             if (variants) {
                 EXPECT_TRUE(std::islower(static_cast<unsigned char>(key)));
@@ -561,7 +564,7 @@ TEST(MessageFile, QuestionsFitThePromptLine) {
     EXPECT_LE((prompt(58) + prompt(60) + "C:\\[NAME.EXT] ").size(), 28u);
     EXPECT_LE((prompt(59) + prompt(60) + "C:\\[NAME.EXT] ").size(), 28u);
     EXPECT_LE(prompt(110).size(), 13u);  // the command line is typed from column 14
-    EXPECT_LE(prompt(107).size(), kBoxWidth);
+    EXPECT_LE(prompt(107).size(), kEntryWidth);
     EXPECT_LE(prompt(51).size(), 39u);  // the help viewer shows it on the prompt line
 }
 

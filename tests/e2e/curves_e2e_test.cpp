@@ -14,8 +14,6 @@ namespace {
 
 fs::path programDir(const std::string& name) { return programHome("curves-" + name); }
 
-int pixel(const std::vector<uint8_t>& bytes, int x, int y) { return modeOnePixel(bytes, x, y); }
-
 Pixels lit(const std::vector<uint8_t>& bytes, int c = -1) { return litPixels(bytes, c); }
 
 std::vector<uint8_t> run(const std::string& name, const std::string& keys) {

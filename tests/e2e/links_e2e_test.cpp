@@ -184,8 +184,8 @@ TEST(Links, AfterLinkEighteenLinkOneIsProposed) {
 TEST(Links, TheShippedLinksDemoPlaysToItsEnd) {
     // LINKS draws the box (150,100)-(190,130) and saves it as LNKB; on a new picture the
     // box (90,50)-(110,70), saved as LNKA, becomes link 1 to LNKB; Enter inside it
-    // follows the link (LNKA saved again with the link), Backspace comes back, Enter
-    // follows again: LNKB is on the screen at the end.
+    // follows the link (LNKA saved again with the link) and Backspace comes back: LNKA is
+    // on the screen at the end, in the main loop, with the demo's line on the bottom.
     fs::path dir = freshDir("links-demo");
     fs::create_directories(dir / "home" / "C");
     fs::copy(KORV_DATA_DIR, dir / "home" / "C", fs::copy_options::recursive);
@@ -194,10 +194,22 @@ TEST(Links, TheShippedLinksDemoPlaysToItsEnd) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const Bytes v = readBytes(dir / "video.bin");
     ASSERT_EQ(v.size(), 16384u);
-    EXPECT_EQ(modeOnePixel(v, 150, 100), 1);
-    EXPECT_EQ(modeOnePixel(v, 190, 130), 1);
-    EXPECT_EQ(modeOnePixel(v, 170, 115), 0);
-    EXPECT_EQ(modeOnePixel(v, 90, 50), 0);
+    EXPECT_EQ(modeOnePixel(v, 90, 50), 1);
+    EXPECT_EQ(modeOnePixel(v, 110, 70), 1);
+    EXPECT_EQ(modeOnePixel(v, 150, 100), 0);
+    EXPECT_EQ(modeOnePixel(v, 190, 130), 0);
+    int closingLine = 0;  // lit pixels of the bottom text row, rows 192..199
+    for (int y = 192; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) closingLine += modeOnePixel(v, x, y) != 0;
+    EXPECT_GT(closingLine, 200);
+    // Back in the main loop: Enter in the box follows the link again.
+    writeText(dir / "again.keys", "Enter\n");
+    r = runApp(dir, "--headless --home home --keys again.keys --dump-video video.bin -- LINKS");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const Bytes b = readBytes(dir / "video.bin");
+    ASSERT_EQ(b.size(), 16384u);
+    EXPECT_EQ(modeOnePixel(b, 150, 100), 1);
+    EXPECT_EQ(modeOnePixel(b, 90, 50), 0);
     const Bytes a = readBytes(dir / "home" / "B" / "LNKA.PIC");
     ASSERT_EQ(a.size(), 16392u);
     EXPECT_EQ(record(a, 1), rec(2, 90, 50, 110, 70, "LNKB"));

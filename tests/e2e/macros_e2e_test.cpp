@@ -199,9 +199,11 @@ TEST(CommandFile, BinaryGarbageEndsCleanly) {
 }
 
 TEST(CommandFile, TheShippedDemoPlaysToItsEnd) {
-    // A first run copies DEMO.MAC to the data drive.  It draws the box (90,60)-(150,100)
-    // in colour 1, floods its inside with colour 2, a circle of radius 25 round (220,70)
-    // and a pentagon; the program then waits for a key, which the empty script ends.
+    // A first run copies DEMO.MAC to the data drive.  It sets the aspect to 1.2 (round
+    // circles at 4:3), draws the box (90,60)-(150,100) in colour 1, floods its inside
+    // with colour 2, a circle of radius 25 round (220,70), 25 pixels to each side and
+    // 25 / 1.2 = 20.8 rows up and down, and a pentagon; then it pins its closing line on
+    // the bottom line and the program waits for a key, which the empty script ends.
     fs::path dir = freshDir("macros-demo");
     fs::create_directories(dir / "home" / "C");
     fs::copy(KORV_DATA_DIR, dir / "home" / "C", fs::copy_options::recursive);
@@ -217,7 +219,22 @@ TEST(CommandFile, TheShippedDemoPlaysToItsEnd) {
     EXPECT_EQ(modeOnePixel(video, 245, 70), 1);  // the circle's rightmost point
     EXPECT_EQ(modeOnePixel(video, 195, 70), 1);  // and its leftmost
     EXPECT_EQ(modeOnePixel(video, 220, 70), 0);
+    int top = -1, bottom = -1;  // the circle's rows in its centre column
+    for (int y = 40; y <= 100; ++y) {
+        if (modeOnePixel(video, 220, y) == 1) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    }
+    EXPECT_GE(top, 48);
+    EXPECT_LE(top, 50);
+    EXPECT_GE(bottom, 90);
+    EXPECT_LE(bottom, 92);
     EXPECT_FALSE(litPixels(video, 1).empty());
+    int closingLine = 0;  // lit pixels of the bottom text row, rows 192..199
+    for (int y = 192; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) closingLine += modeOnePixel(video, x, y) != 0;
+    EXPECT_GT(closingLine, 200);
 }
 
 }  // namespace

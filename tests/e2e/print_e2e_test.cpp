@@ -87,7 +87,7 @@ std::pair<int, int> pngSize(const fs::path& png) {
 
 int pageCount(const fs::path& pages) {
     int n = 0;
-    for (char name[16];
+    for (char name[32];
          std::snprintf(name, sizeof name, "page-%03d.png", n + 1), fs::exists(pages / name);)
         ++n;
     return n;

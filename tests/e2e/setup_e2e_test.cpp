@@ -43,7 +43,7 @@ TEST(SetupScreen, AFirstRunShowsItWithTheFirstRunLine) {
     std::vector<uint8_t> v = readBytes(dir / "video.bin");
     ASSERT_EQ(v.size(), 16384u);
     EXPECT_EQ(textAt(v, 1, 1, 26), "KORVANTELIX   Version 3.75");
-    EXPECT_EQ(textAt(v, 2, 1, 31), "First run: check these settings");
+    EXPECT_EQ(textAt(v, 2, 1, 34), "First run: Ctrl-S keeps the values");
     EXPECT_EQ(textAt(v, 4, 59, 3), " 0 ");     // item 1, the menu box
     EXPECT_EQ(textAt(v, 5, 59, 3), " 1 ");     // item 2, the aspect 0 shown as screenMode
     EXPECT_EQ(textAt(v, 7, 59, 4), " B: ");    // item 4, the data path
@@ -68,6 +68,32 @@ TEST(SetupScreen, CtrlSWritesTheFileAndTheNextStartIsNoFirstRun) {
     std::vector<uint8_t> v = readBytes(dir / "video.bin");
     ASSERT_EQ(v.size(), 16384u);
     EXPECT_EQ(modeOnePixel(v, 151, 100), 1);
+}
+
+// --defaults: a first run writes the values the screen would show, as Ctrl-S there would,
+// and goes on, so the script's first key answers the opening question; the screen is
+// still there for Ctrl-S in the main loop, and a home with a configuration is left alone.
+TEST(SetupScreen, WithDefaultsAFirstRunKeepsTheShownValuesWithoutTheScreen) {
+    fs::path dir = firstRunHome("defaults");
+    ASSERT_EQ(runScript(dir, "n F2 r Right*3 Enter y\n", "--defaults").exitCode, 0);
+    EXPECT_EQ(config(dir), startLine + "\r\n\x1a");
+    std::vector<uint8_t> v = readBytes(dir / "video.bin");
+    ASSERT_EQ(v.size(), 16384u);
+    EXPECT_EQ(modeOnePixel(v, 151, 100), 1);  // the box's top edge
+
+    ASSERT_EQ(runScript(dir, "n Ctrl-S\n", "--defaults").exitCode, 0);
+    v = readBytes(dir / "video.bin");
+    ASSERT_EQ(v.size(), 16384u);
+    EXPECT_EQ(textAt(v, 1, 1, 11), "KORVANTELIX");
+    EXPECT_EQ(textAt(v, 2, 1, 10), "          ");  // no first-run line: not a first run
+    EXPECT_EQ(textAt(v, 5, 59, 3), " 1 ");
+
+    // Set up by hand with item 2 at 1.2: --defaults changes nothing of it.
+    fs::path typed = firstRunHome("defaults-typed");
+    ASSERT_EQ(runScript(typed, "Enter \"1.2\" Enter Ctrl-S\n").exitCode, 0);
+    const std::string saved = config(typed);
+    ASSERT_EQ(runScript(typed, "n\n", "--defaults").exitCode, 0);
+    EXPECT_EQ(config(typed), saved);
 }
 
 TEST(SetupScreen, TypedValuesAreStoredByTheItemsRules) {

@@ -139,8 +139,12 @@ TEST_F(Links, TheBottomCornersLeadHomeAndBack) {
         const std::optional<Stage> s = followLinkAtCursor(p);
         EXPECT_EQ(s.has_value(), c.shows != 0) << c.x << "," << c.y;
         EXPECT_EQ(shown(), c.shows != 0 ? c.shows : 0x33) << c.x << "," << c.y;
-        if (c.shows == 0x11) EXPECT_EQ(p.names.linkTrail, "");
-        if (c.shows == 0x22) EXPECT_EQ(p.names.linkTrail, "C:\\PICS\\A|");
+        if (c.shows == 0x11) {
+            EXPECT_EQ(p.names.linkTrail, "");
+        }
+        if (c.shows == 0x22) {
+            EXPECT_EQ(p.names.linkTrail, "C:\\PICS\\A|");
+        }
     }
 }
 

@@ -41,7 +41,9 @@ TEST(AlignedText, ColumnsOfTheRightAndCentredPlacements) {
         b.type(std::string(1, c.key) + "abcde\r");
         EXPECT_EQ(alignedText(b.p), Stage::commandEnd);
         EXPECT_EQ(b.row(11, c.column, 5), "abcde") << c.key << " in mode " << c.mode;
-        if (c.column > 1) EXPECT_EQ(b.row(11, c.column - 1, 1), " ") << c.key;
+        if (c.column > 1) {
+            EXPECT_EQ(b.row(11, c.column - 1, 1), " ") << c.key;
+        }
     }
 }
 

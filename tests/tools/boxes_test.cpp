@@ -394,7 +394,9 @@ TEST(DotGrid, SpacingFromTheMenu) {
         EXPECT_EQ(b.p.tools.dotSpacing, c.spacing) << c.keys[0];
         EXPECT_EQ(b.px(10, 10), 1);
         EXPECT_EQ(b.px(10 + c.spacing, 10 + c.spacing), 1) << c.keys[0];
-        if (c.spacing > 1) EXPECT_EQ(b.px(11, 10), 0) << c.keys[0];
+        if (c.spacing > 1) {
+            EXPECT_EQ(b.px(11, 10), 0) << c.keys[0];
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "tools/groups.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <string>
 #include <utility>
@@ -185,14 +186,17 @@ std::vector<uint8_t> boxFinishedWith(const std::string& finish) {
     // drawn again at (110, 55) after the command.
     for (int x = 100; x <= 110; ++x) {
         EXPECT_EQ(machine.video.pixel(x, 50), 1) << x;
-        if (x < 110) EXPECT_EQ(machine.video.pixel(x, 55), 1) << x;
+        if (x < 110) {
+            EXPECT_EQ(machine.video.pixel(x, 55), 1) << x;
+        }
     }
     for (int y = 50; y <= 55; ++y) EXPECT_EQ(machine.video.pixel(100, y), 1) << y;
     EXPECT_EQ(machine.video.pixel(105, 52), 0);
     // The drawing area: the first 96 rows of each bank.
     const auto& v = machine.video.bytes;
-    std::vector<uint8_t> area(v.begin(), v.begin() + 96 * 80);
-    area.insert(area.end(), v.begin() + 0x2000, v.begin() + 0x2000 + 96 * 80);
+    std::vector<uint8_t> area(2 * 96 * 80);
+    std::copy(v.begin(), v.begin() + 96 * 80, area.begin());
+    std::copy(v.begin() + 0x2000, v.begin() + 0x2000 + 96 * 80, area.begin() + 96 * 80);
     return area;
 }
 

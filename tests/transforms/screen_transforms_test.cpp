@@ -54,7 +54,9 @@ TEST(ColourRemap, CtrlSFourTimesAndSThreeTimesGiveThePictureBack) {
     const auto before = b.bytes();
     for (int i = 0; i < 4; ++i) {
         rotateColours(b.p, true);
-        if (i < 3) EXPECT_NE(b.bytes(), before);
+        if (i < 3) {
+            EXPECT_NE(b.bytes(), before);
+        }
     }
     EXPECT_EQ(b.bytes(), before);
     for (int i = 0; i < 3; ++i) rotateColours(b.p, false);

@@ -22,7 +22,7 @@ struct TransformBench : CursorBench {
     // Each text is typed key by key at its own wait.
     void type(const std::vector<std::string>& answers) {
         for (const std::string& a : answers) {
-            if (a == enter || a == esc || a == backspace || a.size() == 2 && a[0] == '\0') {
+            if (a == enter || a == esc || a == backspace || (a.size() == 2 && a[0] == '\0')) {
                 host.onWait.push_back({a});
                 continue;
             }

@@ -24,8 +24,9 @@ TEST(SdlKeyMap, ScanCodesAreUsageIds) {
 TEST(SdlKeyMap, NamesAreSdlNames) {
     for (int code = SDL_SCANCODE_A; code < SDL_NUM_SCANCODES; ++code) {
         const std::string name = usageName(code);
-        if (!name.empty())
+        if (!name.empty()) {
             EXPECT_EQ(name, SDL_GetScancodeName(static_cast<SDL_Scancode>(code))) << code;
+        }
     }
 }
 

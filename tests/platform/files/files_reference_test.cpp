@@ -216,9 +216,12 @@ TEST_F(FilesReference, ListInputAndLineInput) {
         str(ref["L.TXT"]));
     EXPECT_EQ(readBack("MIX.TXT", "X.TXT",
                        [&] {
-                           std::vector<FileItem> v{files.inputString(1)};
-                           v.push_back(files.inputReal(1));
-                           v.push_back(files.inputInteger(1));
+                           // Each item built in place, in reading order.
+                           std::vector<FileItem> v;
+                           v.reserve(3);
+                           v.emplace_back(files.inputString(1));
+                           v.emplace_back(files.inputReal(1));
+                           v.emplace_back(files.inputInteger(1));
                            return v;
                        }),
               str(ref["X.TXT"]));

@@ -584,7 +584,7 @@ std::vector<std::pair<std::size_t, Case>> numbered() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Graphics, Reference, ::testing::ValuesIn(numbered()),
-                         [](const auto& info) { return info.param.second.name; });
+                         [](const auto& test) { return test.param.second.name; });
 
 }  // namespace
 }  // namespace korv
