@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -26,6 +28,10 @@ fs::path homeDirectory(const std::string& homeOption) {
 }
 
 namespace {
+
+long defaultWriter(int fd, const void* bytes, size_t count) {
+    return static_cast<long>(::write(fd, bytes, count));
+}
 
 // The program's shipped files are the ones with DOS names (upper case): the message and
 // help files and the fill data.  The sources they are made from (README.md, *.py) stay.
@@ -114,6 +120,68 @@ bool needsSeeding(const fs::path& to, char letter, const std::string& key,
     return cutShort(to, shipped);
 }
 
+// The desktop's pictures folder: $XDG_PICTURES_DIR, else the one user-dirs.dirs names,
+// else ~/Pictures when it is there.  None when it is the home folder itself (how the
+// desktop says it has no pictures folder) or cannot be found.
+std::optional<fs::path> picturesFolder() {
+    const char* homeVar = std::getenv("HOME");
+    const std::string userHome = homeVar ? homeVar : "";
+    std::string named;
+    if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && *env == '/') named = env;
+    if (named.empty() && !userHome.empty()) {
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        const fs::path dirs = (config && *config == '/' ? fs::path(config) : fs::path(userHome) / ".config") /
+                              "user-dirs.dirs";
+        std::ifstream in(dirs);
+        std::string line;
+        const std::string key = "XDG_PICTURES_DIR=\"";
+        while (std::getline(in, line)) {
+            if (line.rfind(key, 0) != 0) continue;
+            std::string value = line.substr(key.size());
+            value = value.substr(0, value.find('"'));
+            if (value.rfind("$HOME", 0) == 0) value = userHome + value.substr(5);
+            if (!value.empty() && value[0] == '/') named = value;
+        }
+    }
+    if (named.empty() && !userHome.empty()) {
+        std::error_code ec;
+        const fs::path pictures = fs::path(userHome) / "Pictures";
+        if (fs::is_directory(pictures, ec)) named = pictures.string();
+    }
+    if (named.empty()) return std::nullopt;
+    const fs::path folder = fs::path(named).lexically_normal();
+    if (!userHome.empty() && folder == fs::path(userHome).lexically_normal()) return std::nullopt;
+    if (folder.relative_path().empty()) return std::nullopt;  // the root
+    return folder;
+}
+
+// The record of a drive the home keeps outside itself: "B /path" in drives.lst.
+std::optional<fs::path> recordedDrive(const fs::path& home, char letter) {
+    std::ifstream in(home / "drives.lst");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.size() > 3 && line[0] == letter && line[1] == ' ' && line[2] == '/')
+            return fs::path(line.substr(2));
+    return std::nullopt;
+}
+
+// Where the home keeps the drive the pictures are saved on (B:).  A home that exists
+// keeps its own B (or the folder recorded for it); a new one puts it in the desktop's
+// pictures folder, where a file manager shows it, and records that choice.
+fs::path pictureDrive(const fs::path& home, const SeedWriter& write) {
+    if (std::optional<fs::path> recorded = recordedDrive(home, 'B')) return *recorded;
+    const fs::path own = home / "B";
+    std::error_code ec;
+    if (fs::exists(own, ec) || fs::exists(home / "C", ec)) return own;
+    const std::optional<fs::path> pictures = picturesFolder();
+    if (!pictures) return own;
+    const fs::path drive = *pictures / "KORVANTELIX";
+    fs::create_directories(home);
+    const std::string record = "B " + drive.string() + "\n";
+    writeWhole(std::vector<char>(record.begin(), record.end()), home / "drives.lst", write);
+    return drive;
+}
+
 }  // namespace
 
 void seedDrive(char letter, const fs::path& dir, const fs::path& dataDir, const fs::path& home,
@@ -148,12 +216,16 @@ void seedDrive(char letter, const fs::path& dir, const fs::path& dataDir, const 
 
 std::map<char, fs::path> prepareDrives(const fs::path& home,
                                        const std::vector<std::pair<char, std::string>>& mapped,
-                                       const fs::path& dataDir) {
+                                       const fs::path& dataDir, bool picturesWhereUsersLook) {
     std::map<char, fs::path> drives;
     for (char letter : {'A', 'B', 'C'}) drives[letter] = home / std::string(1, letter);
+    const bool bMapped = std::any_of(mapped.begin(), mapped.end(),
+                                     [](const auto& m) { return m.first == 'B'; });
+    if (picturesWhereUsersLook && !bMapped) drives['B'] = pictureDrive(home, defaultWriter);
+    const fs::path ownB = drives['B'];
     for (const auto& [letter, dir] : mapped) drives[letter] = dir;
     for (const auto& [letter, dir] : drives) {
-        bool own = dir == home / std::string(1, letter);
+        bool own = dir == home / std::string(1, letter) || (letter == 'B' && dir == ownB);
         if (!own) {
             if (!fs::is_directory(dir))
                 throw fs::filesystem_error("drive " + std::string(1, letter) + ": is no folder",

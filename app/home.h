@@ -17,12 +17,16 @@ namespace korv {
 std::filesystem::path homeDirectory(const std::string& homeOption);
 
 // The folder of every drive: home/A, home/B, home/C, with the --drive mappings over them.
+// With `picturesWhereUsersLook` (the home the program chose, not --home), a new home puts
+// B:, the drive the pictures are saved on, into the desktop's pictures folder as
+// KORVANTELIX ($XDG_PICTURES_DIR, the folder user-dirs.dirs names, or ~/Pictures when
+// it is there) and records it in drives.lst; a home that exists keeps its B.
 // Creates the home folders that are used and seeds C (and B with the fill data) from the
 // files of `dataDir` (see seedDrive).  Throws std::filesystem::filesystem_error when that
 // fails, naming the real cause.
 std::map<char, std::filesystem::path> prepareDrives(
     const std::filesystem::path& home, const std::vector<std::pair<char, std::string>>& mapped,
-    const std::filesystem::path& dataDir);
+    const std::filesystem::path& dataDir, bool picturesWhereUsersLook = false);
 
 // The write the seeding uses (::write; a test gives one that fails like a full disk).
 using SeedWriter = std::function<long(int fd, const void* bytes, size_t count)>;

@@ -28,6 +28,7 @@
 #include "program/program.h"
 #include "core/startup.h"
 #include "files/picture_file.h"
+#include "files/history_file.h"
 #include "headless/headless_host.h"
 #include "home.h"
 #include "machine/machine.h"
@@ -243,7 +244,7 @@ std::unique_ptr<Host> windowHost(const Options&) {
 std::filesystem::path setUpMachine(Machine& m, const Options& o) {
     std::map<char, std::filesystem::path> drives;
     try {
-        drives = prepareDrives(homeDirectory(o.home), o.drives, dataDirectory());
+        drives = prepareDrives(homeDirectory(o.home), o.drives, dataDirectory(), o.home.empty());
     } catch (const std::filesystem::filesystem_error& e) {
         throw Failure{exitError, e.what()};
     }
@@ -392,6 +393,7 @@ int run(const Options& o) {
     if (!o.headless) reportRecoveryPicture(recoveryPicturePath(startDir), std::cerr);
     Program program(machine);
     program.start.firstRunDefaults = o.defaults;
+    if (o.undoMemory) program.history.limitBytes = static_cast<size_t>(*o.undoMemory) << 20;
 #ifdef KORV_HAVE_SDL
     if (auto* w = dynamic_cast<SdlHost*>(host.get())) connectWindow(*w, program);
 #endif
@@ -415,9 +417,11 @@ int run(const Options& o) {
         if (!o.headless) return windowClosed(program, startDir, closeKindOf(host.get()));
     } catch (const RuntimeError& e) {
         // an error that nothing in the program handled
+        writeHistoryFile(program);
         writeSnapshots(machine, o);
         throw Failure{exitError, "run-time error " + std::to_string(e.code)};
     }
+    writeHistoryFile(program);  // the undo history for the next start
     writeSnapshots(machine, o);
     return code;
 }

@@ -48,8 +48,9 @@ const char* const usageText =
     "                       waited for in that many seconds (the program spins)\n"
     "  --clock \"MM-DD-YYYY HH:MM:SS\"\n"
     "                       with --headless: the time the clock starts at\n"
-    "  --home DIR           keep the drives in DIR instead of\n"
-    "                       $XDG_DATA_HOME/korvantelix (~/.local/share/korvantelix)\n"
+    "  --undo-memory MB     the memory the undo history may take (default 8); the\n"
+    "                       oldest steps go first\n"
+    "  --home DIR           keep the drives A:, B: and C: in DIR/A, DIR/B, DIR/C\n"
     "  --drive L=DIR        map drive L: to DIR (may be given more than once)\n"
     "  --reseed             put the shipped message, help and data files back into the\n"
     "                       home's drives and exit: files not edited at once, edited\n"
@@ -81,6 +82,14 @@ const char* const usageText =
     "Keys the desktop keeps for itself can be remapped in\n"
     "$XDG_CONFIG_HOME/korvantelix/keys.txt, one 'HOSTKEY = KEY' a line: HOSTKEY as\n"
     "--key-test names it (Ctrl+Alt+Left), KEY as a key script names it (Alt-F4).\n"
+    "\n"
+    "Drives: C: is the start directory (message, help and configuration files, the\n"
+    "recovery picture RECOVER.PIC), B: the drive pictures, backups and the undo\n"
+    "history are saved on, A: a spare.  Without --home they live in\n"
+    "$XDG_DATA_HOME/korvantelix (~/.local/share/korvantelix) as A and C; a new home\n"
+    "puts B in the desktop's pictures folder as KORVANTELIX ($XDG_PICTURES_DIR or\n"
+    "~/Pictures, recorded in drives.lst in the home), else beside them as B.  A home\n"
+    "that exists keeps its drives where they are.\n"
     "\n"
     "'korvantelix convert' turns pictures into paletted PNG files and back; see\n"
     "'korvantelix convert --help'.\n"
@@ -200,6 +209,18 @@ void takeOption(Options& o, Reader& in, const std::string& arg) {
         if (used != text.size() || n < 1 || n > 3600)
             throw UsageError("--watchdog takes seconds from 1 to 3600, not '" + text + "'");
         o.watchdog = n;
+    } else if (name == "--undo-memory") {
+        const std::string text = in.value(name, glued);
+        size_t used = 0;
+        int n = 0;
+        try {
+            n = std::stoi(text, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != text.size() || n < 1 || n > 1024)
+            throw UsageError("--undo-memory takes megabytes from 1 to 1024, not '" + text + "'");
+        o.undoMemory = n;
     } else if (name == "--home") {
         o.home = in.value(name, glued);
     } else if (name == "--drive") {

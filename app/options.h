@@ -28,6 +28,7 @@ struct Options {
     std::string printerPages;  // folder for the printout as pages of paper (PNG)
     int watchdog = 0;  // with --headless: seconds without a key wait that end the run
     std::optional<int16_t> seed;
+    std::optional<int> undoMemory;  // megabytes the undo history may take
     std::optional<int64_t> clock;  // local milliseconds since 1970
     std::string home;
     std::vector<std::pair<char, std::string>> drives;  // upper-case letter, host folder

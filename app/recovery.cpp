@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "dos/host_io.h"
+#include "files/recovery_offer.h"
 #include "store/reference_copy.h"
 #include "store/strip.h"
 
 namespace korv {
 
 std::filesystem::path recoveryPicturePath(const std::filesystem::path& startDir) {
-    return startDir / "RECOVER.PIC";
+    return startDir / recoveryPictureName;  // the name the next start offers
 }
 
 bool writeRecoveryPicture(Program& p, const std::filesystem::path& file) {

@@ -1,6 +1,7 @@
 #include "window_link.h"
 
 #include "errors/error_handler.h"
+#include "files/recovery_offer.h"
 #include "files/picture_file.h"
 #include "program/file_names.h"
 #include "program/stages.h"
@@ -117,6 +118,7 @@ CloseSave saveForClose(Program& p, std::string& error) {
         savePicture(p);
         p.screen.workMode = mode;
         noteSavedOrOpened(p, name, true);
+        recoveryPictureSaved(p);  // an opened recovery picture has served its purpose
         return CloseSave::saved;
     } catch (const ContinueAt&) {
         before.restore(p);

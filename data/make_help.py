@@ -126,6 +126,29 @@ Typing numbers and names
   whole command. A file name without a drive or an extension gets the current
   path and the usual extension for that kind of file."""
 
+MAIN_5 = """\
+Undo history, and where the pictures are
+  Beyond the kept picture, the program remembers the pictures that each kept
+  command, each opened picture and each whole-screen change replaced:
+ ┌───────────────────────┬────────────────────────────────────────────────────┐
+ │ <Alt-->               │ one step back: the picture before the last change  │
+ │ <Alt-=>               │ one step forward again                             │
+ └───────────────────────┴────────────────────────────────────────────────────┘
+  The bottom line shows the step, e.g. "undo 3 of 17". A step sets the kept
+  picture too, so <Esc>, <r> and the keep question work on it as before. A new
+  kept command after steps back forgets the steps that were undone. Each work
+  mode, and each page and layer of a big picture, has its own history; the
+  oldest steps go when it grows past its memory (--undo-memory). It is kept
+  beside the backups and comes back at the next start.
+
+  B: is the drive the pictures are saved on. A new home puts it in the
+  desktop's pictures folder, as Pictures/KORVANTELIX; C: (this help, the
+  message file, the settings) and A: stay in ~/.local/share/korvantelix.
+  korvantelix --help says how to put the drives elsewhere.
+
+  A window closed without saving keeps its picture as C:RECOVER.PIC; the next
+  start offers to open it. Declined, or opened and saved, it is removed."""
+
 F1_1 = """\
 F1 reshapes a rectangle of the picture, or the whole drawing area.
 
@@ -517,7 +540,7 @@ Dot spacing (F2 s and S)
  └──────────────┴────────────────────────────────────────────────────────────┘"""
 
 TOPICS = [
-    (0, "KORVANTELIX help", [MAIN_1, MAIN_2, MAIN_3, MAIN_4]),
+    (0, "KORVANTELIX help", [MAIN_1, MAIN_2, MAIN_3, MAIN_4, MAIN_5]),
     (1, "F1 Reshape", [F1_1, F1_2]),
     (2, "F2 Boxes", [F2]),
     (3, "F3 Curves", [F3]),

@@ -17,6 +17,7 @@
 #include "macros/macro_commands.h"
 #include "links/picture_links.h"
 #include "core/group_dispatch.h"
+#include "core/history_keys.h"
 #include "files/picture_file.h"
 #include "ui/colours.h"
 #include "ui/cursor.h"
@@ -118,7 +119,10 @@ Stage screenRefreshStage(Program& p) {
 }
 
 Stage lineRefreshStage(Program& p) {
-    showBottomLine(p);
+    if (p.history.note.empty())
+        showBottomLine(p);
+    else
+        showBottomLineWithNote(p);
     p.prompt.inputMin = p.prompt.inputMax = 0;
     return Stage::loopHead;
 }
@@ -496,6 +500,7 @@ Stage dispatchKey(Program& p) {
     }
     if (p.screen.workMode == 1 &&
         (a == 'l' || a == 'L' || a == 12 || s == 38 || s == 36)) {  // 44
+        const LayerChangeWatch watch{p, p.picture.layerStates};
         layerCommand(p);
         return Stage::undo;
     }
@@ -551,6 +556,7 @@ Stage dispatchKey(Program& p) {
         return Stage::screenRefresh;
     }
     if (a == keyEnter) return enterKey(p);  // 54
+    if (isHistoryKey(k)) return walkHistory(p);  // the undo history, past the table
     return Stage::screenRefresh;            // 55
 }
 

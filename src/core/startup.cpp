@@ -12,10 +12,13 @@
 #include "devices/machine_services.h"
 #include "errors/error_handler.h"
 #include "files/file_menu.h"
+#include "files/history_file.h"
+#include "files/recovery_offer.h"
 #include "files/work_drive.h"
 #include "ui/help.h"
 #include "ui/pointing_devices.h"
 #include "ui/prompt.h"
+#include "store/undo_history.h"
 
 namespace korv {
 
@@ -196,7 +199,11 @@ Stage startUp(Program& p) {
     try {
         prepare(p);
         prepared = true;
-        return actOnCommandTail(p);
+        readHistoryFile(p);
+        const Stage start = actOnCommandTail(p);
+        startHistory(p);
+        offerRecoveryPicture(p);
+        return start;
     } catch (const ContinueAt& c) {
         return c.stage;  // Esc at an opening prompt ends it like any command
     } catch (const RuntimeError& e) {

@@ -5,6 +5,7 @@
 
 #include "blocks/block_files.h"
 #include "files/picture_file.h"
+#include "files/recovery_offer.h"
 #include "files/reveal.h"
 #include "files/work_drive.h"
 #include "program/file_names.h"
@@ -112,6 +113,7 @@ Stage saveCommand(Program& p) {
     putStripBack(p);
     savePicture(p);
     noteSavedOrOpened(p, p.names.parsedPath + p.start.fileName, true);
+    recoveryPictureSaved(p);
     clearStrip(p);
     return Stage::undo;
 }

@@ -9,6 +9,7 @@
 #include "files/mbf.h"
 #include "files/memory_image.h"
 #include "files/work_drive.h"
+#include "files/history_file.h"
 #include "program/file_names.h"
 #include "program/key_reader.h"
 #include "program/stages.h"
@@ -358,6 +359,7 @@ void writeBackup(Program& p) {
         throw;
     }
     p.picture.bigPictureOn = big;
+    writeHistoryFile(p);  // the undo history beside it
 }
 
 }  // namespace

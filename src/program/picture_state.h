@@ -28,8 +28,9 @@ struct PictureState {
     std::string fileList;
     Int listPos = 1;
     Int showNames = 0;
-    // Changes that no save holds: a kept result, an opened picture's change or a layer
-    // change since the last save or open (store/unsaved.h sets and clears it).  Then the
+    // Changes that no save holds: a kept result, an opened picture's change, a layer
+    // change or a step through the undo history since the last save or open
+    // (store/unsaved.h sets and clears it).  Then the
     // drawing area's fingerprint at that save or open (0: none), the picture's full DOS
     // name ("" until it has one) and how many saves of it there have been.
     bool unsavedChanges = false;

@@ -45,6 +45,7 @@ struct Program {
     InteractState interact;
     RecoveryState recovery;
     ShapeState shape;
+    HistoryState history;
 
     // Routines of the folders above the services, filled in at start-up.
     UpCalls up;

@@ -258,3 +258,4 @@ struct ImageBuffers {
 #include "program/recovery_state.h"
 #include "program/link_state.h"
 #include "program/shape_state.h"
+#include "program/history_state.h"

@@ -5,6 +5,7 @@
 
 #include "store/block_image.h"
 #include "store/strip.h"
+#include "store/undo_history.h"
 #include "store/unsaved.h"
 
 namespace korv {
@@ -99,6 +100,7 @@ void boundingRectangle(Program& p, int& left, int& top, int& right, int& bottom)
 }
 
 void takeReferenceCopy(Program& p) {
+    recordReferenceCopy(p);  // the picture it replaces stays in the undo history
     switch (p.screen.workMode) {
         case 3:
             keepDrawingAsBlock(p);

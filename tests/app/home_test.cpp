@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korv {
@@ -153,6 +155,110 @@ TEST_F(Home, ReseedPutsTheShippedFilesBackAndKeepsWhatItReplaces) {
     said = reseedHome(home, {{'C', elsewhere.string()}}, data, [](const std::string&) { return true; });
     EXPECT_EQ(read(elsewhere / "MSG.TXT"), "mine");
     EXPECT_TRUE(said.empty());
+}
+
+}  // namespace
+}  // namespace korv
+
+namespace korv {
+namespace {
+
+// Where a new home puts B:, the drive the pictures are saved on, as the desktop's
+// settings say; an existing home, --home and --drive keep theirs.
+struct PictureDriveCase {
+    const char* name;
+    const char* picturesVar;   // XDG_PICTURES_DIR, "" unset; "@" is the user's home
+    const char* userDirsLine;  // a line of ~/.config/user-dirs.dirs, "" none
+    bool picturesFolder;       // ~/Pictures is there
+    bool oldHome;              // the home has its C already
+    bool homeGiven;            // --home
+    const char* expected;      // under the user's home; "HOME/B" is the program's home
+};
+
+// The variables the tests change, put back as they were.
+struct SavedEnvironment {
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    SavedEnvironment() {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_PICTURES_DIR"}) {
+            const char* v = std::getenv(name);
+            saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+        }
+    }
+    ~SavedEnvironment() {
+        for (const auto& [name, v] : saved) {
+            if (v) {
+                ::setenv(name.c_str(), v->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
+    }
+};
+
+class PictureDrive : public ::testing::TestWithParam<PictureDriveCase> {
+    SavedEnvironment environment;
+};
+
+TEST_P(PictureDrive, IsWhereTheDesktopKeepsPictures) {
+    const PictureDriveCase& c = GetParam();
+    const fs::path root = fs::temp_directory_path() /
+                          ("korv-pictures-" + std::to_string(::getpid()) + "-" + c.name);
+    fs::remove_all(root);
+    const fs::path user = root / "user", home = user / ".local/share/korvantelix",
+                   data = root / "data";
+    fs::create_directories(data);
+    fs::create_directories(user / ".config");
+    if (c.picturesFolder) fs::create_directories(user / "Pictures");
+    if (c.oldHome) fs::create_directories(home / "C");
+    if (*c.userDirsLine) std::ofstream(user / ".config/user-dirs.dirs") << "# made by hand\n" << c.userDirsLine << "\n";
+    const std::string pictures = std::string(c.picturesVar) == "@" ? user.string() : c.picturesVar;
+    ::setenv("HOME", user.c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    if (*c.picturesVar) {
+        ::setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_PICTURES_DIR");
+    }
+    const std::string expected = std::string(c.expected) == "HOME/B" ? (home / "B").string()
+                                 : c.expected[0] == '/'                ? std::string(c.expected)
+                                                                       : (user / c.expected).string();
+    auto drives = prepareDrives(home, {}, data, !c.homeGiven);
+    EXPECT_EQ(drives['B'].string(), expected);
+    EXPECT_TRUE(fs::is_directory(drives['B']));
+    // The next start finds it again, though the desktop's setting changed meanwhile.
+    ::setenv("XDG_PICTURES_DIR", (root / "elsewhere").c_str(), 1);
+    EXPECT_EQ(prepareDrives(home, {}, data, !c.homeGiven)['B'].string(), expected);
+    ::unsetenv("XDG_PICTURES_DIR");
+    fs::remove_all(root);
+    fs::remove_all("/tmp/korv-pictures-variable");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PictureDrive,
+    ::testing::Values(
+        PictureDriveCase{"pictures", "", "", true, false, false, "Pictures/KORVANTELIX"},
+        PictureDriveCase{"variable", "/tmp/korv-pictures-variable/Bilder", "", true, false,
+                         false, "/tmp/korv-pictures-variable/Bilder/KORVANTELIX"},
+        PictureDriveCase{"userDirs", "", "XDG_PICTURES_DIR=\"$HOME/Bilder\"", false, false, false,
+                         "Bilder/KORVANTELIX"},
+        PictureDriveCase{"none", "", "", false, false, false, "HOME/B"},
+        PictureDriveCase{"picturesIsHome", "@", "", true, false, false, "HOME/B"},
+        PictureDriveCase{"oldHome", "", "", true, true, false, "HOME/B"},
+        PictureDriveCase{"homeOption", "", "", true, false, true, "HOME/B"}),
+    [](const ::testing::TestParamInfo<PictureDriveCase>& c) { return std::string(c.param.name); });
+
+TEST(PictureDriveOption, ADriveOptionStillDecides) {
+    SavedEnvironment environment;
+    const fs::path root = fs::temp_directory_path() / ("korv-pictures-drive-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "user/Pictures");
+    fs::create_directories(root / "mine");
+    fs::create_directories(root / "data");
+    ::setenv("HOME", (root / "user").c_str(), 1);
+    auto drives = prepareDrives(root / "home", {{'B', (root / "mine").string()}}, root / "data", true);
+    EXPECT_EQ(drives['B'], root / "mine");
+    EXPECT_FALSE(fs::exists(root / "user/Pictures/KORVANTELIX"));
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/program_on_disk.h"
 #include "files/picture_file.h"
 #include "program/key_reader.h"
+#include "store/reference_copy.h"
 #include "support/pcbasic.h"
 
 namespace korv {
@@ -140,6 +141,25 @@ TEST_F(FileMenu, TypedNamesStayOnTheirDrive) {
     EXPECT_EQ(key("s"), Stage::undo);
     EXPECT_TRUE(fs::exists(disk.drive / "OUT"));
     EXPECT_FALSE(fs::exists(disk.drive.parent_path() / "OUT"));
+}
+
+TEST_F(FileMenu, SaveAndOpenNameThePictureAndClearItsUnsavedChanges) {
+    // What the window shows in its title and asks about before closing.
+    p.screen.workMode = 1;
+    m.video.setPixel(5, 5, 1);
+    takeReferenceCopy(p);
+    EXPECT_TRUE(p.picture.unsavedChanges);
+    type({"b", ":", "f", "i", "r", "s", "t", enter, "y"});
+    EXPECT_EQ(key("s"), Stage::undo);
+    EXPECT_FALSE(p.picture.unsavedChanges);
+    EXPECT_EQ(p.picture.pictureFile, "B:FIRST.PIC");
+    m.video.setPixel(9, 9, 2);
+    takeReferenceCopy(p);
+    EXPECT_TRUE(p.picture.unsavedChanges);
+    type({"b", ":", "f", "i", "r", "s", "t", enter});
+    EXPECT_EQ(key("o"), Stage::commandEnd);
+    EXPECT_FALSE(p.picture.unsavedChanges);
+    EXPECT_EQ(p.picture.pictureFile, "B:FIRST.PIC");
 }
 
 TEST_F(FileMenu, BlankWithRevealClearsThePictureAndItsLinks) {
