@@ -66,12 +66,14 @@ TEST(FileNames, DotNamesAreBadFileNamesAtEveryWritingPrompt) {
             }
             // Nothing was written, in the drives or beside them (the run's own script
             // and screen dump aside).
+            // (The undo history, in the current folder, follows every kept command.)
             auto after = entries(dir);
-            after.erase("script.keys");
-            after.erase("video.bin");
             auto was = before;
-            was.erase("script.keys");
-            was.erase("video.bin");
+            for (auto* m : {&after, &was}) {
+                m->erase("script.keys");
+                m->erase("video.bin");
+                std::erase_if(*m, [](const auto& e) { return e.first.ends_with("undo.history"); });
+            }
             EXPECT_EQ(after, was);
         }
     }
