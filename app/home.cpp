@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <system_error>
 #include <vector>
+
+#include "dos/host_io.h"
 
 namespace korv {
 
@@ -63,26 +66,13 @@ std::vector<char> readAll(const fs::path& p) {
 // to the disk, then renamed over it.  On a failure the temporary file is removed and the
 // error names its real cause (ENOSPC: "No space left on device").
 void writeWhole(const std::vector<char>& bytes, const fs::path& to, const SeedWriter& write) {
-    const fs::path temporary = to.parent_path() / (to.filename().string() + ".seeding");
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) fail("cannot create", temporary, errno);
-    size_t done = 0;
-    int error = 0;
-    while (done < bytes.size()) {
-        const long n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : ENOSPC;  // a write that takes nothing: the disk is full
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), to.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        fail("cannot seed", to, error);
+    HostIo io;
+    io.setWriteCall(write);
+    try {
+        std::error_code ec;
+        replaceFile(io, fs::absolute(to, ec), {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+    } catch (const HostError& e) {
+        fail("cannot seed", to, e.errnoValue);
     }
 }
 
@@ -250,6 +240,65 @@ std::map<char, fs::path> prepareDrives(const fs::path& home,
         }
     }
     return drives;
+}
+
+std::vector<std::string> reseedHome(const fs::path& home,
+                                    const std::vector<std::pair<char, std::string>>& mapped,
+                                    const fs::path& dataDir, const ReseedQuestion& ask) {
+    std::vector<std::string> said;
+    const SeedWriter plainWrite = [](int fd, const void* b, size_t n) {
+        return static_cast<long>(::write(fd, b, n));
+    };
+    const fs::path recordFile = home / "seeded.lst";
+    for (char letter : {'C', 'B'}) {
+        const bool elsewhere = std::any_of(mapped.begin(), mapped.end(),
+                                           [&](const auto& m) { return m.first == letter; });
+        if (elsewhere || !fs::is_directory(dataDir)) continue;
+        const fs::path dir = home / std::string(1, letter);
+        fs::create_directories(dir);
+        SeedRecord record = readRecord(recordFile);
+        // In the order of their names, so that what is said reads the same every time.
+        std::vector<fs::directory_entry> shipped;
+        for (const auto& e : fs::directory_iterator(dataDir))
+            if (shippedFile(e) && (letter != 'B' || fillData(e.path()))) shipped.push_back(e);
+        std::sort(shipped.begin(), shipped.end(),
+                  [](const auto& a, const auto& b) { return a.path() < b.path(); });
+        for (const auto& e : shipped) {
+            const std::string name = e.path().filename().string();
+            const fs::path to = dir / name;
+            const std::string key = std::string(1, letter) + "/" + name;
+            const std::string shown = std::string(1, letter) + ":" + name;
+            const std::vector<char> shippedBytes = readAll(e.path());
+            std::error_code ec;
+            const bool there = fs::exists(to, ec);
+            if (there && !fs::is_regular_file(to, ec)) {
+                said.push_back(shown + ": kept (not a file; remove it by hand)");
+                continue;
+            }
+            std::vector<char> have;
+            if (there) have = readAll(to);
+            if (there && have == shippedBytes) continue;
+            const auto seeded = record.find(key);
+            const bool unedited = !there || (seeded != record.end() && seeded->second == have.size()) ||
+                                  cutShort(to, shippedBytes);
+            if (!unedited) {
+                if (!ask(shown + " differs from the shipped file: put the shipped one back?")) {
+                    said.push_back(shown + ": kept as it is");
+                    continue;
+                }
+                const fs::path keep = home / "replaced" / std::string(1, letter) / name;
+                fs::create_directories(keep.parent_path());
+                writeWhole(have, keep, plainWrite);
+                said.push_back(shown + ": restored; the copy that was there is in " + keep.string());
+            } else {
+                said.push_back(shown + ": restored");
+            }
+            writeWhole(shippedBytes, to, plainWrite);
+            record[key] = shippedBytes.size();
+            writeRecord(recordFile, record, plainWrite);
+        }
+    }
+    return said;
 }
 
 }  // namespace korv

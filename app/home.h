@@ -43,4 +43,18 @@ void seedDrive(char letter, const std::filesystem::path& dir, const std::filesys
                    return static_cast<long>(::write(fd, b, n));
                });
 
+// --reseed: puts the shipped files back into the home's own drives C: and B: (a drive that
+// --drive maps elsewhere is left alone).  A shipped file that is missing, cut short, or
+// still as an earlier seeding left it is restored at once.  One that differs from the
+// shipped file and was changed since (edited, or saved over by a picture or a macro) is
+// restored only when `ask` says yes to its question; its contents are kept first in
+// HOME/replaced/<drive>/<NAME>, so nothing is lost.  Returns one line for each file it
+// restored or kept, for the user.  Throws std::filesystem::filesystem_error like
+// prepareDrives.
+using ReseedQuestion = std::function<bool(const std::string& question)>;
+std::vector<std::string> reseedHome(const std::filesystem::path& home,
+                                    const std::vector<std::pair<char, std::string>>& mapped,
+                                    const std::filesystem::path& dataDir,
+                                    const ReseedQuestion& ask);
+
 }  // namespace korv

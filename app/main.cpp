@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "common/monitor_look.h"
 #include "common/png_writer.h"
 #include "common/window_settings.h"
@@ -392,9 +394,16 @@ int run(const Options& o) {
     const RunEnd end = runProgram(program);
     int code = exitDone;
     switch (end.kind) {
-        case RunEnd::Kind::startFailed:
-            // start-up could not go on (the message file): the reason goes to standard error
-            throw Failure{exitError, end.message};
+        case RunEnd::Kind::startFailed: {
+            // start-up could not go on (the message file): the reason goes to standard error,
+            // with the way to get the shipped file back
+            std::string why = end.message;
+            if (why.find("the message file") != std::string::npos)
+                why += "\nkorvantelix: to put the shipped message file back, run once: korvantelix --reseed" +
+                       std::string(o.home.empty() ? "" : " --home " + o.home) +
+                       " (the file there now is kept)";
+            throw Failure{exitError, why};
+        }
         case RunEnd::Kind::exited:
             // the program ended through its own way out (Alt-E: its batch file to be run)
             code = end.code;
@@ -412,6 +421,32 @@ int run(const Options& o) {
     writeHistoryFile(program);  // the undo history for the next start
     writeSnapshots(machine, o);
     return code;
+}
+
+// --reseed: the shipped files put back (see reseedHome).  On a terminal each edited file is
+// asked about; without one (a script, the desktop) every one is put back, its copy kept.
+int reseed(const Options& o) {
+    const bool terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+    const std::filesystem::path home = homeDirectory(o.home);
+    if (!terminal)
+        std::cout << "korvantelix: putting the shipped files back into " << home.string()
+                  << "; an edited one is kept in " << (home / "replaced").string() << "\n";
+    const ReseedQuestion ask = [terminal](const std::string& question) {
+        if (!terminal) return true;
+        std::cout << question << " [y/N] " << std::flush;
+        std::string answer;
+        std::getline(std::cin, answer);
+        return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
+    };
+    try {
+        const std::vector<std::string> said = reseedHome(home, o.drives, dataDirectory(), ask);
+        for (const std::string& line : said) std::cout << line << "\n";
+        if (said.empty()) std::cout << "korvantelix: the shipped files are all as shipped\n";
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::cerr << "korvantelix: " << e.what() << "\n";
+        return exitError;
+    }
+    return exitDone;
 }
 
 int mainWithArgs(const std::vector<std::string>& args) {
@@ -438,6 +473,7 @@ int mainWithArgs(const std::vector<std::string>& args) {
         std::cout << "korvantelix " << KORV_VERSION << "\n";
         return exitDone;
     }
+    if (o.reseed) return reseed(o);
     try {
         return run(o);
     } catch (const Failure& f) {

@@ -52,6 +52,10 @@ const char* const usageText =
     "                       oldest steps go first\n"
     "  --home DIR           keep the drives A:, B: and C: in DIR/A, DIR/B, DIR/C\n"
     "  --drive L=DIR        map drive L: to DIR (may be given more than once)\n"
+    "  --reseed             put the shipped message, help and data files back into the\n"
+    "                       home's drives and exit: files not edited at once, edited\n"
+    "                       ones after a question (without a terminal: all of them),\n"
+    "                       their copies kept in HOME/replaced\n"
     "  -h, --help           show this help and exit\n"
     "  --version            show the version and exit\n"
     "  -- TAIL              everything after -- is the program's command tail\n"
@@ -153,6 +157,8 @@ void takeOption(Options& o, Reader& in, const std::string& arg) {
         flag(o.help);
     } else if (name == "--version") {
         flag(o.version);
+    } else if (name == "--reseed") {
+        flag(o.reseed);
     } else if (name == "--defaults") {
         flag(o.defaults);
     } else if (name == "--key-test") {

@@ -16,6 +16,7 @@ struct Options {
     bool fullscreen = false;
     bool mouseCapture = false;  // the window's mouse moves by motion while captured
     bool keyTest = false;
+    bool reseed = false;  // put the shipped data files back, then exit
     bool defaults = false;  // a first run keeps the set-up screen's values unshown
     std::string scale = "auto";  // the window's scaling: auto, sharp or fit
     std::string monitor;              // the monitor look; empty: the window settings file's

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
+#include "dos/host_io.h"
 #include "ui/recovery_offer.h"
 #include "store/reference_copy.h"
 #include "store/strip.h"
@@ -29,18 +31,11 @@ bool writeRecoveryPicture(Program& p, const std::filesystem::path& file) {
     if (blank) return false;
     // The memory-image layout of a picture file: FD, segment B800, offset 0, length 16384.
     const char header[7] = {'\xFD', '\x00', '\xB8', '\x00', '\x00', '\x00', '\x40'};
-    const std::filesystem::path temporary = file.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        out.write(header, sizeof header);
-        out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-        if (!out.flush()) {
-            const std::string why = std::strerror(errno);
-            std::filesystem::remove(temporary);
-            throw std::runtime_error("cannot keep the picture in " + file.string() + ": " + why);
-        }
-    }
-    std::filesystem::rename(temporary, file);
+    std::vector<uint8_t> bytes(header, header + sizeof header);
+    bytes.insert(bytes.end(), b.begin(), b.end());
+    if (int e = replaceFile(std::filesystem::absolute(file), bytes))
+        throw std::runtime_error("cannot keep the picture in " + file.string() + ": " +
+                                 std::strerror(e));
     return true;
 }
 

@@ -7,9 +7,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
+#include "dos/host_io.h"
 #include "files/mbf.h"
 #include "program/program_state.h"
 #include "render/renderer.h"
@@ -38,7 +40,15 @@ struct PngPlan {
 };
 
 // Writes the plan to an open file; false when libpng failed.
-bool writePlan(FILE* f, PngPlan& plan) {
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void noFlush(png_structp) {}
+
+// The PNG encoded into `out`.
+bool writePlan(std::vector<uint8_t>& out, PngPlan& plan) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<png_byte> row((plan.width * static_cast<png_uint_32>(plan.bits) + 7) / 8);
@@ -46,7 +56,7 @@ bool writePlan(FILE* f, PngPlan& plan) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, f);
+    png_set_write_fn(png, &out, appendBytes, noFlush);
     png_set_IHDR(png, info, plan.width, plan.height, plan.bits, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, plan.colours.data(), static_cast<int>(plan.colours.size()));
@@ -96,15 +106,9 @@ PngPlan planOf(const std::array<uint8_t, videoSize>& v, const Palette& palette) 
 
 void writePlanned(const std::string& path, PngPlan& plan) {
 
-    const std::string temporary = path + ".tmp";
-    FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) throw ConvertError("cannot write " + path + ": " + std::strerror(errno));
-    const bool written = writePlan(f, plan);
-    if (std::fclose(f) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string why = errno ? std::strerror(errno) : "the PNG encoder failed";
-        std::remove(temporary.c_str());
-        throw ConvertError("cannot write " + path + ": " + why);
-    }
+    std::vector<uint8_t> encoded;
+    if (!writePlan(encoded, plan)) throw ConvertError("cannot write " + path + ": the PNG encoder failed");
+    writeWholeFile(path, encoded);
 }
 
 }  // namespace
@@ -258,32 +262,25 @@ PictureFromPng pictureOfPng(const std::vector<uint8_t>& bytes, std::optional<int
 }
 
 std::vector<uint8_t> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ConvertError("cannot read " + path + ": " + std::strerror(errno));
-    std::vector<uint8_t> bytes;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-        if (bytes.size() > (64u << 20)) throw ConvertError(path + " is too large for a picture");
+    // Only a regular file is read: a FIFO or device given as input is refused at once
+    // instead of waiting for a writer.
+    const HostIo io;
+    try {
+        HostFile file(io.openRegular(path));
+        if (file.size() > (64u << 20)) throw ConvertError(path + " is too large for a picture");
+        std::vector<uint8_t> bytes(file.size());
+        bytes.resize(io.readAt(file.fd(), 0, bytes));
+        return bytes;
+    } catch (const HostError& e) {
+        throw ConvertError("cannot read " + path + ": " +
+                           (e.errnoValue == ENOTSUP ? "not a regular file" : std::strerror(e.errnoValue)));
     }
-    return bytes;
 }
 
 void writeWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            std::remove(temporary.c_str());
-            throw ConvertError("cannot write " + path + ": " + std::strerror(errno));
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
-        std::remove(temporary.c_str());
-        throw ConvertError("cannot write " + path + ": " + why);
-    }
+    std::error_code ec;
+    if (int e = replaceFile(std::filesystem::absolute(path, ec), bytes))
+        throw ConvertError("cannot write " + path + ": " + std::strerror(e));
 }
 
 }  // namespace korv::convert

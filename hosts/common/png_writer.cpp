@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <filesystem>
 #include <vector>
+
+#include "dos/host_io.h"
 
 namespace korv {
 namespace {
@@ -46,20 +49,22 @@ void writePng(const std::string& path, int width, int height, const uint32_t* rg
     image.height = static_cast<png_uint_32>(height * repeat);
     image.format = PNG_FORMAT_RGB;
 
-    // Written beside the target and renamed over it, so a failed write keeps an old file.
-    std::string temporary = path + ".tmp";
-    errno = 0;
-    if (!png_image_write_to_file(&image, temporary.c_str(), 0, bytes.data(), 0, nullptr)) {
-        std::string why = errno ? std::strerror(errno) : image.message;
+    // Encoded in memory, then written whole over the target (replaceFile), so a failed
+    // write keeps an old file.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, bytes.data(), 0, nullptr)) {
+        std::string why = image.message;
         png_image_free(&image);
-        std::remove(temporary.c_str());
         fail(path, why);
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::string why = std::strerror(errno);
-        std::remove(temporary.c_str());
+    std::vector<uint8_t> encoded(size);
+    if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, bytes.data(), 0, nullptr)) {
+        std::string why = image.message;
+        png_image_free(&image);
         fail(path, why);
     }
+    encoded.resize(size);
+    if (int e = replaceFile(std::filesystem::absolute(path), encoded)) fail(path, std::strerror(e));
 }
 
 }  // namespace korv

@@ -1,10 +1,12 @@
 #include "common/window_settings.h"
 
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
 #include "common/host_config.h"
+#include "dos/host_io.h"
 
 namespace korv {
 
@@ -73,21 +75,10 @@ bool writeWindowSettings(const std::filesystem::path& path, const WindowSettings
                          std::ostream& errors) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    const std::filesystem::path temporary = path.string() + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << formatWindowSettings(settings);
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary, ec);
-            errors << "korvantelix: cannot write " << path.string() << "\n";
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        errors << "korvantelix: cannot write " << path.string() << "\n";
+    const std::string text = formatWindowSettings(settings);
+    if (int e = replaceFile(std::filesystem::absolute(path, ec),
+                            {reinterpret_cast<const uint8_t*>(text.data()), text.size()})) {
+        errors << "korvantelix: cannot write " << path.string() << ": " << std::strerror(e) << "\n";
         return false;
     }
     return true;

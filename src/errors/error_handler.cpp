@@ -1,6 +1,9 @@
 #include "errors/error_handler.h"
 
 #include <algorithm>
+#include <utility>
+#include <cerrno>
+#include <cstring>
 
 #include "ui/anchor.h"
 #include "program/helpers.h"
@@ -107,8 +110,17 @@ void drawingScreenAgain(Program& p) {
     if (p.machine.video.screen() != p.screen.screenMode) setGraphicsMode(p);
 }
 
+// The text of an I/O error that has no message slot of its own, shown in slot 0: the run
+// time's text for a device I/O error or a path/file access error, or the system's own
+// text for a host error that maps to the closest code but is something else.
+std::string unslottedText(int code, int hostErrno) {
+    if (hostErrno == ENOTSUP) return "Not a file";
+    if (hostErrno != 0 && hostErrno != EIO && hostErrno != EISDIR) return std::strerror(hostErrno);
+    return code == err::deviceIoError ? "Device I/O error" : "Path/File access error";
+}
+
 // Rows 14 to 23, after the beep and the fresh screen of row 13.
-Outcome classified(Program& p, int code, Location l) {
+Outcome classified(Program& p, int code, Location l, int hostErrno) {
     switch (code) {
         case err::divisionByZero:
             if (p.units.unitScale == 0) p.units.unitScale = 1;
@@ -138,6 +150,11 @@ Outcome classified(Program& p, int code, Location l) {
             return at(errorScreen(p, 86));
         case err::pathNotFound:
             return at(errorScreen(p, 87));
+        case err::deviceIoError:
+        case err::pathFileAccessError:
+            // A failed write or an entry that is no file is told, never taken for success.
+            p.msg.promptText[0] = unslottedText(code, hostErrno);
+            return at(errorScreen(p, 0));
         default:
             return at(Stage::undo);
     }
@@ -146,6 +163,7 @@ Outcome classified(Program& p, int code, Location l) {
 Outcome table(Program& p, const RuntimeError& e) {
     const int code = e.code;
     const Location l = locationOf(p, e);
+    const int hostErrno = std::exchange(p.machine.errors.hostErrno, 0);
     p.error.errorText = errorTextFor(p, code, l);
     if (l == Location::configurationRead) return configurationFailed(p);  // 1
     if (l == Location::fontCharacter) return inside(Resume::carryOn);     // 2
@@ -161,7 +179,7 @@ Outcome table(Program& p, const RuntimeError& e) {
     p.machine.sound.beep();               // 13
     drawingScreenAgain(p);
     p.loop.commandGroup = 0;
-    return classified(p, code, l);
+    return classified(p, code, l, hostErrno);
 }
 
 // Step 1 of the error screen: every macro activity stops.
@@ -289,7 +307,10 @@ int errorSlot(int code) {
 
 void showErrorOnce(Program& p, const RuntimeError& e) {
     const int slot = errorSlot(e.code);
-    if (slot == 0) p.msg.promptText[0].clear();
+    const int hostErrno = std::exchange(p.machine.errors.hostErrno, 0);
+    p.msg.promptText[0].clear();
+    if (e.code == err::deviceIoError || e.code == err::pathFileAccessError)
+        p.msg.promptText[0] = unslottedText(e.code, hostErrno);
     p.error.errorText = errorTextFor(p, e.code, locationOf(p, e));
     drawingScreenAgain(p);
     errorScreen(p, slot);

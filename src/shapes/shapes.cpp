@@ -39,10 +39,18 @@ size_t at(int i) {
     return static_cast<size_t>(i);
 }
 
-// The file number closed whatever happens while the shape file is read or written.
+// The file number closed whatever happens while the shape file is read or written.  A
+// shape written whole is closed (saved) by the writer itself, so that a failing save
+// reaches the error handler; the guard closes only after another failure, and what that
+// close raises is dropped (a destructor must not throw: the first error is the one told).
 struct FileGuard {
     Files& files;
-    ~FileGuard() { files.close(1); }
+    ~FileGuard() {
+        try {
+            files.close(1);
+        } catch (...) {
+        }
+    }
 };
 
 // Finish: the list drawn again in place from the reference copy.
@@ -367,6 +375,7 @@ void writeShapeFile(Program& p) {
         f.printLineEnd(1);
     }
     f.printLineEnd(1);
+    f.close(1);
 }
 
 void readShapeFile(Program& p) {

@@ -223,7 +223,8 @@ TEST_F(Convert, InputsThatCannotBePicturesAreRefusedWithoutOutput) {
         writeWholeFile(at("in.png"), c.bytes);
         EXPECT_EQ(convertCommand({at("in.png"), "-o", at("out.pic")}), 1);
         EXPECT_FALSE(fs::exists(at("out.pic")));
-        EXPECT_FALSE(fs::exists(at("out.pic.tmp")));
+        for (const auto& e : fs::directory_iterator(fs::path(at("out.pic")).parent_path()))
+            EXPECT_FALSE(e.path().filename().string().starts_with(".korv-save-")) << e.path();
     }
 }
 

@@ -123,6 +123,40 @@ TEST_F(Home, ANewerShippedFileReplacesAnUneditedSeededOne) {
     EXPECT_EQ(read(home / "C/MSG.TXT"), "edited");
 }
 
+// --reseed: a file the user never edited comes back at once, an edited one (a picture
+// saved over the message file) only when the question is answered yes, its copy kept in
+// replaced/; a drive that --drive maps elsewhere is not the home's and is left alone.
+TEST_F(Home, ReseedPutsTheShippedFilesBackAndKeepsWhatItReplaces) {
+    seed();
+    write(home / "C" / "HELP.HLP", std::string(9000, 'h').substr(0, 100));  // cut short
+    write(home / "C" / "MSG.TXT", "a picture saved over the message file");
+    std::vector<std::string> asked;
+    auto said = reseedHome(home, {}, data, [&](const std::string& q) {
+        asked.push_back(q);
+        return false;
+    });
+    EXPECT_EQ(read(home / "C" / "HELP.HLP"), std::string(9000, 'h'));
+    EXPECT_EQ(read(home / "C" / "MSG.TXT"), "a picture saved over the message file");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("C:MSG.TXT"), std::string::npos);
+    EXPECT_EQ(said, (std::vector<std::string>{"C:HELP.HLP: restored", "C:MSG.TXT: kept as it is"}));
+
+    said = reseedHome(home, {}, data, [](const std::string&) { return true; });
+    EXPECT_EQ(read(home / "C" / "MSG.TXT"), std::string(5000, 'm'));
+    EXPECT_EQ(read(home / "replaced" / "C" / "MSG.TXT"), "a picture saved over the message file");
+    ASSERT_EQ(said.size(), 1u);
+    // Once restored the file counts as seeded: a later seeding renews it again.
+    said = reseedHome(home, {}, data, [](const std::string&) { return true; });
+    EXPECT_TRUE(said.empty());
+
+    const fs::path elsewhere = root / "mine";
+    fs::create_directories(elsewhere);
+    write(elsewhere / "MSG.TXT", "mine");
+    said = reseedHome(home, {{'C', elsewhere.string()}}, data, [](const std::string&) { return true; });
+    EXPECT_EQ(read(elsewhere / "MSG.TXT"), "mine");
+    EXPECT_TRUE(said.empty());
+}
+
 }  // namespace
 }  // namespace korv
 

@@ -100,7 +100,9 @@ TEST(ErrorTable, EachRowResumesWhereItSays) {
         {72, Location::none, Resume::atStage, Stage::undo, 86, true},
         {76, Location::none, Resume::atStage, Stage::undo, 87, true},
         {6, Location::none, Resume::atStage, Stage::undo, none, true},
-        {75, Location::none, Resume::atStage, Stage::undo, none, true},
+        // I/O errors without a slot of their own: the run time's text in slot 0.
+        {57, Location::pictureSave, Resume::atStage, Stage::undo, 0, true},
+        {75, Location::none, Resume::atStage, Stage::undo, 0, true},
     };
     for (const Case& c : cases) {
         Started s("table");
@@ -115,7 +117,10 @@ TEST(ErrorTable, EachRowResumesWhereItSays) {
         // The screen's key was taken exactly when the screen was shown.
         EXPECT_EQ(s.host.onWait.empty(), c.slot != none) << what;
         if (c.slot != none) {
-            EXPECT_EQ(boxRow(screenBytes(s.machine), 9), "p" + std::to_string(c.slot)) << what;
+            const std::string text = c.slot != 0        ? "p" + std::to_string(c.slot)
+                                     : c.code == 57 ? "Device I/O error"
+                                                    : "Path/File access error";
+            EXPECT_EQ(boxRow(screenBytes(s.machine), 9), text) << what;
             EXPECT_EQ(s.p().error.errorText, "") << what;
         } else {
             EXPECT_EQ(s.p().error.errorText, "p77 " + what) << what;

@@ -49,6 +49,10 @@ struct RuntimeError : std::exception {
 // stamps it into the RuntimeError it throws.
 struct ErrorContext {
     int location = 0;
+    // The host's errno behind the last error a host call raised (0: none since the error
+    // handler last looked), so that an error without a text of its own can show the
+    // system's.
+    int hostErrno = 0;
     [[noreturn]] void raise(int code) const { throw RuntimeError(code, location); }
 };
 

@@ -65,6 +65,9 @@ bool Dos::mapDrive(char letter, const fs::path& hostDir) {
     fs::path root = fs::canonical(hostDir, ec);
     if (l < 'A' || l > 'Z' || ec || !fs::is_directory(root, ec)) return false;
     drives_[static_cast<size_t>(l - 'A')] = Drive{root, {}};
+    io_.addRoot(root);
+    // What a save killed in an earlier run left in the drive's folder goes now.
+    io_.clearTemporariesOnce(root);
     return true;
 }
 
@@ -236,6 +239,9 @@ ResolvedName Dos::resolve(std::string_view text, NameUse use) const {
     };
     for (auto part : parts) walk(part);
     if (last == "." || last == "..") {
+        // "." and ".." name a directory, never a file: "..", "B:.", "\.." are bad file
+        // names, as an empty one is.
+        if (use == NameUse::file) errors_.raise(err::badFileName);
         walk(last);
     } else if (!last.empty()) {
         auto n = parseDosName(last, use == NameUse::pattern);
@@ -344,8 +350,10 @@ void Dos::removeDirectory(std::string_view path) {
 
 void Dos::raiseHost(const HostError& e) const {
     IoKind kind = e.op == HostOp::read                              ? IoKind::read
-                  : (e.op == HostOp::write || e.op == HostOp::sync) ? IoKind::write
+                  : (e.op == HostOp::write || e.op == HostOp::sync || e.op == HostOp::close)
+                      ? IoKind::write
                                                                     : IoKind::other;
+    errors_.hostErrno = e.errnoValue;
     errors_.raise(basicErrorFor(e.errnoValue, kind));
 }
 

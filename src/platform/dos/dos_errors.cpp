@@ -34,6 +34,7 @@ int basicErrorFor(int e, IoKind kind) {
             return err::badFileName;
         case EISDIR:
         case ENOTEMPTY:
+        case ENOTSUP:  // a FIFO, device or socket where a file was asked for
             return err::pathFileAccessError;
         case ENXIO:
         case ENODEV:
@@ -61,6 +62,7 @@ int dosErrorFor(int e, IoKind kind) {
         case EPERM:
         case EROFS:
         case EISDIR:
+        case ENOTSUP:
         case ETXTBSY:
         case EBUSY:
         case ENOSPC:

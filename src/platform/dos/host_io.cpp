@@ -1,11 +1,15 @@
 #include "dos/host_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace korv {
 
@@ -38,8 +42,52 @@ int HostIo::openFile(const fs::path& path, int flags) const {
     return fd;
 }
 
+namespace {
+
+// EISDIR for a directory, ENOTSUP for anything else that is not a regular file.
+int notRegular(mode_t mode) {
+    return S_ISREG(mode) ? 0 : S_ISDIR(mode) ? EISDIR : ENOTSUP;
+}
+
+}  // namespace
+
+int HostIo::openRegular(const fs::path& path, bool forWriting) const {
+    check(HostOp::open, path);
+    // The type is looked at before the open (opening a device can already do something)
+    // and again on the descriptor, in case the entry was replaced in between; the open
+    // itself does not wait, so a FIFO put there in between cannot hold the program.
+    struct stat st {};
+    require(::stat(path.c_str(), &st), HostOp::open);
+    if (int e = notRegular(st.st_mode)) throw HostError{e, HostOp::open};
+    int fd = ::open(path.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+    require(fd, HostOp::open);
+    HostFile f(fd);
+    require(::fstat(fd, &st), HostOp::open);
+    if (int e = notRegular(st.st_mode)) throw HostError{e, HostOp::open};
+    require(::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK), HostOp::open);
+    return f.release();
+}
+
+bool HostIo::writableTarget(const fs::path& target) const {
+    const fs::path name = target.filename();
+    if (!target.is_absolute() || name.empty() || name == "." || name == "..") return false;
+    std::error_code ec;
+    const fs::path folder = fs::canonical(target.parent_path(), ec);
+    if (ec || !fs::is_directory(folder, ec)) return false;
+    if (roots_.empty()) return true;
+    for (const fs::path& root : roots_) {
+        auto [r, f] = std::mismatch(root.begin(), root.end(), folder.begin(), folder.end());
+        if (r == root.end()) return true;
+    }
+    return false;
+}
+
+void HostIo::clearTemporariesOnce(const fs::path& folder) const {
+    if (cleared_.insert(folder.string()).second) clearSaveTemporaries(folder);
+}
+
 std::vector<uint8_t> HostIo::readAll(const fs::path& path) const {
-    HostFile f(openFile(path, O_RDONLY));
+    HostFile f(openRegular(path));
     check(HostOp::read, path);
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
@@ -55,7 +103,8 @@ std::vector<uint8_t> HostIo::readAll(const fs::path& path) const {
 void HostIo::writeAll(int fd, std::span<const uint8_t> bytes, const fs::path& path) const {
     check(HostOp::write, path);
     while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        ssize_t n = write_ ? write_(fd, bytes.data(), bytes.size())
+                           : ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         require(n, HostOp::write);
         if (n == 0) throw HostError{ENOSPC, HostOp::write};
@@ -122,24 +171,55 @@ HostFile::~HostFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-uint64_t HostFile::size() const {
+uint64_t HostFile::sizeOf(int fd) {
     struct stat st {};
-    HostIo::require(::fstat(fd_, &st), HostOp::read);
+    HostIo::require(::fstat(fd, &st), HostOp::read);
     return static_cast<uint64_t>(st.st_size);
+}
+
+bool isSaveTemporary(const std::string& name) {
+    static constexpr std::string_view prefix = ".korv-save-";
+    return name.size() == prefix.size() + 6 && name.starts_with(prefix);
+}
+
+int clearSaveTemporaries(const fs::path& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        if (!isSaveTemporary(e->d_name)) continue;
+        const int fd = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // A lock that can be had means no save holds it any more: its program is gone.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::unlinkat(::dirfd(dir), e->d_name, 0) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 AtomicFile::AtomicFile(const HostIo& io, fs::path target, std::span<const uint8_t> initial)
     : io_(io), target_(std::move(target)) {
+    // Nothing is created for a name that is no file in a drive's folder (an empty path
+    // would put the temporary file in the program's working directory).
+    if (!io_.writableTarget(target_)) throw HostError{EINVAL, HostOp::create};
+    io_.check(HostOp::create, target_);
+    io_.clearTemporariesOnce(target_.parent_path());
     // A leading dot keeps the temporary file out of every DOS listing.
     std::string pattern = (target_.parent_path() / ".korv-save-XXXXXX").string();
-    io_.check(HostOp::create, target_);
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     HostIo::require(fd, HostOp::create);
     file_ = HostFile(fd);
     temp_ = pattern;
-    struct stat old {};
-    ::fchmod(fd, ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
     try {
+        // Held until the save is over: clearSaveTemporaries leaves a locked file alone.
+        lock_ = HostFile(::open(temp_.c_str(), O_RDONLY | O_CLOEXEC));
+        if (lock_.fd() >= 0) ::flock(lock_.fd(), LOCK_EX | LOCK_NB);
+        struct stat old {};
+        ::fchmod(fd, ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
         if (!initial.empty()) write(initial);
     } catch (...) {
         // The destructor does not run for a constructor that throws.
@@ -159,12 +239,34 @@ void AtomicFile::write(std::span<const uint8_t> bytes) {
 
 void AtomicFile::commit(Durability durability) {
     io_.check(HostOp::sync, target_);
-    if (durability == Durability::synced) HostIo::require(::fsync(file_.fd()), HostOp::sync);
+    // A file system without a flush (EINVAL) has nothing more to wait for.
+    if (durability == Durability::synced && ::fsync(file_.fd()) != 0 && errno != EINVAL)
+        throw HostError{errno, HostOp::sync};
     // Closed before the rename, and its result checked: a file system that writes only
     // now (over a network, say) reports a failed write here, and the old file stays.
-    HostIo::require(::close(file_.release()), HostOp::write);
+    io_.check(HostOp::close, target_);
+    HostIo::require(::close(file_.release()), HostOp::close);
     io_.rename(temp_, target_);
     done_ = true;
+}
+
+void replaceFile(const HostIo& io, const fs::path& target, std::span<const uint8_t> bytes,
+                 Durability durability) {
+    AtomicFile save(io, target, bytes);
+    save.commit(durability);
+}
+
+int replaceFile(const fs::path& target, std::span<const uint8_t> bytes,
+                Durability durability) noexcept {
+    try {
+        const HostIo io;
+        replaceFile(io, target, bytes, durability);
+        return 0;
+    } catch (const HostError& e) {
+        return e.errnoValue ? e.errnoValue : EIO;
+    } catch (...) {
+        return ENOMEM;
+    }
 }
 
 }  // namespace korv

@@ -1,18 +1,20 @@
 #pragma once
 // Host file I/O under the emulated DOS: plain POSIX calls that report failures as
 // HostError{errno}, a fault hook so tests can make the next write fail with ENOSPC,
-// and the atomic save (temporary file in the same directory, renamed over the old
-// one on commit) that keeps the old file whole when a save fails.
+// the atomic save (temporary file in the same directory, renamed over the old one on
+// commit) that keeps the old file whole when a save fails, and `replaceFile`, the one
+// place every writer of the program (and of its hosts and tools) replaces a file whole.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace korv {
 
-enum class HostOp { open, create, read, write, sync, rename, remove, makeDir, removeDir };
+enum class HostOp { open, create, read, write, sync, close, rename, remove, makeDir, removeDir };
 
 struct HostError {
     int errnoValue;
@@ -25,7 +27,19 @@ class HostIo {
   public:
     using FaultHook = std::function<int(HostOp op, const std::filesystem::path& path)>;
 
+    // The raw write(2) a save makes; a test puts a disk that fills up in its place.
+    using WriteCall = std::function<long(int fd, const void* bytes, size_t count)>;
+
     void setFaultHook(FaultHook hook) { hook_ = std::move(hook); }
+    void setWriteCall(WriteCall call) { write_ = std::move(call); }
+    // The folders a save may write into (the drives' roots and everything under them).
+    // With none given any absolute path is allowed (the hosts' own files).
+    void addRoot(const std::filesystem::path& canonicalRoot) { roots_.push_back(canonicalRoot); }
+    // True when `target` names an entry (not "." or "..") in an existing folder inside
+    // one of the roots; the folder is checked as it is on the disk, links resolved.
+    bool writableTarget(const std::filesystem::path& target) const;
+    // clearSaveTemporaries for a folder the first time this program writes into it.
+    void clearTemporariesOnce(const std::filesystem::path& folder) const;
     // One-shot: the next call of kind `op` fails with `errnoValue`.
     void failNext(HostOp op, int errnoValue);
 
@@ -35,6 +49,11 @@ class HostIo {
     static void require(long result, HostOp op);
 
     int openFile(const std::filesystem::path& path, int flags) const;
+    // Opens an existing file for reading (with O_RDWR when `forWriting`).  Only a regular
+    // file is opened: a FIFO, device, socket or directory is refused at once, before an
+    // open that could wait for a writer (HostError EISDIR for a directory, ENOTSUP for
+    // the rest).
+    int openRegular(const std::filesystem::path& path, bool forWriting = false) const;
     std::vector<uint8_t> readAll(const std::filesystem::path& path) const;
     void writeAll(int fd, std::span<const uint8_t> bytes, const std::filesystem::path& path) const;
     size_t readAt(int fd, uint64_t offset, std::span<uint8_t> into) const;
@@ -47,7 +66,20 @@ class HostIo {
 
   private:
     FaultHook hook_;
+    WriteCall write_;
+    std::vector<std::filesystem::path> roots_;
+    mutable std::set<std::string> cleared_;
 };
+
+// A file name a save in progress uses for its temporary file, ".korv-save-" and six
+// characters: hidden from every DOS listing.
+bool isSaveTemporary(const std::string& fileName);
+
+// Removes the temporary files of saves that were killed before they finished from one
+// folder.  A save holds a lock on its temporary file while it runs, so the file of a
+// save still in progress (in this program or another) is left alone; nothing but a
+// regular file named as a temporary is ever removed.  Returns how many were removed.
+int clearSaveTemporaries(const std::filesystem::path& folder);
 
 // An open host file descriptor, closed on destruction.
 class HostFile {
@@ -64,7 +96,8 @@ class HostFile {
         fd_ = -1;
         return fd;
     }
-    uint64_t size() const;
+    uint64_t size() const { return sizeOf(fd_); }
+    static uint64_t sizeOf(int fd);
 
   private:
     int fd_ = -1;
@@ -102,6 +135,8 @@ class AtomicFile {
 
     void write(std::span<const uint8_t> bytes);
     void commit(Durability durability = Durability::synced);
+    // The temporary file's descriptor, for a save that writes in place (random access).
+    int fd() const { return file_.fd(); }
     uint64_t size() const { return size_; }
     const std::filesystem::path& target() const { return target_; }
 
@@ -110,8 +145,20 @@ class AtomicFile {
     std::filesystem::path target_;
     std::filesystem::path temp_;
     HostFile file_;
+    HostFile lock_;  // a second descriptor holding the lock that marks the save as running
     uint64_t size_ = 0;
     bool done_ = false;
 };
+
+// Writes `bytes` as `target`, whole or not at all, through an AtomicFile: a temporary
+// file beside the target, synced when asked, closed with its result checked, renamed over
+// the target.  Throws HostError; on a failure the target is as it was and the temporary
+// file is gone.
+void replaceFile(const HostIo& io, const std::filesystem::path& target,
+                 std::span<const uint8_t> bytes, Durability durability = Durability::synced);
+// The same for a caller outside the emulated DOS: 0 when done, otherwise the errno of
+// the call that failed.
+int replaceFile(const std::filesystem::path& target, std::span<const uint8_t> bytes,
+                Durability durability = Durability::synced) noexcept;
 
 }  // namespace korv

@@ -1,6 +1,8 @@
 #include "files/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -26,7 +28,7 @@ Files::~Files() {
     for (int n = 1; n <= maxFiles; ++n) {
         try {
             close(n);
-        } catch (const RuntimeError&) {
+        } catch (...) {
             // Nobody is left to hear it; the old file is kept.
         }
     }
@@ -94,7 +96,7 @@ void Files::open(int n, std::string_view modeText, std::string_view name, int re
         if (mode == 'I') {
             f->reader.emplace(dos_.io().readAll(r.hostPath));
         } else if (mode == 'R') {
-            f->file = HostFile(dos_.io().openFile(r.hostPath, O_RDWR | O_CREAT));
+            openRandom(*f, r);
             f->recordLength = recordLength;
             f->buffer.assign(static_cast<size_t>(recordLength), 0);
         } else {
@@ -108,6 +110,32 @@ void Files::open(int n, std::string_view modeText, std::string_view name, int re
         dos_.raiseHost(e);
     }
     files_[static_cast<size_t>(n - 1)] = std::move(f);
+}
+
+// A random file is read in place.  Only a regular file is opened (the open does not wait
+// on a FIFO); a new one is made.
+void Files::openRandom(OpenFile& f, const ResolvedName& r) {
+    f.file = HostFile(r.exists ? dos_.io().openRegular(r.hostPath, true)
+                               : dos_.io().openFile(r.hostPath, O_RDWR | O_CREAT | O_EXCL));
+}
+
+// Before the first record is written, the file is copied, and the records go into the
+// copy, which replaces the file on close: a write or a close that fails leaves the old
+// file whole, and a file with other hard links (one may lie outside every drive) never
+// changes through them, since the name gets a file of its own.  A file only read is
+// never copied.
+void Files::copyBeforeWrite(OpenFile& f) {
+    if (f.save || f.file.fd() < 0) return;
+    struct stat st {};
+    HostIo::require(::fstat(f.file.fd(), &st), HostOp::open);
+    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+    bytes.resize(dos_.io().readAt(f.file.fd(), 0, bytes));
+    f.save = std::make_unique<AtomicFile>(dos_.io(), f.hostPath, bytes);
+    f.file = HostFile();
+}
+
+int Files::OpenFile::randomFd() const {
+    return save ? save->fd() : file.fd();
 }
 
 void Files::flush(OpenFile& f) {
@@ -145,7 +173,33 @@ void Files::close(int n) {
     if (!isOpen(n)) return;
     // The number is free again whatever happens while saving.
     std::unique_ptr<OpenFile> f = std::move(files_[static_cast<size_t>(n - 1)]);
+    if (f->mode == 'R') return closeRandom(*f);
     if ((f->save || f->device) && !f->failedWith) commit(*f);
+}
+
+// The close of a random file is checked like a save's: a file system that writes only
+// now reports its failure here.
+void Files::closeRandom(OpenFile& f) {
+    try {
+        if (f.save && f.failedWith) return;  // the copy goes, the old file stays
+        if (f.save) {
+            f.save->commit(Durability::writeBack);
+        } else if (f.file.fd() >= 0) {
+            dos_.io().check(HostOp::close, f.hostPath);
+            HostIo::require(::close(f.file.release()), HostOp::close);
+        }
+    } catch (const HostError& e) {
+        dos_.raiseHost(e);
+    }
+}
+
+void Files::abandonAll() noexcept {
+    for (auto& f : files_) {
+        if (!f) continue;
+        // A save not committed leaves the old file; the bytes already sent to a device
+        // stay sent, and the rest is dropped.
+        f.reset();
+    }
 }
 
 void Files::closeAll() {
@@ -272,7 +326,7 @@ long Files::lof(int n) {
     if (f.mode == 'I') return static_cast<long>(f.reader->size());
     if (f.mode != 'R') return static_cast<long>(f.save->size() + f.pending.size());
     try {
-        return static_cast<long>(f.file.size());
+        return static_cast<long>(HostFile::sizeOf(f.randomFd()));
     } catch (const HostError& e) {
         dos_.raiseHost(e);
     }

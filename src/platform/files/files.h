@@ -40,6 +40,9 @@ class Files {
     // Saves an output file (with its closing 1Ah); a closed number is no error.
     void close(int n);
     void closeAll();
+    // Closes every file without saving (no output file replaces its old one); used once
+    // the devices they would write to are going away.
+    void abandonAll() noexcept;
     bool isOpen(int n) const;
 
     // INPUT # items; error 62 past the end, 6 for an integer out of range.
@@ -104,6 +107,9 @@ class Files {
     void emit(OpenFile& f, std::string_view bytes);
     void flush(OpenFile& f);
     void commit(OpenFile& f);
+    void openRandom(OpenFile& f, const ResolvedName& r);
+    void closeRandom(OpenFile& f);
+    void copyBeforeWrite(OpenFile& f);
     bool openElsewhere(const std::filesystem::path& hostPath) const;
     void checkWritable(const ResolvedName& r) const;
     std::pair<int, int> fieldAt(OpenFile& f, int field);

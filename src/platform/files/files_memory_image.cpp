@@ -23,7 +23,7 @@ std::string_view beforeNul(std::string_view s) {
 }
 
 bool isShortWrite(const HostError& e) {
-    return (e.op == HostOp::write || e.op == HostOp::sync) &&
+    return (e.op == HostOp::write || e.op == HostOp::sync || e.op == HostOp::close) &&
            (e.errnoValue == ENOSPC || e.errnoValue == EDQUOT || e.errnoValue == EFBIG);
 }
 }  // namespace
@@ -42,7 +42,9 @@ bool overwriteInPlace(const HostIo& io, const std::filesystem::path& path,
     HostIo::require(fd, HostOp::open);
     HostFile file(fd);
     struct stat st {};
-    if (::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // A file with other hard links is replaced too: a write over it would change them all,
+    // and one may lie outside the drives.
+    if (::fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1) return false;
     io.writeAt(file.fd(), 0, bytes, path);
     if (static_cast<uint64_t>(st.st_size) > bytes.size())
         HostIo::require(::ftruncate(file.fd(), static_cast<off_t>(bytes.size())), HostOp::write);
@@ -112,7 +114,7 @@ int Files::memoryImageSave(std::string_view name, uint16_t segment, uint16_t off
     } catch (const HostError& e) {
         // The temporary file is gone and the old file untouched.
         if (isShortWrite(e)) return kShortWrite;
-        return dosErrorFor(e.errnoValue, e.op == HostOp::write ? IoKind::write : IoKind::other);
+        return dosErrorFor(e.errnoValue, e.op == HostOp::write || e.op == HostOp::close ? IoKind::write : IoKind::other);
     }
     return 0;
 }

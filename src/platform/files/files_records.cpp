@@ -74,8 +74,8 @@ void Files::getRecord(int n, long record) {
     std::fill(f.buffer.begin(), f.buffer.end(), 0);
     try {
         dos_.io().check(HostOp::read, f.hostPath);
-        dos_.io().readAt(f.file.fd(), offset, f.buffer);
-        f.pastEnd = offset + f.buffer.size() > f.file.size();
+        dos_.io().readAt(f.randomFd(), offset, f.buffer);
+        f.pastEnd = offset + f.buffer.size() > HostFile::sizeOf(f.randomFd());
     } catch (const HostError& e) {
         dos_.raiseHost(e);
     }
@@ -83,12 +83,20 @@ void Files::getRecord(int n, long record) {
 
 void Files::putRecord(int n, long record) {
     OpenFile& f = getMode(n, "R");
+    // After a failed write the copy is abandoned: the old file stays as it was.
+    if (f.failedWith) errors_.raise(f.failedWith);
     uint64_t offset = recordOffset(f, record);
     try {
+        copyBeforeWrite(f);
         // A gap before the record reads back as zero bytes.
-        dos_.io().writeAt(f.file.fd(), offset, f.buffer, f.hostPath);
+        dos_.io().writeAt(f.randomFd(), offset, f.buffer, f.hostPath);
     } catch (const HostError& e) {
-        dos_.raiseHost(e);
+        try {
+            dos_.raiseHost(e);
+        } catch (const RuntimeError& r) {
+            f.failedWith = r.code;
+            throw;
+        }
     }
 }
 

@@ -26,8 +26,10 @@ struct Files::OpenFile {
     int failedWith = 0;  // the error a write raised; the save is then abandoned
     int column = 1;      // for the 14-column print zones
 
-    // Random access.
+    // Random access: the file itself, or, once a record is written, `save`, a copy of it
+    // that replaces it on close.
     HostFile file;
+    int randomFd() const;
     int recordLength = 0;
     std::vector<uint8_t> buffer;
     std::vector<std::pair<int, int>> fields;  // offset, width

@@ -10,6 +10,17 @@ Machine::Machine(Host& host) : host_(host) {
     ticks();
 }
 
+Machine::~Machine() {
+    // Every file is closed (an output file saved, one on LPT1 flushed to the printer)
+    // while the disk and the printer are still there; what fails here has nobody to be
+    // reported to, and its old file stays.
+    try {
+        files.closeAll();
+    } catch (...) {
+    }
+    files.abandonAll();
+}
+
 void Machine::keyPressed(const std::string& biosText) {
     if (!keyboard.push(biosText)) keyDropped_ = true;
 }

@@ -34,23 +34,33 @@ class Machine : public InputSink, public KeySource {
     static constexpr int pollFrameMillis = 20;
 
     explicit Machine(Host& host);
+    // Closes the files before anything they write to goes (see the members below).
+    ~Machine() override;
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
     Host& host() { return host_; }
 
-    // The components, in the order they are built.
+    // The components, in the order they are built; they are destroyed in the reverse
+    // order, after ~Machine has closed every file.  The devices a file can write to (the
+    // printer and the stream over it, `lpt1_`) are declared before `files`, so even the
+    // files' own destructor finds them whole.
     ErrorContext errors;
     VideoMemory video;
     KeyboardBuffer keyboard{video.bios};
     Graphics graphics{video, errors};
     Console console{video, *this, errors};
     Sound sound{host_, errors};
+    Printer printer{errors};
+
+  private:
+    PrinterStream lpt1_{printer};  // "LPT1:" of the file services
+
+  public:
     Dos dos{errors};
     Files files{dos, errors};
     Mouse mouse{video, false};  // a host with a mouse installs the driver
     GamePort gamePort{errors};
-    Printer printer{errors};
     uint8_t printScreenStatus = printScreenIdle;  // 0050:0000
     std::string commandTail;                      // the text after the program's name
     Randomiser random;
@@ -93,7 +103,6 @@ class Machine : public InputSink, public KeySource {
   private:
     int64_t lastPresent_ = 0;
     bool presented_ = false;
-    PrinterStream lpt1_{printer};  // "LPT1:" of the file services
     bool keyDropped_ = false;      // the buffer was full: beep once the host is done delivering
 
     void pump(bool wait);

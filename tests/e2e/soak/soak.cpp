@@ -9,6 +9,7 @@
 //
 // Exit status 0 when every run passed, 1 when one failed, 2 for bad usage.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,10 +48,65 @@ const std::string letters = "abcdefghijklmnopqrstuvwxyz";
 const std::string plain = "abcdefghijklmnopqrstuvwxyz0123456789";
 const std::string punctuation = "!$%&'()+,-./:;<=>?@^_`{|}~";
 
+// Names typed at file prompts: plain ones, names of every kind of file, the program's own
+// files, and hostile ones (directories, devices, wildcards, overlong, unmapped drives).
+const char* const kinds[] = {"PIC", "SHP", "MAC", "FNT", "TIL", "IMG", "BLK", "TXT", "DOC",
+                             "CFG", "HLP", "PRT", "LNK", "BAT", ""};
+const char* const ownFiles[] = {"VANTORL.TXT", "VANTORL.CFG", "VANTORL.HLP", "VANTORL.PRT",
+                                "VANTORL.DOC", "PATTERNS.IMG", "TILES1.TIL", "FONT.FNT",
+                                "DEMO.MAC", "LINKS.MAC", "C:VANTORL.TXT", "C:\\VANTORL.CFG"};
+const char* const hostile[] = {"..", ".", "B:.", "C:..", "\\..", "\\.", "SUB\\..", "\\",
+                               "C:\\", "LPT1", "LPT1:", "CON", "NUL", "PRN", "AUX", "COM1",
+                               "LPT2:", "*.*", "?", "A*.PIC", "Z:X", "Q:\\FOO\\BAR",
+                               "PIPE.PIC", "DIR.PIC", "LINK.FNT", "OUT.PIC", "X.", ".X",
+                               "A:", "B:", "\\NOPE\\X"};
+// The keys that open a file prompt (file menu, block files, shapes, macros, fonts).
+const char* const openers[] = {"F8 s", "F8 S", "F8 o", "F8 O", "F8 d", "F8 k", "F8 K", "F8 f",
+                               "F8 w", "F8 p", "F7 c", "F7 C", "F7 o", "F7 O", "F7 l", "F7 k",
+                               "F7 v", "F7 e", "F6 d F6 E", "F6 l Right F6 E", "Alt-K c",
+                               "Alt-K r", "Alt-K f", "Alt-K e", "F6 t", "F5 t"};
+
+// A name as a quoted text of the script (a backslash and a quote escaped).
+std::string quoted(const std::string& name) {
+    std::string t = "\"";
+    for (char c : name) {
+        if (c == '\\' || c == '"') t += '\\';
+        t += c;
+    }
+    return t + "\"";
+}
+
+std::string fileName(std::mt19937& rng) {
+    auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    switch (pick(5)) {
+        case 0: {
+            std::string n;
+            for (size_t k = 1 + pick(8); k > 0; --k) n += static_cast<char>('A' + pick(26));
+            return n;
+        }
+        case 1: {
+            std::string n(1, static_cast<char>('A' + pick(26)));
+            return n + "." + kinds[pick(std::size(kinds))];
+        }
+        case 2:
+            return ownFiles[pick(std::size(ownFiles))];
+        case 3:
+            if (pick(4) == 0) return std::string(70, static_cast<char>('A' + pick(26)));
+            [[fallthrough]];
+        default:
+            return hostile[pick(std::size(hostile))];
+    }
+}
+
 // One token of the script language: a key, a key with modifiers, or a typed text.
 std::string token(std::mt19937& rng) {
     auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
-    switch (pick(20)) {
+    switch (pick(22)) {
+        case 19:  // a file name at whatever prompt is open
+            return quoted(fileName(rng)) + " Enter";
+        case 20:  // a file prompt opened and answered
+            return std::string(openers[pick(std::size(openers))]) + " " + quoted(fileName(rng)) +
+                   " Enter" + (pick(2) ? " y" : "");
         case 0: case 1: case 2: case 3: case 4: case 5:  // a plain key (letters and digits)
             return std::string(1, plain[pick(plain.size())]);
         case 6: case 7:  // a capital
@@ -114,6 +170,45 @@ std::string readText(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Every third seed starts with a data drive B: made by hand and holding damaged data: a cut
+// pattern strip, a tile sheet and a position memory of noise, a FIFO, a folder and a
+// hard link to a file outside the drives under names of picture and font files, and a
+// save's temporary file left by a kill.
+bool damagedHome(unsigned seed) { return seed % 3 == 1; }
+
+const std::string outsideBytes = "outside the drives: never written";
+
+void plantDamagedData(const fs::path& dir) {
+    const fs::path b = dir / "home" / "B";
+    fs::create_directories(b / "DIR.PIC");
+    fs::create_directories(b / "SUB");
+    std::ofstream(b / "PATTERNS.IMG", std::ios::binary) << std::string("\xFD\x00\xB8\x00\x00\x40", 6);
+    std::string noise;
+    std::mt19937 rng(7);
+    for (int i = 0; i < 5000; ++i) noise += static_cast<char>(rng());
+    std::ofstream(b / "TILES1.TIL", std::ios::binary) << noise;
+    std::ofstream(b / "VANTORL.DOC", std::ios::binary) << noise.substr(0, 700);
+    std::ofstream(b / ".korv-save-AbCdEf", std::ios::binary) << noise;
+    ::mkfifo((b / "PIPE.PIC").c_str(), 0644);
+    std::ofstream(dir / "outside.fnt", std::ios::binary) << outsideBytes;
+    fs::create_hard_link(dir / "outside.fnt", b / "LINK.FNT");
+    fs::create_hard_link(dir / "outside.fnt", b / "OUT.PIC");
+}
+
+// What a run may leave beside its home; anything else was written outside the drives.
+std::string escaped(const fs::path& dir) {
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string n = e.path().filename().string();
+        if (n != "script.keys" && n != "output.txt" && n != "home" && n != "printer.out" &&
+            n != "outside.fnt")
+            return n;
+    }
+    std::ifstream in(dir / "outside.fnt", std::ios::binary);
+    const std::string now(std::istreambuf_iterator<char>(in), {});
+    if (fs::exists(dir / "outside.fnt") && now != outsideBytes) return "outside.fnt changed";
+    return "";
+}
+
 struct Child {
     pid_t pid = -1;
     fs::path dir;
@@ -125,6 +220,7 @@ Child start(const Settings& s, const std::vector<std::string>& tokens, const fs:
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "script.keys") << joined(tokens);
+    if (damagedHome(seed)) plantDamagedData(dir);
     Child c{-1, dir, std::chrono::steady_clock::now()};
     c.pid = ::fork();
     if (c.pid == 0) {
@@ -134,9 +230,15 @@ Child start(const Settings& s, const std::vector<std::string>& tokens, const fs:
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
         const std::string watchdog = std::to_string(s.watchdog);
         const std::string rnd = std::to_string(static_cast<int>(seed % 30000));
-        ::execl(s.exe.c_str(), s.exe.c_str(), "--headless", "--keys", "script.keys", "--home",
-                "home", "--watchdog", watchdog.c_str(), "--seed", rnd.c_str(),
-                static_cast<char*>(nullptr));
+        // Every second seed has a printer (a file beside the home).
+        if (seed % 2 == 0)
+            ::execl(s.exe.c_str(), s.exe.c_str(), "--headless", "--keys", "script.keys", "--home",
+                    "home", "--watchdog", watchdog.c_str(), "--seed", rnd.c_str(), "--printer",
+                    "printer.out", static_cast<char*>(nullptr));
+        else
+            ::execl(s.exe.c_str(), s.exe.c_str(), "--headless", "--keys", "script.keys", "--home",
+                    "home", "--watchdog", watchdog.c_str(), "--seed", rnd.c_str(),
+                    static_cast<char*>(nullptr));
         ::_exit(127);
     }
     return c;
@@ -154,6 +256,10 @@ Outcome finish(const Child& c, int status) {
     } else if (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3) {
         // 3 is the way out to DOS (F8 Alt-E), a normal end
         o.kind = "exit " + std::to_string(WEXITSTATUS(status));
+    }
+    if (const std::string name = escaped(c.dir); !name.empty()) {
+        o.kind = "escape";
+        o.output += "\nwritten outside the drives: " + name + "\n";
     }
     if (o.output.find("Sanitizer") != std::string::npos ||
         o.output.find("runtime error:") != std::string::npos)

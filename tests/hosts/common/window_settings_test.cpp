@@ -55,7 +55,8 @@ TEST(WindowSettings, WrittenFileReadsBackAndMissingFileGivesDefaults) {
         EXPECT_EQ(readWindowSettings(path, errors), s);
     }
     EXPECT_EQ(errors.str(), "");
-    EXPECT_FALSE(fs::exists(path.string() + ".new"));
+    for (const auto& e : fs::directory_iterator(path.parent_path()))
+        EXPECT_FALSE(e.path().filename().string().starts_with(".korv-save-")) << e.path();
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();

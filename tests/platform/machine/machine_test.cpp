@@ -221,3 +221,35 @@ TEST(Machine, SetModeStartsTheServicesAfresh) {
 
 }  // namespace
 }  // namespace korv
+
+namespace korv {
+namespace {
+
+// A machine that goes away with files still open: each is closed while the printer and
+// the disk are still there, so a file printing to LPT1 ends up on the printer whole and a
+// file being saved is saved (the sanitizer build sees no use of a destroyed printer).
+TEST(Machine, FilesOpenAtTheEndAreClosedBeforeTheDevicesGo) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("korv-machine-exit-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "C");
+    {
+        testing::FakeHost host;
+        Machine m(host);
+        ASSERT_TRUE(m.dos.mapDrive('C', dir / "C"));
+        m.dos.selectDrive('C');
+        m.printer.setOutput(dir / "printer.out");
+        m.files.open(1, "O", "LPT1:");
+        m.files.print(1, std::string("to the printer"));  // still buffered in file 1
+        m.files.open(2, "O", "SAVED.TXT");
+        m.files.print(2, std::string("saved"));
+    }
+    std::ifstream printed(dir / "printer.out", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(printed), {}), "to the printer");
+    std::ifstream saved(dir / "C" / "SAVED.TXT", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "saved\x1a");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace korv

@@ -1,0 +1,123 @@
+// Every writer of the program against a failing disk: a preloaded shim (shim/fault_shim.cpp)
+// makes one call of the save fail (the temporary file's creation, a write, the flush, the
+// close, the rename) with an I/O error or a full disk.  Each time the error screen shows
+// the error with its message, the file that was there is whole, and the program reads the
+// next key: after the screen's key, a picture saved with the disk working again is there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "run_app.h"
+#include "support/screen_text.h"
+
+namespace korv::e2e {
+namespace {
+
+// Prompt text n of the shipped message file: the pair "n,text" after the 170 menu lines.
+std::string promptText(int n) {
+    std::ifstream in(std::string(KORV_DATA_DIR) + "/VANTORL.TXT", std::ios::binary);
+    const std::string key = std::to_string(n) + ",";
+    int line = 0;
+    for (std::string s; std::getline(in, s); ++line) {
+        if (!s.empty() && s.back() == '\r') s.pop_back();
+        if (line >= 170 && s.rfind(key, 0) == 0) return s.substr(key.size());
+    }
+    return "?";
+}
+
+std::string textRow(const std::vector<uint8_t>& v, int row) { return testing::framedRow(v, row, 39); }
+
+struct Writer {
+    const char* what;
+    std::string keys;     // after the opening "n"
+    const char* drive;    // the folder of the home the file is in
+    const char* file;
+    bool inPlace;         // written in place (a random file): no temporary file to make
+    bool synced = true;   // flushed to the disk before the rename (not the backup)
+    std::string after = "x";  // the keys that leave the error screen for the main loop
+    std::string createKeys = "";  // the keys up to a failing creation, when it comes early
+};
+
+const std::string tenKept = [] {
+    std::string s;
+    for (int i = 0; i < 10; ++i) s += "F2 r Right*2 Enter y ";
+    return s;
+}();
+
+const Writer writers[] = {
+    {"picture", "F2 r Right*5 Enter y F8 s \"PIC1\" Enter y", "B", "PIC1.PIC", false},
+    {"backup", tenKept, "B", "BACKUP1.PIC", false, false},
+    {"block", "F2 r Right*5 Enter y F7 C Right*10 Down*10 Enter \"SQ\" Enter", "B", "SQ.BLK", false},
+    {"shape", "F6 d F6 E \"SHP1\" Enter", "B", "SHP1.SHP", false},
+    {"macro", "Alt-K c \"MAC1\" Enter F2 r Right*5 Enter y Alt-K e", "B", "MAC1.MAC", false, true,
+     "x", "Alt-K c \"MAC1\" Enter"},
+    // The set-up screen comes back after the error screen: Esc leaves it.
+    {"configuration", "Ctrl-S Ctrl-S", "C", "VANTORL.CFG", false, true, "x Esc"},
+    {"position memory", "Ctrl-Enter Alt-1", "B", "VANTORL.DOC", true},
+    {"font glyph", "F2 r Right*5 Enter y F7 C Right*7 Down*7 Enter \"C:FONT.FNT\" Enter A", "C",
+     "FONT.FNT", true},
+};
+
+struct Fault {
+    const char* call;
+    int errnoValue;
+};
+const Fault faults[] = {{"create", EIO}, {"create", ENOSPC}, {"write", EIO},  {"write", ENOSPC},
+                        {"fsync", EIO},  {"fsync", ENOSPC},  {"close", EIO},  {"close", ENOSPC},
+                        {"rename", EIO}, {"rename", ENOSPC}};
+
+TEST(WriterFaults, EveryWriterReportsTheFailureKeepsTheOldFileAndGoesOn) {
+    const fs::path dir = programHome("writer-faults");
+    ASSERT_EQ(runScript(dir, "n\n").exitCode, 0);  // the first start seeds the data drive
+    const fs::path home = fs::absolute(dir / "home");
+    for (const Writer& w : writers) {
+        for (const Fault& f : faults) {
+            const std::string call = f.call;
+            if (w.inPlace && call != "write" && call != "close") continue;
+            if (!w.synced && call == "fsync") continue;
+            SCOPED_TRACE(std::string(w.what) + ", " + call + " fails with " +
+                         (f.errnoValue == EIO ? "EIO" : "ENOSPC"));
+            const fs::path file = home / w.drive / w.file;
+            // The file as the user had it: the shipped or saved one, or an old one.
+            if (!fs::exists(file)) writeText(file, std::string("an older ") + w.what + "\r\n");
+            const std::vector<uint8_t> old = readBytes(file);
+            fs::remove(home / "B" / "NEXT.PIC");
+            // Under the sanitizers their runtime is not first in the preload list: it
+            // is told that this is meant.
+            const std::string env = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 "
+                                    "LD_PRELOAD='" KORV_FAULT_SHIM "' KORV_SHIM_DIR='" +
+                                    (home / w.drive).string() + "' KORV_SHIM_NAME='" + w.file +
+                                    "' KORV_SHIM_CALL=" + call +
+                                    " KORV_SHIM_ERRNO=" + std::to_string(f.errnoValue);
+            // The run that ends at the error screen, and the one that goes on after it.
+            const std::string keys = call == "create" && !w.createKeys.empty() ? w.createKeys : w.keys;
+            writeText(dir / "script.keys", "n " + keys + "\n");
+            AppRun r = runApp(dir, "--headless --keys script.keys --home home --dump-video video.bin",
+                              env);
+            EXPECT_EQ(r.exitCode, 0) << r.output;
+            const std::vector<uint8_t> v = readBytes(dir / "video.bin");
+            ASSERT_EQ(v.size(), 16384u);
+            const int code = f.errnoValue == EIO ? 57 : 61;
+            EXPECT_EQ(textRow(v, 8).substr(0, promptText(77).size() + 3),
+                      promptText(77) + " " + std::to_string(code));
+            EXPECT_EQ(textRow(v, 9), code == 57 ? "Device I/O error" : promptText(80));
+            EXPECT_EQ(readBytes(file), old);
+            for (const auto& e : fs::directory_iterator(home / w.drive))
+                EXPECT_FALSE(e.path().filename().string().starts_with(".korv-save-")) << e.path();
+
+            writeText(dir / "script.keys",
+                      "n " + keys + " " + w.after + " F8 s \"NEXT\" Enter y\n");
+            r = runApp(dir, "--headless --keys script.keys --home home", env);
+            EXPECT_EQ(r.exitCode, 0) << r.output;
+            EXPECT_EQ(readBytes(file), old);
+            EXPECT_TRUE(fs::exists(home / "B" / "NEXT.PIC"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace korv::e2e
