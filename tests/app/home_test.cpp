@@ -167,7 +167,8 @@ namespace {
 // settings say; an existing home, --home and --drive keep theirs.
 struct PictureDriveCase {
     const char* name;
-    const char* picturesVar;   // XDG_PICTURES_DIR, "" unset; "@" is the user's home
+    const char* picturesVar;   // XDG_PICTURES_DIR, "" unset; "@" is the user's home,
+                               // "%" at the start stands for the test's own folder
     const char* userDirsLine;  // a line of ~/.config/user-dirs.dirs, "" none
     bool picturesFolder;       // ~/Pictures is there
     bool oldHome;              // the home has its C already
@@ -211,7 +212,13 @@ TEST_P(PictureDrive, IsWhereTheDesktopKeepsPictures) {
     if (c.picturesFolder) fs::create_directories(user / "Pictures");
     if (c.oldHome) fs::create_directories(home / "C");
     if (*c.userDirsLine) std::ofstream(user / ".config/user-dirs.dirs") << "# made by hand\n" << c.userDirsLine << "\n";
-    const std::string pictures = std::string(c.picturesVar) == "@" ? user.string() : c.picturesVar;
+    // "%" keeps a case's folder apart from every other test process's.
+    auto ownFolder = [&](std::string text) {
+        if (!text.empty() && text[0] == '%') text = root.string() + text.substr(1);
+        return text;
+    };
+    const std::string pictures =
+        std::string(c.picturesVar) == "@" ? user.string() : ownFolder(c.picturesVar);
     ::setenv("HOME", user.c_str(), 1);
     ::unsetenv("XDG_CONFIG_HOME");
     if (*c.picturesVar) {
@@ -220,7 +227,7 @@ TEST_P(PictureDrive, IsWhereTheDesktopKeepsPictures) {
         ::unsetenv("XDG_PICTURES_DIR");
     }
     const std::string expected = std::string(c.expected) == "HOME/B" ? (home / "B").string()
-                                 : c.expected[0] == '/'                ? std::string(c.expected)
+                                 : c.expected[0] == '%'                ? ownFolder(c.expected)
                                                                        : (user / c.expected).string();
     auto drives = prepareDrives(home, {}, data, !c.homeGiven);
     EXPECT_EQ(drives['B'].string(), expected);
@@ -230,15 +237,14 @@ TEST_P(PictureDrive, IsWhereTheDesktopKeepsPictures) {
     EXPECT_EQ(prepareDrives(home, {}, data, !c.homeGiven)['B'].string(), expected);
     ::unsetenv("XDG_PICTURES_DIR");
     fs::remove_all(root);
-    fs::remove_all("/tmp/korv-pictures-variable");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PictureDrive,
     ::testing::Values(
         PictureDriveCase{"pictures", "", "", true, false, false, "Pictures/KORVANTELIX"},
-        PictureDriveCase{"variable", "/tmp/korv-pictures-variable/Bilder", "", true, false,
-                         false, "/tmp/korv-pictures-variable/Bilder/KORVANTELIX"},
+        PictureDriveCase{"variable", "%/Bilder", "", true, false, false,
+                         "%/Bilder/KORVANTELIX"},
         PictureDriveCase{"userDirs", "", "XDG_PICTURES_DIR=\"$HOME/Bilder\"", false, false, false,
                          "Bilder/KORVANTELIX"},
         PictureDriveCase{"none", "", "", false, false, false, "HOME/B"},
