@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         Files& files = f.machine.files;
         files.open(2, "O", "REC.MAC");
-        p.loop.recording = 1;
+        p.macro.recording = 1;
         p.loop.playbackState = 0;
         files.print(2, p.msg.promptText[125] + "|");
         files.print(2, static_cast<float>(p.menu.menuMode));
@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     f.machine.dos.io().setFaultHook(nullptr);
     fuzzing::check(shim, raised, f.drive / "REC.MAC", old);
     if (raised) return 0;
-    p.loop.recording = 0;
+    p.macro.recording = 0;
     p.menu.menuMode = 7;
     p.start.fileName = "REC.MAC";
     std::vector<std::string> played;
