@@ -17,7 +17,8 @@ std::filesystem::path dataDirectory() {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const std::filesystem::path besideBinary = exe.parent_path().parent_path() / "share" / "korvantelix";
+        const std::filesystem::path besideBinary =
+            exe.parent_path().parent_path() / "share" / "korvantelix";
         if (holdsData(besideBinary)) return besideBinary;
     }
     if (holdsData(KORV_INSTALLED_DATA_DIR)) return KORV_INSTALLED_DATA_DIR;

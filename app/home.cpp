@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -70,7 +69,8 @@ void writeWhole(const std::vector<char>& bytes, const fs::path& to, const SeedWr
     io.setWriteCall(write);
     try {
         std::error_code ec;
-        replaceFile(io, fs::absolute(to, ec), {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+        replaceFile(io, fs::absolute(to, ec),
+                    {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
     } catch (const HostError& e) {
         fail("cannot seed", to, e.errnoValue);
     }
@@ -105,7 +105,9 @@ bool cutShort(const fs::path& file, const std::vector<char>& shipped) {
 }
 
 // The record's entry that says the program made the drive folder itself.
-std::string ownKey(char letter) { return std::string(1, letter) + "/"; }
+std::string ownKey(char letter) {
+    return std::string(1, letter) + "/";
+}
 
 // Whether the file at `to` must be (re)seeded from the shipped bytes.  A missing file is,
 // in a drive folder the program made; a folder made by hand keeps what it lacks.
@@ -130,8 +132,9 @@ std::optional<fs::path> picturesFolder() {
     if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && *env == '/') named = env;
     if (named.empty() && !userHome.empty()) {
         const char* config = std::getenv("XDG_CONFIG_HOME");
-        const fs::path dirs = (config && *config == '/' ? fs::path(config) : fs::path(userHome) / ".config") /
-                              "user-dirs.dirs";
+        const fs::path dirs =
+            (config && *config == '/' ? fs::path(config) : fs::path(userHome) / ".config") /
+            "user-dirs.dirs";
         std::ifstream in(dirs);
         std::string line;
         const std::string key = "XDG_PICTURES_DIR=\"";
@@ -219,8 +222,8 @@ std::map<char, fs::path> prepareDrives(const fs::path& home,
                                        const fs::path& dataDir, bool picturesWhereUsersLook) {
     std::map<char, fs::path> drives;
     for (char letter : {'A', 'B', 'C'}) drives[letter] = home / std::string(1, letter);
-    const bool bMapped = std::any_of(mapped.begin(), mapped.end(),
-                                     [](const auto& m) { return m.first == 'B'; });
+    const bool bMapped =
+        std::any_of(mapped.begin(), mapped.end(), [](const auto& m) { return m.first == 'B'; });
     if (picturesWhereUsersLook && !bMapped) drives['B'] = pictureDrive(home, defaultWriter);
     const fs::path ownB = drives['B'];
     for (const auto& [letter, dir] : mapped) drives[letter] = dir;
@@ -279,7 +282,8 @@ std::vector<std::string> reseedHome(const fs::path& home,
             if (there) have = readAll(to);
             if (there && have == shippedBytes) continue;
             const auto seeded = record.find(key);
-            const bool unedited = !there || (seeded != record.end() && seeded->second == have.size()) ||
+            const bool unedited = !there ||
+                                  (seeded != record.end() && seeded->second == have.size()) ||
                                   cutShort(to, shippedBytes);
             if (!unedited) {
                 if (!ask(shown + " differs from the shipped file: put the shipped one back?")) {
@@ -289,7 +293,8 @@ std::vector<std::string> reseedHome(const fs::path& home,
                 const fs::path keep = home / "replaced" / std::string(1, letter) / name;
                 fs::create_directories(keep.parent_path());
                 writeWhole(have, keep, plainWrite);
-                said.push_back(shown + ": restored; the copy that was there is in " + keep.string());
+                said.push_back(shown + ": restored; the copy that was there is in " +
+                               keep.string());
             } else {
                 said.push_back(shown + ": restored");
             }

@@ -37,11 +37,12 @@ using SeedWriter = std::function<long(int fd, const void* bytes, size_t count)>;
 // changed, is copied whole or not at all (a temporary name, then renamed).  A record in
 // the home (seeded.lst: the folders made, name and size of each file seeded) tells a
 // file the user edited, which is never overwritten.
-void seedDrive(char letter, const std::filesystem::path& dir, const std::filesystem::path& dataDir,
-               const std::filesystem::path& home,
-               const SeedWriter& write = [](int fd, const void* b, size_t n) {
-                   return static_cast<long>(::write(fd, b, n));
-               });
+void seedDrive(
+    char letter, const std::filesystem::path& dir, const std::filesystem::path& dataDir,
+    const std::filesystem::path& home,
+    const SeedWriter& write = [](int fd, const void* b, size_t n) {
+        return static_cast<long>(::write(fd, b, n));
+    });
 
 // --reseed: puts the shipped files back into the home's own drives C: and B: (a drive that
 // --drive maps elsewhere is left alone).  A shipped file that is missing, cut short, or

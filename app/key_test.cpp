@@ -13,14 +13,15 @@ std::map<std::string, std::string> readKeyRemap(const std::string& text, std::os
         const std::string& host = line.name;
         const std::string token = line.hasValue ? line.value : "";
         try {
-            if (!line.hasValue || host.empty() || token.empty()) throw ScriptError(1, 1, "expected HOSTKEY = KEY");
+            if (!line.hasValue || host.empty() || token.empty())
+                throw ScriptError(1, 1, "expected HOSTKEY = KEY");
             const std::string bios = biosTextOfToken(token);
             if (bios.empty()) throw ScriptError(1, 1, "'" + token + "' gives no key code");
             remap[host] = bios;
         } catch (const ScriptError& e) {
             const std::string what = e.what();
-            errors << "korvantelix: " << keyRemapPath().string() << ", line " << line.number
-                   << ": " << what.substr(what.find(": ") + 2) << "\n";
+            errors << "korvantelix: " << keyRemapPath().string() << ", line " << line.number << ": "
+                   << what.substr(what.find(": ") + 2) << "\n";
         }
     });
     return remap;
@@ -42,7 +43,8 @@ std::string keyTestLine(const std::string& hostKey, const std::string& biosText,
     } else {
         codes = "(nothing)";
     }
-    std::string line = (hostKey + std::string(24, ' ')).substr(0, std::max<size_t>(24, hostKey.size() + 1));
+    std::string line =
+        (hostKey + std::string(24, ' ')).substr(0, std::max<size_t>(24, hostKey.size() + 1));
     line += (codes + std::string(14, ' ')).substr(0, 14);
     line += token.empty() ? "(no script name)" : token;
     return line;

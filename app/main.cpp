@@ -1,4 +1,6 @@
 // korvantelix: the command line, the host, the home folders, and the run.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,29 +14,27 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "common/monitor_look.h"
 #include "common/png_writer.h"
 #include "common/window_settings.h"
 #include "console/clock_text.h"
 #include "convert/convert_command.h"
 #include "convert/picture_png.h"
-#include "data_dir.h"
-#include "key_test.h"
-#include "recovery.h"
-#include "devices/paper.h"
 #include "core/program_root.h"
-#include "program/program.h"
 #include "core/startup.h"
-#include "store/picture_file.h"
-#include "store/history_file.h"
+#include "data_dir.h"
+#include "devices/paper.h"
 #include "headless/headless_host.h"
 #include "home.h"
+#include "key_test.h"
 #include "machine/machine.h"
 #include "options.h"
 #include "printer_pdf.h"
+#include "program/program.h"
+#include "recovery.h"
 #include "render/renderer.h"
+#include "store/history_file.h"
+#include "store/picture_file.h"
 #ifdef KORV_HAVE_SDL
 #include "sdl/sdl_host.h"
 #include "window_drop.h"
@@ -165,14 +165,16 @@ int keyTestWindow(const Options& o) {
     KeyTestSink sink;
     auto show = [&](int row, const std::string& text, uint8_t attr) {
         for (int c = 0; c < 80; ++c) {
-            screen.textChar(row, c) = static_cast<uint8_t>(c < static_cast<int>(text.size()) ? text[static_cast<size_t>(c)] : ' ');
+            screen.textChar(row, c) = static_cast<uint8_t>(
+                c < static_cast<int>(text.size()) ? text[static_cast<size_t>(c)] : ' ');
             screen.textAttr(row, c) = attr;
         }
     };
     do {
         show(0, "KORVANTELIX key test: press keys; close the window to end", 0x1F);
         show(2, "host key                codes         key-script name", 0x0E);
-        for (size_t i = 0; i < 20; ++i) show(3 + static_cast<int>(i), i < lines.size() ? lines[i] : "", 0x07);
+        for (size_t i = 0; i < 20; ++i)
+            show(3 + static_cast<int>(i), i < lines.size() ? lines[i] : "", 0x07);
         show(24, "remap file: " + keyRemapPath().string(), 0x08);
         host->present(screen);
     } while (host->pump(sink, true));
@@ -270,7 +272,8 @@ std::filesystem::path setUpMachine(Machine& m, const Options& o) {
         std::filesystem::create_directories(o.printerPages, ec);
         if (ec) throw Failure{exitError, "cannot make " + o.printerPages + ": " + ec.message()};
         if (o.printer.empty()) {
-            const std::filesystem::path bytes = std::filesystem::path(o.printerPages) / "printer.bin";
+            const std::filesystem::path bytes =
+                std::filesystem::path(o.printerPages) / "printer.bin";
             std::filesystem::remove(bytes, ec);
             m.printer.setOutput(bytes);
         }
@@ -308,8 +311,9 @@ void writePrinterPages(const Machine& m, const Options& o) {
         }
     }
     try {
-        if (n > 0) writePrinterPdf((std::filesystem::path(o.printerPages) / "pages.pdf").string(),
-                                   paper.pages());
+        if (n > 0)
+            writePrinterPdf((std::filesystem::path(o.printerPages) / "pages.pdf").string(),
+                            paper.pages());
     } catch (const std::runtime_error& e) {
         throw Failure{exitError, e.what()};
     }
@@ -326,8 +330,8 @@ void writeSnapshots(Machine& m, const Options& o) {
         std::vector<uint32_t> frame = renderer.render(m.video);
         if (!o.monitor.empty()) {
             std::vector<uint32_t> looked;
-            applyMonitorLook(*monitorLookNamed(o.monitor), m.video, frame.data(),
-                             renderer.width(), renderer.height(), looked);
+            applyMonitorLook(*monitorLookNamed(o.monitor), m.video, frame.data(), renderer.width(),
+                             renderer.height(), looked);
             frame.swap(looked);
         }
         try {
@@ -399,9 +403,11 @@ int run(const Options& o) {
             // with the way to get the shipped file back
             std::string why = end.message;
             if (why.find("the message file") != std::string::npos)
-                why += "\nkorvantelix: to put the shipped message file back, run once: korvantelix --reseed" +
-                       std::string(o.home.empty() ? "" : " --home " + o.home) +
-                       " (the file there now is kept)";
+                why +=
+                    "\nkorvantelix: to put the shipped message file back, run once: korvantelix "
+                    "--reseed" +
+                    std::string(o.home.empty() ? "" : " --home " + o.home) +
+                    " (the file there now is kept)";
             throw Failure{exitError, why};
         }
         case RunEnd::Kind::exited:

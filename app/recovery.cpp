@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "dos/host_io.h"
-#include "ui/recovery_offer.h"
 #include "store/reference_copy.h"
 #include "store/strip.h"
+#include "ui/recovery_offer.h"
 
 namespace korv {
 
@@ -25,9 +25,10 @@ bool writeRecoveryPicture(Program& p, const std::filesystem::path& file) {
     if (p.status.stripSaved) putStripBack(p);
     const auto& b = video.bytes;
     // Rows 0..191 of both banks: the drawing area.
-    const bool blank = std::all_of(b.begin(), b.begin() + 96 * 80, [](uint8_t v) { return v == 0; }) &&
-                       std::all_of(b.begin() + 0x2000, b.begin() + 0x2000 + 96 * 80,
-                                   [](uint8_t v) { return v == 0; });
+    const bool blank =
+        std::all_of(b.begin(), b.begin() + 96 * 80, [](uint8_t v) { return v == 0; }) &&
+        std::all_of(b.begin() + 0x2000, b.begin() + 0x2000 + 96 * 80,
+                    [](uint8_t v) { return v == 0; });
     if (blank) return false;
     // The memory-image layout of a picture file: FD, segment B800, offset 0, length 16384.
     const char header[7] = {'\xFD', '\x00', '\xB8', '\x00', '\x00', '\x00', '\x40'};

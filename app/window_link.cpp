@@ -1,15 +1,15 @@
 #include "window_link.h"
 
 #include "errors/error_handler.h"
-#include "ui/recovery_offer.h"
-#include "store/picture_file.h"
 #include "program/file_names.h"
 #include "program/stages.h"
+#include "store/picture_file.h"
 #include "store/reference_copy.h"
 #include "store/strip.h"
 #include "store/unsaved.h"
 #include "ui/pointing_devices.h"
 #include "ui/prompt.h"
+#include "ui/recovery_offer.h"
 
 namespace korv {
 
@@ -23,13 +23,31 @@ constexpr int mouseDevice = -1;
 // program: put back when the save does not happen.
 struct ProgramSnapshot {
     explicit ProgramSnapshot(Program& p)
-        : screen(p.screen), prompt(p.prompt), status(p.status), start(p.start), names(p.names), msg(p.msg),
-          tools(p.tools), key(p.key), cursor(p.cursor), interact(p.interact), loop(p.loop),
-          menu(p.menu), picture(p.picture), figure(p.figure), fill(p.fill), texture(p.texture),
-          block(p.block), backup(p.backup), recording(p.macro.recording),
-          recordStarted(p.macro.recordStarted), macroFromTable(p.macro.macroFromTable),
-          repeatLeft(p.macro.repeatLeft), video(p.machine.video),
-          row(p.machine.console.csrlin()), column(p.machine.console.pos()),
+        : screen(p.screen),
+          prompt(p.prompt),
+          status(p.status),
+          start(p.start),
+          names(p.names),
+          msg(p.msg),
+          tools(p.tools),
+          key(p.key),
+          cursor(p.cursor),
+          interact(p.interact),
+          loop(p.loop),
+          menu(p.menu),
+          picture(p.picture),
+          figure(p.figure),
+          fill(p.fill),
+          texture(p.texture),
+          block(p.block),
+          backup(p.backup),
+          recording(p.macro.recording),
+          recordStarted(p.macro.recordStarted),
+          macroFromTable(p.macro.macroFromTable),
+          repeatLeft(p.macro.repeatLeft),
+          video(p.machine.video),
+          row(p.machine.console.csrlin()),
+          column(p.machine.console.pos()),
           drive(p.machine.dos.currentDriveLetter()),
           dir(p.machine.dos.currentDirectory(p.machine.dos.currentDrive())) {}
 

@@ -2,7 +2,6 @@
 // to a file unconverted (the bound: open, write 16 KB, close) in the same run.  The
 // target is 1,000 pictures in well under 5 seconds on one core.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,7 +29,8 @@ std::array<uint8_t, 16384> somePicture() {
 
 const fs::path& scratch() {
     static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("korv-convert-bench-" + std::to_string(::getpid()));
+        fs::path d =
+            fs::temp_directory_path() / ("korv-convert-bench-" + std::to_string(::getpid()));
         fs::create_directories(d);
         return d;
     }();

@@ -1,20 +1,20 @@
 // The block and text work a user repeats key by key: one move of a carried full-width
 // block, a stamp run across the screen, and a 60-character line of font text.
 #include <benchmark/benchmark.h>
-
-#include "quiet_host.h"
-#include <filesystem>
-#include <string>
 #include <unistd.h>
 
+#include <filesystem>
+#include <string>
+
 #include "blocks/font_file.h"
+#include "core/program_root.h"
 #include "machine/machine.h"
+#include "quiet_host.h"
 #include "store/block_image.h"
 #include "store/reference_copy.h"
-#include "core/program_root.h"
 #include "text/font_text.h"
-#include "ui/preview.h"
 #include "ui/cursor.h"
+#include "ui/preview.h"
 
 namespace korv {
 namespace {
@@ -78,7 +78,8 @@ BENCHMARK(StampRunAcrossTheScreen);
 
 void SixtyCharactersOfFontText(benchmark::State& state) {
     Bench b;
-    const std::filesystem::path data = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+    const std::filesystem::path data =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
     b.machine.dos.mapDrive('C', data);
     b.machine.dos.selectDrive('C');
     b.p.start.fileName = "FONT.FNT";

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/program_on_disk.h"
 #include "files/file_menu.h"
-#include "store/picture_file.h"
 #include "program/key_reader.h"
+#include "store/picture_file.h"
+#include "support/program_on_disk.h"
 
 namespace korv {
 namespace {

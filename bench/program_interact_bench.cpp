@@ -7,8 +7,8 @@
 
 #include "base/silent_host.h"
 #include "core/main_loop.h"
-#include "store/reference_copy.h"
 #include "core/program_root.h"
+#include "store/reference_copy.h"
 #include "ui/pointing_devices.h"
 
 namespace korv {

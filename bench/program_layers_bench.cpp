@@ -9,10 +9,10 @@
 // four tiles it loads with plain read() calls), for a save the picture file
 // it wrote (open, one write, fsync, close: a save the user asked for waits for the disk
 // once; `x_write` writes over the old bytes of a file of the same length, `x_write_trunc`
-// opens it cut to length 0 first, as a plain save of a whole file does).  `x_write` is the program's time over that bound; `us_per_tile` shows whether a
-// save grows with the tiles it writes.
+// opens it cut to length 0 first, as a plain save of a whole file does).  `x_write` is the
+// program's time over that bound; `us_per_tile` shows whether a save grows with the tiles it
+// writes.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,11 +22,11 @@
 #include <thread>
 #include <vector>
 
-#include "support/program_on_disk.h"
-#include "store/picture_file.h"
 #include "layers/big_picture.h"
 #include "layers/layers.h"
+#include "store/picture_file.h"
 #include "store/reference_copy.h"
+#include "support/program_on_disk.h"
 
 namespace korv {
 namespace {

@@ -11,17 +11,16 @@
 // The command file: 10,000 items, boxes drawn with the F2 group, their keep questions
 // answered, cursor moves between them.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "console/clock_text.h"
 #include "core/program_root.h"

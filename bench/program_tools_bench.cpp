@@ -2,9 +2,9 @@
 // a pattern fill of it, and a spline through the most control points it takes.
 #include <benchmark/benchmark.h>
 
-#include "quiet_host.h"
 #include "core/program_root.h"
 #include "machine/machine.h"
+#include "quiet_host.h"
 #include "store/reference_copy.h"
 #include "tools/curves.h"
 #include "tools/fills.h"
@@ -31,7 +31,8 @@ void FloodFillOfTheDrawingArea(benchmark::State& state) {
     b.p.fill.borderColour = 2;
     b.p.fill.fillColour = 1;
     for (auto _ : state) {
-        b.p.loop.toolMode = ToolMode::rectangle;  // a tool was active: the fill first puts the empty picture back
+        b.p.loop.toolMode =
+            ToolMode::rectangle;  // a tool was active: the fill first puts the empty picture back
         floodFillAtCursor(b.p);
         benchmark::DoNotOptimize(b.machine.video.bytes.data());
     }

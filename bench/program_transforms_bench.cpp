@@ -4,18 +4,18 @@
 // the same run ("vs_memcpy"), so the figure does not depend on the machine.
 #include <benchmark/benchmark.h>
 
-#include "quiet_host.h"
 #include <array>
 #include <chrono>
 #include <cstring>
 
-#include "machine/machine.h"
-#include "store/reference_copy.h"
 #include "core/program_root.h"
-#include "ui/preview.h"
+#include "machine/machine.h"
+#include "quiet_host.h"
+#include "store/reference_copy.h"
 #include "transforms/renderer.h"
 #include "transforms/screen_transforms.h"
 #include "ui/anchor.h"
+#include "ui/preview.h"
 
 namespace korv {
 namespace {

@@ -12,9 +12,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korv::convert;
     if (size < 6) return 0;
-    static const int sizes[][2] = {{320, 200}, {640, 200}, {640, 400}, {320, 240}, {960, 720},
-                                   {640, 480}, {1280, 960}, {960, 200}, {320, 600}, {321, 200},
-                                   {320, 250}, {1, 1},     {0, 200},   {1280, 200}, {640, 960}};
+    static const int sizes[][2] = {{320, 200}, {640, 200},  {640, 400}, {320, 240},  {960, 720},
+                                   {640, 480}, {1280, 960}, {960, 200}, {320, 600},  {321, 200},
+                                   {320, 250}, {1, 1},      {0, 200},   {1280, 200}, {640, 960}};
     // The colours an image may hold: the palettes' own, a little off, transparent.
     static const uint32_t colours[] = {0xFF000000, 0xFF00AAAA, 0xFFAA00AA, 0xFFAAAAAA,
                                        0xFFFFFFFF, 0xFF0000AA, 0xFF00AA00, 0xFFAA0000,
@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const size_t k = (static_cast<size_t>(pictureRowOf(y, height)) * 640 +
-                              static_cast<size_t>(x / across)) % patternSize;
+                              static_cast<size_t>(x / across)) %
+                             patternSize;
             image[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
                 colours[pattern[k] % 16];
         }

@@ -3,12 +3,13 @@
 // second hard link, each written over an old file and read back.  A save that raised no
 // error reads back as written; one that failed raised its error, left the old file
 // whole, and left no temporary file; the other link never changes.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
-#include <fstream>
-#include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++data, --size;
     const std::string payload(reinterpret_cast<const char*>(data), size);
 
-    const fs::path dir = fs::temp_directory_path() / ("korv-fuzz-writers-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("korv-fuzz-writers-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "C");
     const std::string old = "old contents\r\n\x1a";
@@ -54,8 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 expected = old.substr(0, old.size() - 1) + payload + "\x1a";
                 break;
             case 2: {
-                const std::vector<uint8_t> block(payload.begin(),
-                                                 payload.begin() + static_cast<long>(std::min<size_t>(payload.size(), 0xFFFF)));
+                const std::vector<uint8_t> block(
+                    payload.begin(),
+                    payload.begin() + static_cast<long>(std::min<size_t>(payload.size(), 0xFFFF)));
                 files.bsave("F.DAT", 0xB800, 0, block);
                 expected = std::string("\xFD\x00\xB8\x00\x00", 5);
                 expected += static_cast<char>(block.size() & 0xFF);

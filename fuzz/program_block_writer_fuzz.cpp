@@ -2,8 +2,8 @@
 // (width, height, image words) is written over an old file as C writes it, in the format
 // the input's second byte picks by the name's extension (memory image, integer list,
 // program text), then read back as o reads it (the program text is only written: no
-// reader takes it, so its bytes are compared).  A write that raised nothing reads back the same words; one that
-// failed raised its error, left the old file whole and no temporary file.
+// reader takes it, so its bytes are compared).  A write that raised nothing reads back the same
+// words; one that failed raised its error, left the old file whole and no temporary file.
 #include <cstddef>
 #include <cstdint>
 #include <string>

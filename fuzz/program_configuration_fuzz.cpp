@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "setup/config_file.h"
 #include "program_fixture.h"
+#include "setup/config_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     korv::fuzzing::ProgramWithFile f("VANTORL.CFG", data, size);

@@ -1,15 +1,15 @@
 // The configuration writer round trips under the failure shim: the settings read from an
 // input taken as a configuration file are written over the old file (as Ctrl-S on the
 // set-up screen writes them), read back, and written again.  A write that raised
-// nothing reads back without an error, and its settings soon write the same texts again; one that failed raised its
-// error, left the old file whole and no temporary file.
+// nothing reads back without an error, and its settings soon write the same texts again; one that
+// failed raised its error, left the old file whole and no temporary file.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "setup/config_file.h"
 #include "program_fixture.h"
+#include "setup/config_file.h"
 #include "writer_shim.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -40,12 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A text setting read from an unquoted field may hold what a quoted one cannot (a
     // quote, a line end): the file format has no way to write it, so such settings are
     // not expected to come back.  The line has three text settings.
-    const std::string line = written.substr(0, written.size() - std::min<size_t>(written.size(), 3));
+    const std::string line =
+        written.substr(0, written.size() - std::min<size_t>(written.size(), 3));
     // Nor is a line longer than the reader takes one entry from (255 characters): an
     // unquoted text read from a long line comes back quoted, two characters longer.
     if (line.size() > 255) return 0;
     if (std::count(line.begin(), line.end(), '"') != 6 ||
-        std::any_of(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n' || c == '\x1a'; }))
+        std::any_of(line.begin(), line.end(),
+                    [](char c) { return c == '\r' || c == '\n' || c == '\x1a'; }))
         return 0;
     // The reader puts a value it cannot use (out of its range) back to a default, so the
     // first file read back may write differently; from then on the settings are a fixed

@@ -32,8 +32,8 @@ struct ProgramWithFile {
 
     // Writes `bytes` as `name` on drive C:, which is made current.
     ProgramWithFile(const std::string& name, const uint8_t* bytes, size_t size) {
-        drive = std::filesystem::temp_directory_path() /
-                ("korv-fuzz-" + std::to_string(::getpid()));
+        drive =
+            std::filesystem::temp_directory_path() / ("korv-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(drive);
         std::ofstream(drive / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));

@@ -11,7 +11,9 @@
 #include "text/font_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string text = "Ab ?\x7f{z} AZ\x01\xff\x80" "0123 ";
+    static const std::string text =
+        "Ab ?\x7f{z} AZ\x01\xff\x80"
+        "0123 ";
     for (int mode : {1, 2}) {
         korv::fuzzing::ProgramWithFile f("F.FNT", data, size);
         korv::Program& p = f.p;

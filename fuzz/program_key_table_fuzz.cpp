@@ -14,7 +14,8 @@ constexpr int maxDeliveries = 2000;
 
 void playSome(korv::Program& p) {
     for (int i = 0; i < maxDeliveries && p.loop.playbackState != 0; ++i) {
-        if (p.loop.playbackState < 0) p.loop.playbackState = static_cast<korv::Int>(-p.loop.playbackState);
+        if (p.loop.playbackState < 0)
+            p.loop.playbackState = static_cast<korv::Int>(-p.loop.playbackState);
         try {
             korv::readMacroItem(p);
         } catch (const korv::RuntimeError& e) {

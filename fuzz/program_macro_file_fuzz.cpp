@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     korv::startPlayback(p);
     for (int i = 0; i < maxDeliveries && p.loop.playbackState != 0; ++i) {
         // A wait item waits for a live key: one arrives.
-        if (p.loop.playbackState < 0) p.loop.playbackState = static_cast<korv::Int>(-p.loop.playbackState);
+        if (p.loop.playbackState < 0)
+            p.loop.playbackState = static_cast<korv::Int>(-p.loop.playbackState);
         try {
             korv::readMacroItem(p);
             if (p.key.keyText.size() > 255) __builtin_trap();

@@ -28,11 +28,16 @@ std::string normalised(std::string item, bool atPrompt) {
     if (item == "\x1a") return "\x11";
     if (!atPrompt && item.size() == 1) {
         switch (item[0]) {
-        case '\\': return key(71);
-        case '~': return key(72);
-        case '|': return key(75);
-        case '`': return key(80);
-        default: break;
+            case '\\':
+                return key(71);
+            case '~':
+                return key(72);
+            case '|':
+                return key(75);
+            case '`':
+                return key(80);
+            default:
+                break;
         }
     }
     if (item == key(244)) return key(77);
@@ -41,8 +46,7 @@ std::string normalised(std::string item, bool atPrompt) {
 
 bool holdable(const std::string& item) {
     return item.find('"') == std::string::npos && item.find('|') == std::string::npos &&
-           item.find('\x1a') == std::string::npos &&
-           item != "*" && item != ">";
+           item.find('\x1a') == std::string::npos && item != "*" && item != ">";
 }
 
 }  // namespace

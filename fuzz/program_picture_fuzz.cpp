@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "store/picture_file.h"
 #include "program_fixture.h"
+#include "store/picture_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace fs = std::filesystem;

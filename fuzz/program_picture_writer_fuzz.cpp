@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "store/picture_file.h"
 #include "program_fixture.h"
+#include "store/picture_file.h"
 #include "writer_shim.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> file(data + 1, data + size);
     if ((data[0] & 1) && file.size() >= 8) {
         const uint64_t sum = korv::frameDigest(std::span(file).first(file.size() - 8));
-        for (size_t i = 0; i < 8; ++i) file[file.size() - 8 + i] = static_cast<uint8_t>(sum >> (8 * i));
+        for (size_t i = 0; i < 8; ++i)
+            file[file.size() - 8 + i] = static_cast<uint8_t>(sum >> (8 * i));
     }
     korv::testing::FakeHost host;
     korv::Machine machine(host);
@@ -27,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!p.history.histories.empty()) __builtin_trap();
         return 0;
     }
-    if (p.history.bytesUsed > p.history.limitBytes && p.history.histories.size() > 1) __builtin_trap();
+    if (p.history.bytesUsed > p.history.limitBytes && p.history.histories.size() > 1)
+        __builtin_trap();
     const std::vector<uint8_t> again = korv::encodeHistoryFile(p.history);
     korv::HistoryState reread;
     reread.limitBytes = p.history.limitBytes;

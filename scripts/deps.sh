@@ -20,6 +20,7 @@ testPackages=(
   xvfb xauth xdotool                         # the window tests on a virtual display
   desktop-file-utils man-db lintian dpkg-dev # the installed tree and the Debian package
   poppler-utils                              # reading back the printer's PDF pages
+  clang-format                               # the formatting check of the C++ tree
   emscripten chromium                        # the browser build and its test
 )
 

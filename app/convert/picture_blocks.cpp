@@ -118,13 +118,13 @@ std::string pictureSizesText() {
 
 PictureBlocks::PictureBlocks(int width, int height, std::optional<int> mode, ModeHint hint)
     : width_(width), height_(height) {
-    const std::string size = "the PNG is " + std::to_string(width) + " x " +
-                             std::to_string(height) + " pixels; ";
+    const std::string size =
+        "the PNG is " + std::to_string(width) + " x " + std::to_string(height) + " pixels; ";
     if (width > largestImageWidth || height > largestImageHeight)
         throw ConvertError(size + "the largest taken is " + std::to_string(largestImageWidth) +
                            " x " + std::to_string(largestImageHeight));
-    std::vector<int> order = hint == ModeHint::fourColours ? std::vector<int>{1, 2}
-                                                           : std::vector<int>{2, 1};
+    std::vector<int> order =
+        hint == ModeHint::fourColours ? std::vector<int>{1, 2} : std::vector<int>{2, 1};
     if (mode) order = {*mode};
     for (int m : order) {
         int across = 0;
@@ -140,7 +140,8 @@ PictureBlocks::PictureBlocks(int width, int height, std::optional<int> mode, Mod
         if (mode) {
             const int across = width / widthOf(*mode);
             throw ConvertError(size + "a picture of mode " + std::to_string(*mode) + " is " +
-                               std::to_string(widthOf(*mode)) + " x 200, a whole multiple of it, or " +
+                               std::to_string(widthOf(*mode)) +
+                               " x 200, a whole multiple of it, or " +
                                (across > 0 ? std::to_string(widthOf(*mode) * across) + " x " +
                                                  std::to_string(across * (*mode == 2 ? 480 : 240))
                                            : std::string("its 4:3 export")));
@@ -183,10 +184,10 @@ std::string PictureBlocks::blockText(const Reading& r) const {
     int last = first;
     while (last + 1 < height_ && pictureRowOf(last + 1, height_) == r.mixedY) ++last;
     const int x0 = r.mixedX * r.across, x1 = x0 + r.across - 1;
-    return "the block of pixels " + std::to_string(x0) + ".." + std::to_string(x1) +
-           " across, " + std::to_string(first) + ".." + std::to_string(last) +
-           " down (picture pixel " + std::to_string(r.mixedX) + "," + std::to_string(r.mixedY) +
-           " of mode " + std::to_string(r.mode) + ") is not a single colour";
+    return "the block of pixels " + std::to_string(x0) + ".." + std::to_string(x1) + " across, " +
+           std::to_string(first) + ".." + std::to_string(last) + " down (picture pixel " +
+           std::to_string(r.mixedX) + "," + std::to_string(r.mixedY) + " of mode " +
+           std::to_string(r.mode) + ") is not a single colour";
 }
 
 PictureFromPng PictureBlocks::picture() const {
@@ -206,7 +207,8 @@ PictureFromPng PictureBlocks::picture() const {
         if (r.mixed) {
             why = blockText(r);
         } else if (tooManyColours_ || opaque.size() > colours) {
-            why = "the PNG uses " + (tooManyColours_ ? std::string("more than 4") : std::to_string(opaque.size())) +
+            why = "the PNG uses " +
+                  (tooManyColours_ ? std::string("more than 4") : std::to_string(opaque.size())) +
                   " colours; mode " + std::to_string(r.mode) + " has " + std::to_string(colours);
         }
         if (!why.empty()) {

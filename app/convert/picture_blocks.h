@@ -53,7 +53,7 @@ class PictureBlocks {
 
   private:
     struct Reading {
-        int mode, across;       // image columns per picture pixel
+        int mode, across;              // image columns per picture pixel
         std::vector<uint32_t> colour;  // each picture pixel's colour, once seen
         std::vector<uint8_t> seen;
         bool mixed = false;
@@ -62,7 +62,7 @@ class PictureBlocks {
     std::string blockText(const Reading& r) const;
 
     int width_, height_, next_ = 0;
-    std::vector<Reading> readings_;  // the modes the size allows, the likelier first
+    std::vector<Reading> readings_;   // the modes the size allows, the likelier first
     std::vector<uint32_t> distinct_;  // the colours seen so far (a handful at most)
     bool tooManyColours_ = false;
     uint32_t lastKey_ = 1;  // the previous pixel's colour (1 is no colour a pixel has)

@@ -77,7 +77,8 @@ bool writePlan(std::vector<uint8_t>& out, PngPlan& plan) {
             for (png_uint_32 x = 0; x < plan.width; ++x) {
                 const int value = plan.video.pixel(static_cast<int>(x) / plan.across, y);
                 const png_uint_32 bit = x * static_cast<png_uint_32>(plan.bits);
-                row[bit / 8] |= static_cast<png_byte>(value << (8 - plan.bits - static_cast<int>(bit % 8)));
+                row[bit / 8] |=
+                    static_cast<png_byte>(value << (8 - plan.bits - static_cast<int>(bit % 8)));
             }
             made = y;
         }
@@ -105,9 +106,9 @@ PngPlan planOf(const std::array<uint8_t, videoSize>& v, const Palette& palette) 
 }
 
 void writePlanned(const std::string& path, PngPlan& plan) {
-
     std::vector<uint8_t> encoded;
-    if (!writePlan(encoded, plan)) throw ConvertError("cannot write " + path + ": the PNG encoder failed");
+    if (!writePlan(encoded, plan))
+        throw ConvertError("cannot write " + path + ": the PNG encoder failed");
     writeWholeFile(path, encoded);
 }
 
@@ -196,8 +197,8 @@ PictureFromPng pictureOfPng(const std::vector<uint8_t>& bytes, std::optional<int
     blocks.emplace(static_cast<int>(std::min<uint32_t>(be32(bytes, 16), INT_MAX)),
                    static_cast<int>(std::min<uint32_t>(be32(bytes, 20), INT_MAX)), mode, hint);
     PngReader reader{bytes, 0, {}, {}};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader.message,
-                                             errorToMessage, quietWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader.message, errorToMessage,
+                                             quietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) throw ConvertError("out of memory reading the PNG");
     // Kept outside the jump's reach: a long jump may lose locals changed after setjmp.
@@ -224,14 +225,15 @@ PictureFromPng pictureOfPng(const std::vector<uint8_t>& bytes, std::optional<int
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4 ||
-        be32(bytes, 16) != w || be32(bytes, 20) != h) {
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4 || be32(bytes, 16) != w ||
+        be32(bytes, 20) != h) {
         reader.refusal = "the PNG's pixels could not be read as colours";
         png_longjmp(png, 1);
     }
     if (passes > 1 && static_cast<size_t>(w) * h > largestInterlaced) {
-        reader.refusal = "the PNG is interlaced and larger than 4096 x 4096 pixels; save it "
-                         "without interlacing";
+        reader.refusal =
+            "the PNG is interlaced and larger than 4096 x 4096 pixels; save it "
+            "without interlacing";
         png_longjmp(png, 1);
     }
     const size_t rowBytes = static_cast<size_t>(w) * 4;
@@ -239,7 +241,8 @@ PictureFromPng pictureOfPng(const std::vector<uint8_t>& bytes, std::optional<int
     auto feed = [&](const png_byte* row) {
         for (png_uint_32 x = 0; x < w; ++x) {
             const png_byte* p = row + static_cast<size_t>(x) * 4;
-            colours[x] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+            colours[x] =
+                (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
         }
         blocks->row(colours.data());
     };
@@ -272,8 +275,9 @@ std::vector<uint8_t> readWholeFile(const std::string& path) {
         bytes.resize(io.readAt(file.fd(), 0, bytes));
         return bytes;
     } catch (const HostError& e) {
-        throw ConvertError("cannot read " + path + ": " +
-                           (e.errnoValue == ENOTSUP ? "not a regular file" : std::strerror(e.errnoValue)));
+        throw ConvertError(
+            "cannot read " + path + ": " +
+            (e.errnoValue == ENOTSUP ? "not a regular file" : std::strerror(e.errnoValue)));
     }
 }
 

@@ -3,8 +3,8 @@
 // The palette is the one the picture's settings bytes name, shown as the RGBI monitor
 // shows it; a PNG comes back only when its colours fit one of the adapter's palettes.
 #include <array>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 

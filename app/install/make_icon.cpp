@@ -19,12 +19,12 @@ int main(int argc, char** argv) {
     video.setMode(1);
     ErrorContext errors;
     Graphics g(video, errors);
-    g.line({2, 2}, {61, 61}, 1, LineKind::filledBox);     // cyan ground
-    g.line({2, 2}, {61, 61}, 3, LineKind::box);           // white frame
-    g.circle({32, 30}, 20, 3, {}, {}, 1.0f);               // a round circle
-    g.paint({32, 30}, 2, 3);                                // magenta inside
-    g.line({10, 54}, {54, 8}, 0);                           // a black stroke across
-    g.draw("BM16,44 C3 R30");                              // and a white base line
+    g.line({2, 2}, {61, 61}, 1, LineKind::filledBox);  // cyan ground
+    g.line({2, 2}, {61, 61}, 3, LineKind::box);        // white frame
+    g.circle({32, 30}, 20, 3, {}, {}, 1.0f);           // a round circle
+    g.paint({32, 30}, 2, 3);                           // magenta inside
+    g.line({10, 54}, {54, 8}, 0);                      // a black stroke across
+    g.draw("BM16,44 C3 R30");                          // and a white base line
     // The top-left 64 x 64 pixels of the picture, doubled, as a 320 x 200 picture PNG
     // cannot be cut: copy them into a picture of their own, four colours, no scaling.
     VideoMemory icon;

@@ -8,7 +8,8 @@ namespace korv {
 std::filesystem::path hostConfigFile(const std::string& name) {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     std::filesystem::path base;
-    if (config && *config) base = config;
+    if (config && *config)
+        base = config;
     else if (const char* home = std::getenv("HOME"); home && *home)
         base = std::filesystem::path(home) / ".config";
     return base / "korvantelix" / name;
@@ -30,8 +31,10 @@ void forEachSettingLine(const std::string& text,
         line = trimmed(line);
         if (line.empty()) continue;
         const size_t eq = line.find('=');
-        if (eq == std::string::npos) each({number, line, "", false});
-        else each({number, trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1)), true});
+        if (eq == std::string::npos)
+            each({number, line, "", false});
+        else
+            each({number, trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1)), true});
     }
 }
 

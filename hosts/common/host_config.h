@@ -22,6 +22,7 @@ struct SettingLine {
 };
 
 // Calls `each` for every line of `text` that is not empty once its comment is gone.
-void forEachSettingLine(const std::string& text, const std::function<void(const SettingLine&)>& each);
+void forEachSettingLine(const std::string& text,
+                        const std::function<void(const SettingLine&)>& each);
 
 }  // namespace korv

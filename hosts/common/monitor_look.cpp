@@ -10,8 +10,7 @@ namespace korv {
 
 namespace {
 
-const char* const names[monitorLookCount] = {"rgbi", "dark-yellow", "green", "amber",
-                                             "composite"};
+const char* const names[monitorLookCount] = {"rgbi", "dark-yellow", "green", "amber", "composite"};
 
 uint32_t scaled(uint32_t phosphor, int level) {
     auto channel = [&](int shift) {
@@ -32,7 +31,9 @@ int toByte(double v) {
 
 }  // namespace
 
-const char* monitorLookName(MonitorLook look) { return names[static_cast<int>(look)]; }
+const char* monitorLookName(MonitorLook look) {
+    return names[static_cast<int>(look)];
+}
 
 std::optional<MonitorLook> monitorLookNamed(const std::string& name) {
     for (int i = 0; i < monitorLookCount; ++i)
@@ -71,8 +72,8 @@ bool compositeArtifacts(const VideoMemory& video) {
     return (video.modeControl & 0x12) == 0x12 && !(video.modeControl & 0x04);
 }
 
-void applyMonitorLook(MonitorLook look, const VideoMemory& video, const uint32_t* frame,
-                      int width, int height, std::vector<uint32_t>& out) {
+void applyMonitorLook(MonitorLook look, const VideoMemory& video, const uint32_t* frame, int width,
+                      int height, std::vector<uint32_t>& out) {
     const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
     out.assign(frame, frame + n);
     switch (look) {

@@ -57,11 +57,13 @@ bool compositeArtifacts(const VideoMemory& video);
 // are whole characters, multiples of four hdots).  Outside the 640-pixel mode the
 // composite look shows the RGBI colours, and with the colour burst off (3D8h bit 2 set)
 // it shows the grey levels, as such a monitor does.
-void applyMonitorLook(MonitorLook look, const VideoMemory& video, const uint32_t* frame,
-                      int width, int height, std::vector<uint32_t>& out);
+void applyMonitorLook(MonitorLook look, const VideoMemory& video, const uint32_t* frame, int width,
+                      int height, std::vector<uint32_t>& out);
 
 // A colour at half brightness: each channel halved (rounded down).
-constexpr uint32_t halfBrightness(uint32_t rgb) { return (rgb >> 1) & 0x7F7F7F; }
+constexpr uint32_t halfBrightness(uint32_t rgb) {
+    return (rgb >> 1) & 0x7F7F7F;
+}
 
 // The frame with scanlines, for snapshots: every row twice (as PngAspect::doubledRows),
 // the second copy at half brightness; `out` is width x 2 * height.

@@ -10,10 +10,10 @@ namespace korv {
 
 // Where the program's cursor is, as the host needs it to aim.
 struct CursorAim {
-    int cursorX = 0, cursorY = 0;  // the cursor's pixel
-    int divisor = 1;               // the program's pointer divisor (1..5000)
+    int cursorX = 0, cursorY = 0;    // the cursor's pixel
+    int divisor = 1;                 // the program's pointer divisor (1..5000)
     int pendingX = 0, pendingY = 0;  // mickeys in the driver's counters, not read yet
-    int pictureWidth = 320;        // 320 or 640 pixels across, 200 down
+    int pictureWidth = 320;          // 320 or 640 pixels across, 200 down
 };
 
 // The frame the window shows: width x height hdots and rows, with the active 640 x 200

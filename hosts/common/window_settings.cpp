@@ -31,12 +31,18 @@ WindowSettings parseWindowSettings(const std::string& text, const std::string& f
         if (!line.hasValue) {
             problem = "expected NAME = VALUE";
         } else if (name == "monitor") {
-            if (auto look = monitorLookNamed(value)) s.look = *look;
-            else problem = "monitor is one of " + monitorLookNames() + ", not '" + shown(value) + "'";
+            if (auto look = monitorLookNamed(value))
+                s.look = *look;
+            else
+                problem =
+                    "monitor is one of " + monitorLookNames() + ", not '" + shown(value) + "'";
         } else if (name == "scanlines") {
-            if (value == "on") s.scanlines = true;
-            else if (value == "off") s.scanlines = false;
-            else problem = "scanlines is on or off, not '" + shown(value) + "'";
+            if (value == "on")
+                s.scanlines = true;
+            else if (value == "off")
+                s.scanlines = false;
+            else
+                problem = "scanlines is on or off, not '" + shown(value) + "'";
         } else {
             problem = "no setting '" + shown(name) + "'";
         }
@@ -48,8 +54,9 @@ WindowSettings parseWindowSettings(const std::string& text, const std::string& f
 }
 
 std::string formatWindowSettings(const WindowSettings& s) {
-    return std::string("# KORVANTELIX window: the monitor look (Shift+F11 changes it) and\n"
-                       "# scanlines (Shift+F12).  monitor: ") +
+    return std::string(
+               "# KORVANTELIX window: the monitor look (Shift+F11 changes it) and\n"
+               "# scanlines (Shift+F12).  monitor: ") +
            monitorLookNames() + "\nmonitor = " + monitorLookName(s.look) +
            "\nscanlines = " + (s.scanlines ? "on" : "off") + "\n";
 }
@@ -65,7 +72,8 @@ WindowSettings readWindowSettings(const std::filesystem::path& path, std::ostrea
     std::stringstream text;
     if (in) text << in.rdbuf();
     if (!in || in.bad()) {
-        errors << "korvantelix: cannot read " << path.string() << " (window settings left as they are)\n";
+        errors << "korvantelix: cannot read " << path.string()
+               << " (window settings left as they are)\n";
         return {};
     }
     return parseWindowSettings(text.str(), path.string(), errors);

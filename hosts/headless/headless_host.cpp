@@ -75,11 +75,16 @@ void HeadlessHost::type(const ScriptKey& key, InputSink& sink) {
         keyboard_.modifier(ModifierKey::LeftShift, false);
     }
     switch (key.device) {
-        case D::mouseMove: return sink.mouseMoved(key.a, key.b);
-        case D::mouseButtons: return sink.mouseButtons(key.a);
-        case D::stick: return sink.stickMoved(key.a, key.b);
-        case D::trigger: return sink.triggerChanged(key.a, key.b != 0);
-        case D::none: break;
+        case D::mouseMove:
+            return sink.mouseMoved(key.a, key.b);
+        case D::mouseButtons:
+            return sink.mouseButtons(key.a);
+        case D::stick:
+            return sink.stickMoved(key.a, key.b);
+        case D::trigger:
+            return sink.triggerChanged(key.a, key.b != 0);
+        case D::none:
+            break;
     }
     if (key.toggleLocks) {
         uint8_t locks =

@@ -243,16 +243,16 @@ class Parser {
     // NAME(N) or NAME(N,M) with whole numbers; nullopt when the word is not of that form.
     static std::optional<std::vector<int>> arguments(const std::string& word, const char* name) {
         const std::string open = std::string(name) + "(";
-        if (word.size() <= open.size() + 1 || !sameName(word.substr(0, open.size()), open.c_str()) ||
-            word.back() != ')')
+        if (word.size() <= open.size() + 1 ||
+            !sameName(word.substr(0, open.size()), open.c_str()) || word.back() != ')')
             return std::nullopt;
         std::vector<int> values;
         std::string inner = word.substr(open.size(), word.size() - open.size() - 1);
         size_t start = 0;
         for (;;) {
             const size_t comma = inner.find(',', start);
-            std::string item = inner.substr(start, comma == std::string::npos ? std::string::npos
-                                                                              : comma - start);
+            std::string item =
+                inner.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
             size_t digits = !item.empty() && item[0] == '-' ? 1 : 0;
             if (item.size() == digits || item.size() > digits + 6 ||
                 !std::all_of(item.begin() + static_cast<long>(digits), item.end(),
@@ -305,8 +305,7 @@ class Parser {
             if (!v) continue;
             if (v->size() != f.count || (*v)[0] < f.lowA || (*v)[0] > f.highA ||
                 (f.count == 2 && ((*v)[1] < f.lowB || (*v)[1] > f.highB)))
-                throw ScriptError(line, column,
-                                  std::string("bad arguments to ") + f.name + "( )");
+                throw ScriptError(line, column, std::string("bad arguments to ") + f.name + "( )");
             emit({event(f.device, (*v)[0], f.count == 2 ? (*v)[1] : 0)}, times);
             return true;
         }
@@ -365,21 +364,24 @@ std::string scriptToken(PcKey key, char unshifted, KeyModifiers mods) {
     if (key == PcKey::Char) {
         // Letters with Ctrl or Alt are named by their key: Alt-M.
         const bool letter = unshifted >= 'a' && unshifted <= 'z';
-        name = std::string(1, letter && (mods.ctrl || mods.alt) ? static_cast<char>(unshifted - 32) : unshifted);
+        name = std::string(
+            1, letter && (mods.ctrl || mods.alt) ? static_cast<char>(unshifted - 32) : unshifted);
         if (mods.shift && !mods.ctrl && !mods.alt) {
             // A shifted character is typed as itself: A, !, ...
             const std::string plain = plainCharacters, shifted = shiftedCharacters;
-            if (unshifted >= 'a' && unshifted <= 'z') return std::string(1, static_cast<char>(unshifted - 32));
-            if (size_t i = plain.find(unshifted); i != std::string::npos) return std::string(1, shifted[i]);
+            if (unshifted >= 'a' && unshifted <= 'z')
+                return std::string(1, static_cast<char>(unshifted - 32));
+            if (size_t i = plain.find(unshifted); i != std::string::npos)
+                return std::string(1, shifted[i]);
         }
     } else {
         for (const Named& n : namedKeys)
             if (n.key == key) name = n.name;
         // The grey cursor block gives the keypad's codes: a script names them alike.
         static const std::pair<PcKey, const char*> grey[] = {
-            {PcKey::GreyIns, "Ins"},   {PcKey::GreyDel, "Del"},   {PcKey::GreyHome, "Home"},
-            {PcKey::GreyEnd, "End"},   {PcKey::GreyPgUp, "PgUp"}, {PcKey::GreyPgDn, "PgDn"},
-            {PcKey::GreyUp, "Up"},     {PcKey::GreyDown, "Down"}, {PcKey::GreyLeft, "Left"},
+            {PcKey::GreyIns, "Ins"},    {PcKey::GreyDel, "Del"},   {PcKey::GreyHome, "Home"},
+            {PcKey::GreyEnd, "End"},    {PcKey::GreyPgUp, "PgUp"}, {PcKey::GreyPgDn, "PgDn"},
+            {PcKey::GreyUp, "Up"},      {PcKey::GreyDown, "Down"}, {PcKey::GreyLeft, "Left"},
             {PcKey::GreyRight, "Right"}};
         for (const auto& [k, n] : grey)
             if (k == key) name = n;

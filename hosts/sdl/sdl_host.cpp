@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -368,9 +368,11 @@ std::string SdlHost::screenshot() {
     const std::vector<int> rows = repeatedRows(Renderer::activeHeight, size.height);
     std::vector<uint32_t> out(static_cast<size_t>(size.width) * static_cast<size_t>(size.height));
     for (int y = 0; y < size.height; ++y) {
-        const uint32_t* src = frame + static_cast<size_t>(Renderer::borderHeight + rows[static_cast<size_t>(y)]) *
-                                          static_cast<size_t>(renderer_.width()) +
-                              Renderer::borderWidth;
+        const uint32_t* src =
+            frame +
+            static_cast<size_t>(Renderer::borderHeight + rows[static_cast<size_t>(y)]) *
+                static_cast<size_t>(renderer_.width()) +
+            Renderer::borderWidth;
         uint32_t* dst = &out[static_cast<size_t>(y) * static_cast<size_t>(size.width)];
         const bool dimmed = options_.scanlines && (y % 2 == 1);
         for (int x = 0; x < size.width; ++x) {
@@ -747,7 +749,8 @@ bool SdlHost::closeRequested(CloseKind unaskedKind) {
     } asked{asking_};
     releaseModifiers();  // the dialog takes the key releases
     bool shown = true;
-    const CloseAnswer answer = options_.askClose ? options_.askClose() : askCloseNatively(window_, shown);
+    const CloseAnswer answer =
+        options_.askClose ? options_.askClose() : askCloseNatively(window_, shown);
     if (!shown || closePendingInQueue()) {
         closeKind_ = unaskedKind;
         return false;

@@ -128,8 +128,8 @@ class SdlHost : public Host {
     int scaledWidth_ = 0, scaledHeight_ = 0;
     bool ownFullscreen_ = false;  // fullscreen made by the window itself (no window manager)
     SDL_Rect windowedArea_{};     // where the window was before
-    std::string dropReport_;     // the dropped files' words, joined while a drop goes on
-    uint64_t titleResetAt_ = 0;  // when a message in the title goes away (0: none)
+    std::string dropReport_;      // the dropped files' words, joined while a drop goes on
+    uint64_t titleResetAt_ = 0;   // when a message in the title goes away (0: none)
     SDL_AudioDeviceID audio_ = 0;
     SDL_GameController* pad_ = nullptr;
     Renderer renderer_;
@@ -149,8 +149,8 @@ class SdlHost : public Host {
     bool quit_ = false;
     ProgramHooks hooks_;
     CloseKind closeKind_ = CloseKind::none;
-    bool asking_ = false;        // the close question (or its save) is under way
-    PictureTitle titleShown_;    // what the title shows when no message is in it
+    bool asking_ = false;      // the close question (or its save) is under way
+    PictureTitle titleShown_;  // what the title shows when no message is in it
     bool titleKnown_ = false;
     int savesSeen_ = -1;
     double pointerX_ = -1, pointerY_ = -1;  // the pointer in the window (pointing mode)

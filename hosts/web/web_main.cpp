@@ -17,8 +17,8 @@
 
 #include "common/key_map.h"
 #include "common/picture_import.h"
-#include "common/window_title.h"
 #include "common/window_settings.h"
+#include "common/window_title.h"
 #include "convert/picture_blocks.h"
 #include "convert/picture_palette.h"
 #include "core/program_root.h"
@@ -306,7 +306,7 @@ static std::vector<uint8_t> convertedFile;
 static std::string convertMessage;
 
 EMSCRIPTEN_KEEPALIVE int korv_picture_of_pixels(const uint8_t* rgba, int width, int height,
-                                               int paletteBits) {
+                                                int paletteBits) {
     convertedFile.clear();
     // A paletted PNG's bit depth, as the converter takes it from the file.
     const convert::ModeHint hint = paletteBits == 1   ? convert::ModeHint::twoColours
@@ -320,9 +320,11 @@ EMSCRIPTEN_KEEPALIVE int korv_picture_of_pixels(const uint8_t* rgba, int width, 
         std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
         for (size_t i = 0; i < pixels.size(); ++i) {
             const uint8_t* p = rgba + i * 4;
-            pixels[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+            pixels[i] =
+                (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
         }
-        convert::PictureFromPng picture = convert::pictureOfPixels(width, height, pixels, std::nullopt, hint);
+        convert::PictureFromPng picture =
+            convert::pictureOfPixels(width, height, pixels, std::nullopt, hint);
         convertedFile = std::move(picture.file);
         convertMessage = picture.palette.name();
         return static_cast<int>(convertedFile.size());

@@ -16,8 +16,7 @@ namespace korv {
 
 namespace {
 
-constexpr int pictureKind = 2, blockKind = 3, fontKind = 4, imageReadKind = 6,
-              programTextKind = 14;
+constexpr int pictureKind = 2, blockKind = 3, fontKind = 4, imageReadKind = 6, programTextKind = 14;
 constexpr int writePrompt = 35, readPrompt = 19;  // 16 q + kind 3
 constexpr int wordsPerDataLine = 34;
 constexpr int firstDataLine = 20001;
@@ -94,7 +93,8 @@ void readIntegerList(Program& p) {
 enum class Opened { list, again };
 Opened openIntegerList(Program& p) {
     try {
-        located(p, Location::blockFileOpen, [&] { p.machine.files.open(1, "I", p.start.fileName); });
+        located(p, Location::blockFileOpen,
+                [&] { p.machine.files.open(1, "I", p.start.fileName); });
         return Opened::list;
     } catch (const RuntimeError& e) {
         if (resumeInside(p, e) == Resume::retry) return Opened::again;

@@ -14,9 +14,9 @@
 #include "store/strip.h"
 #include "tools/circles.h"
 #include "tools/groups.h"
-#include "ui/preview.h"
 #include "ui/anchor.h"
 #include "ui/cursor.h"
+#include "ui/preview.h"
 #include "ui/prompt.h"
 
 namespace korv {
@@ -70,7 +70,8 @@ void putBackgroundBack(Program& p) {
 // Removes a carried block from the screen: drawn with exclusive-or (blockCursor) it is
 // drawn once more, carried opaquely (opaqueCarry) its background goes back.
 void removeCarriedBlock(Program& p) {
-    if (p.loop.toolMode == ToolMode::blockCursor) putBlock(p, p.cursor.cursorX, p.cursor.cursorY, PutAction::xorPixels);
+    if (p.loop.toolMode == ToolMode::blockCursor)
+        putBlock(p, p.cursor.cursorX, p.cursor.cursorY, PutAction::xorPixels);
     if (p.loop.toolMode == ToolMode::opaqueCarry) putBackgroundBack(p);
 }
 
@@ -170,7 +171,8 @@ Stage stampOrPlace(Program& p) {
     ToolState& t = p.tools;
     CursorState& c = p.cursor;
     if (p.block.blockShown == 0) {
-        if (p.loop.overlayShown == 0 && (p.loop.toolMode == ToolMode::blockCursor || p.loop.toolMode == ToolMode::opaqueCarry)) {
+        if (p.loop.overlayShown == 0 && (p.loop.toolMode == ToolMode::blockCursor ||
+                                         p.loop.toolMode == ToolMode::opaqueCarry)) {
             removeCarriedBlock(p);
         } else {
             restoreReferenceCopy(p);
@@ -209,7 +211,8 @@ Stage takeAreaUnderBlock(Program& p) {
     if (p.loop.toolMode == ToolMode::none) drawCursor(p);
     c.anchorX = c.markX = c.cursorX;
     c.anchorY = c.markY = c.cursorY;
-    c.blockRight = cint(c.cursorX + static_cast<float>(p.screen.screenMode) * p.pen.blockWidth * 0.5f);
+    c.blockRight =
+        cint(c.cursorX + static_cast<float>(p.screen.screenMode) * p.pen.blockWidth * 0.5f);
     c.blockBottom = c.cursorY + p.pen.blockHeight;
     return takeRectangle(p, false);
 }
@@ -272,10 +275,18 @@ Stage startCircleEraser(Program& p) {
 Stage carryKey(Program& p) {
     return carry(p, p.loop.toolMode == ToolMode::none && p.block.blockShown == 0);
 }
-Stage stampKey(Program& p) { return stampRun(p, false); }
-Stage stepStampKey(Program& p) { return stampRun(p, true); }
-Stage openGap(Program& p) { return rowGap(p, 1); }
-Stage closeGap(Program& p) { return rowGap(p, -1); }
+Stage stampKey(Program& p) {
+    return stampRun(p, false);
+}
+Stage stepStampKey(Program& p) {
+    return stampRun(p, true);
+}
+Stage openGap(Program& p) {
+    return rowGap(p, 1);
+}
+Stage closeGap(Program& p) {
+    return rowGap(p, -1);
+}
 
 // The F7 keys (blockKeyOf: ASCII code, or minus the scan code of an Alt key), whether a
 // key works without a block held, and what it does.
@@ -285,15 +296,32 @@ struct BlockMenuEntry {
     Stage (*run)(Program&);
 };
 constexpr BlockMenuEntry blockMenuTable[] = {
-    {'c', true, markRectangle},     {'C', true, markRectangle},    {'e', true, markRectangle},
-    {'E', true, markRectangle},     {altE, true, markRectangle},   {ctrlE, true, startCircleEraser},
-    {'o', true, readAndUse},        {'O', true, readAndUse},       {'a', false, carryKey},
-    {'A', false, carryKey},         {altA, false, opaqueCarry},    {'s', false, stampKey},
-    {'S', false, stampKey},         {ctrlS, false, stampKey},      {altS, false, stampKey},
-    {'r', false, stepStampKey},     {'R', false, stepStampKey},    {ctrlR, false, stepStampKey},
-    {altR, false, stepStampKey},    {ctrlC, false, takeAreaUnderBlock}, {'l', true, openGap},
-    {altL, true, closeGap},         {'m', false, stampOrPlace},    {'M', false, stampOrPlace},
-    {keyEnter, false, stampOrPlace}, {altM, false, stampOrPlace},
+    {'c', true, markRectangle},
+    {'C', true, markRectangle},
+    {'e', true, markRectangle},
+    {'E', true, markRectangle},
+    {altE, true, markRectangle},
+    {ctrlE, true, startCircleEraser},
+    {'o', true, readAndUse},
+    {'O', true, readAndUse},
+    {'a', false, carryKey},
+    {'A', false, carryKey},
+    {altA, false, opaqueCarry},
+    {'s', false, stampKey},
+    {'S', false, stampKey},
+    {ctrlS, false, stampKey},
+    {altS, false, stampKey},
+    {'r', false, stepStampKey},
+    {'R', false, stepStampKey},
+    {ctrlR, false, stepStampKey},
+    {altR, false, stepStampKey},
+    {ctrlC, false, takeAreaUnderBlock},
+    {'l', true, openGap},
+    {altL, true, closeGap},
+    {'m', false, stampOrPlace},
+    {'M', false, stampOrPlace},
+    {keyEnter, false, stampOrPlace},
+    {altM, false, stampOrPlace},
 };
 
 std::optional<Stage> blockMenuKey(Program& p) {

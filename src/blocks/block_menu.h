@@ -12,9 +12,9 @@ namespace korv {
 // eraser waiting for its second entry runs now; otherwise the menu offers the keys.
 Stage blockMenuGroup(Program& p);
 
-// The main loop's keys while a block is carried (toolMode blockCursor or opaqueCarry): k keep and step up
-// and left, C and c centre across and down, Ctrl-A grow, z stamp zoom, v invert, Space
-// and / swap with the spare.
+// The main loop's keys while a block is carried (toolMode blockCursor or opaqueCarry): k keep and
+// step up and left, C and c centre across and down, Ctrl-A grow, z stamp zoom, v invert, Space and
+// / swap with the spare.
 Stage blockPlacingKey(Program& p);
 
 }  // namespace korv

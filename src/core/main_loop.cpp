@@ -4,38 +4,38 @@
 
 #include "base/numeric.h"
 #include "blocks/block_menu.h"
-#include "program/helpers.h"
-#include "format/number_format.h"
-#include "ui/anchor.h"
-#include "program/key_reader.h"
-#include "ui/mode_switch.h"
+#include "core/group_dispatch.h"
 #include "errors/error_handler.h"
 #include "errors/recovery.h"
-#include "store/reference_copy.h"
-#include "ui/coordinates.h"
-#include "tools/curves.h"
+#include "format/number_format.h"
+#include "layers/big_picture.h"
+#include "layers/layers.h"
+#include "links/picture_links.h"
 #include "macros/key_table.h"
 #include "macros/macro_menu.h"
-#include "links/picture_links.h"
-#include "core/group_dispatch.h"
-#include "ui/history_keys.h"
-#include "store/picture_file.h"
-#include "ui/colours.h"
-#include "ui/cursor.h"
-#include "ui/help.h"
-#include "ui/menu.h"
-#include "ui/prompt.h"
-#include "ui/status_line.h"
-#include "transforms/renderer.h"
+#include "program/helpers.h"
+#include "program/key_reader.h"
 #include "setup/setup_screen.h"
 #include "shapes/shapes.h"
+#include "store/picture_file.h"
+#include "store/reference_copy.h"
+#include "tools/curves.h"
+#include "transforms/renderer.h"
+#include "ui/anchor.h"
 #include "ui/clock_display.h"
+#include "ui/colours.h"
+#include "ui/coordinates.h"
+#include "ui/cursor.h"
 #include "ui/grid.h"
+#include "ui/help.h"
+#include "ui/history_keys.h"
+#include "ui/menu.h"
+#include "ui/mode_switch.h"
 #include "ui/overlays.h"
 #include "ui/pointing_devices.h"
 #include "ui/position_memory.h"
-#include "layers/big_picture.h"
-#include "layers/layers.h"
+#include "ui/prompt.h"
+#include "ui/status_line.h"
 
 namespace korv {
 
@@ -54,13 +54,15 @@ namespace scan {
 constexpr int shiftTab = 15, altQ = 16, altR = 19, altT = 20, altD = 32, altG = 34, altJ = 36,
               altK = 37, altL = 38, altC = 46, altV = 47, altM = 50;
 constexpr int beforeF1 = 58, f1 = 59, f8 = 66, f9 = 67, f10 = 68;  // Fn is beforeF1 + n
-constexpr int home = 71, pgDn = 81;  // the cursor pad, Home..PgDn
+constexpr int home = 71, pgDn = 81;                                // the cursor pad, Home..PgDn
 constexpr int shiftF1 = 84, shiftF9 = 92, shiftF10 = 93, altF9 = 112, altF10 = 113;
 constexpr int ctrlLeft = 115, ctrlRight = 116, ctrlEnd = 117, ctrlPgDn = 118, ctrlHome = 119,
               alt1 = 120, alt0 = 129, ctrlPgUp = 132;
 }  // namespace scan
 
-bool toolIdle(const Program& p) { return p.loop.toolMode == ToolMode::none; }
+bool toolIdle(const Program& p) {
+    return p.loop.toolMode == ToolMode::none;
+}
 
 // A row whose action is one routine: it runs, and the key ends at `stage`.
 Stage runThen(Program& p, void (*action)(Program&), Stage stage) {
@@ -330,7 +332,9 @@ Stage promptKey(Program& p, int a) {
             p.pen.lineWidth = cint(askNumber(p, 7, p.pen.lineWidth));
             p.pen.penWidth = p.pen.lineWidth >= 0 ? p.pen.lineWidth : Int{1};
             break;
-        case 'x': typedCoordinates(p); break;
+        case 'x':
+            typedCoordinates(p);
+            break;
         case '$': {
             float v = askNumber(p, 112, p.cursor.aspect);
             p.cursor.aspect = v == 0 ? 0.00001f : v;
@@ -443,7 +447,9 @@ Stage idleLetter(Program& p, int a, int s) {
             }
             askForGrid(p, 1);
             return Stage::overlays;
-        case key::ctrlG: askForGrid(p, 3); return Stage::overlays;
+        case key::ctrlG:
+            askForGrid(p, 3);
+            return Stage::overlays;
         case 'C':
             p.cursor.targetX = p.cursor.lastAnchorX;
             p.cursor.targetY = p.cursor.lastAnchorY;
@@ -532,7 +538,7 @@ Stage enterKey(Program& p) {
         return Stage::screenRefresh;
     }
     if (p.loop.commandGroup == 6 && p.tools.curvePointCount > 0) return addShapePoint(p);  // (3)
-    if (p.loop.toolMode == ToolMode::brush || p.loop.toolMode == ToolMode::stamping) {  // (4)
+    if (p.loop.toolMode == ToolMode::brush || p.loop.toolMode == ToolMode::stamping) {     // (4)
         p.tools.shapeMode = 0;
         p.block.blockShown = 0;
         return Stage::commandEnd;
@@ -712,14 +718,22 @@ Stage dispatchKey(Program& p) {
 
 Stage runStage(Program& p, Stage stage) {
     switch (stage) {
-        case Stage::commandEnd: return commandEndStage(p);
-        case Stage::keep: return keepStage(p);
-        case Stage::undo: return undoStage(p);
-        case Stage::groupReset: return groupResetStage(p);
-        case Stage::overlays: return overlaysStage(p);
-        case Stage::statusRefresh: return statusRefreshStage(p);
-        case Stage::screenRefresh: return screenRefreshStage(p);
-        case Stage::lineRefresh: return lineRefreshStage(p);
+        case Stage::commandEnd:
+            return commandEndStage(p);
+        case Stage::keep:
+            return keepStage(p);
+        case Stage::undo:
+            return undoStage(p);
+        case Stage::groupReset:
+            return groupResetStage(p);
+        case Stage::overlays:
+            return overlaysStage(p);
+        case Stage::statusRefresh:
+            return statusRefreshStage(p);
+        case Stage::screenRefresh:
+            return screenRefreshStage(p);
+        case Stage::lineRefresh:
+            return lineRefreshStage(p);
         case Stage::loopHead:
             if (p.loop.redispatch) {
                 // A key already read (a group chosen in the overview box, another

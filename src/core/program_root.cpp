@@ -10,21 +10,39 @@
 
 namespace korv {
 
-void FamilyCallbacks::readMacroItem(Program& p) { korv::readMacroItem(p); }
-void FamilyCallbacks::recordItem(Program& p, std::string& item) { korv::recordItem(p, item); }
-void FamilyCallbacks::pauseCommand(Program& p) { korv::pauseCommand(p); }
-void FamilyCallbacks::abortCheck(Program& p) { runAbortCheck(p); }
-std::string FamilyCallbacks::pollPointer(Program& p) { return korv::pollPointer(p); }
-void FamilyCallbacks::layerMarks(Program& p) { korv::layerMarks(p); }
-void FamilyCallbacks::textInsertionPoint(Program& p) { korv::textInsertionPoint(p); }
-void FamilyCallbacks::saveChangedLayers(Program& p) { korv::saveChangedLayers(p); }
+void FamilyCallbacks::readMacroItem(Program& p) {
+    korv::readMacroItem(p);
+}
+void FamilyCallbacks::recordItem(Program& p, std::string& item) {
+    korv::recordItem(p, item);
+}
+void FamilyCallbacks::pauseCommand(Program& p) {
+    korv::pauseCommand(p);
+}
+void FamilyCallbacks::abortCheck(Program& p) {
+    runAbortCheck(p);
+}
+std::string FamilyCallbacks::pollPointer(Program& p) {
+    return korv::pollPointer(p);
+}
+void FamilyCallbacks::layerMarks(Program& p) {
+    korv::layerMarks(p);
+}
+void FamilyCallbacks::textInsertionPoint(Program& p) {
+    korv::textInsertionPoint(p);
+}
+void FamilyCallbacks::saveChangedLayers(Program& p) {
+    korv::saveChangedLayers(p);
+}
 
 FamilyCallbacks& familyCallbacks() {
     static FamilyCallbacks calls;
     return calls;
 }
 
-Program makeProgram(Machine& machine) { return Program(machine, familyCallbacks()); }
+Program makeProgram(Machine& machine) {
+    return Program(machine, familyCallbacks());
+}
 
 RunEnd runProgram(Program& p) {
     try {

@@ -12,7 +12,7 @@ namespace korv {
 // The routines of the families that the services call back (program/callbacks.h).  A
 // test may derive from it to watch or replace one of them.
 class FamilyCallbacks : public Callbacks {
-public:
+  public:
     void readMacroItem(Program& p) override;
     void recordItem(Program& p, std::string& item) override;
     void pauseCommand(Program& p) override;

@@ -3,22 +3,22 @@
 #include <filesystem>
 #include <string>
 
-#include "setup/config_file.h"
-#include "program/helpers.h"
-#include "program/messages.h"
-#include "program/screen_mode.h"
-#include "macros/macro_menu.h"
 #include "devices/machine_services.h"
 #include "errors/error_handler.h"
 #include "files/file_menu.h"
+#include "macros/macro_menu.h"
+#include "program/helpers.h"
+#include "program/messages.h"
+#include "program/screen_mode.h"
+#include "setup/config_file.h"
 #include "store/history_file.h"
-#include "ui/recovery_offer.h"
+#include "store/undo_history.h"
 #include "store/work_drive.h"
 #include "ui/help.h"
-#include "ui/pointing_devices.h"
 #include "ui/opening_dialogue.h"
+#include "ui/pointing_devices.h"
 #include "ui/prompt.h"
-#include "store/undo_history.h"
+#include "ui/recovery_offer.h"
 
 namespace korv {
 
@@ -187,11 +187,10 @@ Stage startUp(Program& p) {
         if (prepared) return handleError(p, e);
         // Without its texts (the message file failed) the program does not start: the
         // error screen is its last screen, and the reason goes to standard error.
-        const std::string fault =
-            e.location == static_cast<int>(Location::messageFile)
-                ? messageFileFault(p, e.code)
-                : "cannot start: run-time error " + std::to_string(e.code) + " at " +
-                      std::to_string(e.location);
+        const std::string fault = e.location == static_cast<int>(Location::messageFile)
+                                      ? messageFileFault(p, e.code)
+                                      : "cannot start: run-time error " + std::to_string(e.code) +
+                                            " at " + std::to_string(e.location);
         try {
             handleError(p, e);
         } catch (const ProgramExit&) {
@@ -217,7 +216,8 @@ std::string messageFileFault(Program& p, int code) {
     }
     std::string what;
     std::error_code ec;
-    if (std::filesystem::is_directory(where, ec)) return "cannot start: " + where + " is a folder, not the message file";
+    if (std::filesystem::is_directory(where, ec))
+        return "cannot start: " + where + " is a folder, not the message file";
     switch (code) {
         case err::fileNotFound:
         case err::pathNotFound:

@@ -1,19 +1,19 @@
 #include "errors/error_handler.h"
 
 #include <algorithm>
-#include <utility>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
-#include "ui/anchor.h"
+#include "errors/recovery.h"
+#include "format/number_format.h"
 #include "program/helpers.h"
 #include "program/screen_mode.h"
+#include "ui/anchor.h"
 #include "ui/exit_path.h"
-#include "format/number_format.h"
 #include "ui/menu.h"
 #include "ui/prompt.h"
 #include "ui/status_line.h"
-#include "errors/recovery.h"
 
 namespace korv {
 
@@ -287,21 +287,31 @@ Outcome errorOutcome(Program& p, const RuntimeError& first) {
 
 int errorSlot(int code) {
     switch (code) {
-        case err::fileNotFound: return 78;
-        case err::divisionByZero: return 82;
+        case err::fileNotFound:
+            return 78;
+        case err::divisionByZero:
+            return 82;
         case err::deviceTimeout:
         case err::deviceFault:
         case err::deviceUnavailable:
-        case err::outOfPaper: return 83;
+        case err::outOfPaper:
+            return 83;
         case err::diskFull:
-        case err::tooManyFiles: return 80;
+        case err::tooManyFiles:
+            return 80;
         case err::badFileName:
-        case err::badFileNumber: return 81;
-        case err::permissionDenied: return 84;
-        case err::diskNotReady: return 85;
-        case err::diskMediaError: return 86;
-        case err::pathNotFound: return 87;
-        default: return 0;  // no text of its own: the error line says the code and place
+        case err::badFileNumber:
+            return 81;
+        case err::permissionDenied:
+            return 84;
+        case err::diskNotReady:
+            return 85;
+        case err::diskMediaError:
+            return 86;
+        case err::pathNotFound:
+            return 87;
+        default:
+            return 0;  // no text of its own: the error line says the code and place
     }
 }
 

@@ -5,9 +5,9 @@
 // screen, and the program resumes at a main-loop stage.
 #include <string>
 
+#include "program/locations.h"
 #include "program/program.h"
 #include "program/stages.h"
-#include "program/locations.h"
 
 namespace korv {
 

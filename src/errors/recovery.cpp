@@ -26,8 +26,12 @@ struct Setting {
     std::function<void(Program&, const StartSettings&)> back;
 };
 
-bool within(double v, double lo, double hi) { return std::isfinite(v) && v >= lo && v <= hi; }
-bool usableFactor(double v) { return std::isfinite(v) && v != 0; }
+bool within(double v, double lo, double hi) {
+    return std::isfinite(v) && v >= lo && v <= hi;
+}
+bool usableFactor(double v) {
+    return std::isfinite(v) && v != 0;
+}
 
 // Builds a Setting for a field `f` of one of the start-up groups with range [lo, hi].
 template <class Group, class Field>
@@ -67,7 +71,9 @@ const std::vector<Setting>& settings() {
         factor(&P::units, &S::units, &UnitState::unitScale),
         ranged(&P::units, &S::units, &UnitState::gridSize, 0, 32767),
         {[](const Program& p) { return within(p.interact.pointerSpeed, 1, 5000); },
-         [](Program& p, const StartSettings&) { p.interact.pointerSpeed = InteractState{}.pointerSpeed; }},
+         [](Program& p, const StartSettings&) {
+             p.interact.pointerSpeed = InteractState{}.pointerSpeed;
+         }},
     };
     return table;
 }

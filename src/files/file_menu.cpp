@@ -4,17 +4,16 @@
 #include <algorithm>
 
 #include "blocks/block_files.h"
-#include "store/picture_file.h"
-#include "ui/recovery_offer.h"
 #include "files/reveal.h"
 #include "print/printing.h"
-#include "store/work_drive.h"
 #include "program/file_names.h"
 #include "program/helpers.h"
 #include "program/key_reader.h"
+#include "store/picture_file.h"
 #include "store/reference_copy.h"
 #include "store/strip.h"
 #include "store/unsaved.h"
+#include "store/work_drive.h"
 #include "tools/groups.h"
 #include "ui/caption.h"
 #include "ui/colours.h"
@@ -23,6 +22,7 @@
 #include "ui/mode_switch.h"
 #include "ui/opening_dialogue.h"
 #include "ui/prompt.h"
+#include "ui/recovery_offer.h"
 #include "ui/status_line.h"
 
 namespace korv {

@@ -6,11 +6,11 @@
 
 #include "base/numeric.h"
 #include "files/memory_image.h"
-#include "store/work_drive.h"
 #include "format/number_format.h"
 #include "layers/layers.h"
 #include "program/file_names.h"
 #include "store/reference_copy.h"
+#include "store/work_drive.h"
 #include "ui/prompt.h"
 #include "ui/status_line.h"
 
@@ -19,11 +19,11 @@ namespace korv {
 namespace {
 
 constexpr size_t headerWords = 2;
-constexpr size_t dataWords = 1920;           // 320 bits x 96 rows
+constexpr size_t dataWords = 1920;                           // 320 bits x 96 rows
 constexpr size_t tileBytes = 2 * (headerWords + dataWords);  // 3844: the image array
-constexpr size_t quarterWords = 1923;        // with the spare word
+constexpr size_t quarterWords = 1923;                        // with the spare word
 constexpr int quarterRows = 96;
-constexpr int lastView = 14;                 // a view of 2 x 2 tiles in a grid of 16
+constexpr int lastView = 14;                         // a view of 2 x 2 tiles in a grid of 16
 constexpr uint16_t tileSegment = 0, tileOffset = 0;  // ignored by every reader
 constexpr int keyEnter = 13, keyEsc = 27;
 constexpr int scanHome = 71, scanUp = 72, scanPgUp = 73, scanLeft = 75, scanRight = 77,
@@ -190,7 +190,8 @@ void writeViewTiles(Program& p) {
     for (size_t k = 0; k < 4; ++k) {
         const ImageArray& q = quarter(p, k);
         const auto data = q.begin() + static_cast<long>(headerWords);
-        if (std::all_of(data, data + static_cast<long>(dataWords), [](int16_t w) { return w == 0; }))
+        if (std::all_of(data, data + static_cast<long>(dataWords),
+                        [](int16_t w) { return w == 0; }))
             continue;
         writeQuarter(p, k);
     }
@@ -259,13 +260,27 @@ void bigPictureMap(Program& p) {
         }
         if (m.shown) putMarker(p, m);  // taken away before it moves
         switch (k.scanCode) {
-            case scanPgDn: m.row += 2; break;
-            case scanPgUp: m.row -= 2; break;
-            case scanDown: ++m.row; break;
-            case scanUp: --m.row; break;
-            case scanLeft: --m.column; break;
-            case scanRight: ++m.column; break;
-            case scanHome: m.row = m.column = 0; break;
+            case scanPgDn:
+                m.row += 2;
+                break;
+            case scanPgUp:
+                m.row -= 2;
+                break;
+            case scanDown:
+                ++m.row;
+                break;
+            case scanUp:
+                --m.row;
+                break;
+            case scanLeft:
+                --m.column;
+                break;
+            case scanRight:
+                ++m.column;
+                break;
+            case scanHome:
+                m.row = m.column = 0;
+                break;
             case scanEnd:
                 m.row = p.picture.extentRow;
                 m.column = p.picture.extentColumn;
@@ -273,7 +288,8 @@ void bigPictureMap(Program& p) {
             case scanCtrlHome:
                 loadViewTiles(p, p.screen.activeLayer, 0, 0);
                 return;
-            default: break;
+            default:
+                break;
         }
         if (m.row > lastView) {
             m.row = 0;

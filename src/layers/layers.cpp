@@ -3,11 +3,11 @@
 #include <array>
 
 #include "base/numeric.h"
-#include "store/work_drive.h"
 #include "format/number_format.h"
 #include "layers/big_picture.h"
 #include "store/reference_copy.h"
 #include "store/unsaved.h"
+#include "store/work_drive.h"
 #include "ui/prompt.h"
 
 namespace korv {

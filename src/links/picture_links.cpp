@@ -5,12 +5,12 @@
 #include "base/numeric.h"
 #include "blocks/block_files.h"
 #include "errors/error_handler.h"
-#include "store/picture_file.h"
 #include "macros/key_table.h"
 #include "macros/macro_files.h"
 #include "program/file_names.h"
 #include "program/helpers.h"
 #include "store/block_image.h"
+#include "store/picture_file.h"
 #include "store/strip.h"
 #include "ui/anchor.h"
 #include "ui/cursor.h"
@@ -75,8 +75,8 @@ void showLinkList(Program& p) {
 int askLinkNumber(Program& p) {
     p.prompt.inputMin = 1;
     p.prompt.inputMax = linkCount;
-    p.links.linkNo = static_cast<Int>(std::clamp<int>(
-        cint(askNumber(p, numberMsg, p.links.linkNo)), 1, linkCount));
+    p.links.linkNo = static_cast<Int>(
+        std::clamp<int>(cint(askNumber(p, numberMsg, p.links.linkNo)), 1, linkCount));
     return p.links.linkNo - 1;
 }
 
@@ -149,8 +149,8 @@ Stage defineLink(Program& p) {
     LinkState& l = p.links;
     p.prompt.inputMin = 0;
     p.prompt.inputMax = blockType;
-    l.linkType = static_cast<Int>(std::clamp<int>(cint(askNumber(p, typeMsg, l.linkType)),
-                                                  emptyType, blockType));
+    l.linkType = static_cast<Int>(
+        std::clamp<int>(cint(askNumber(p, typeMsg, l.linkType)), emptyType, blockType));
     std::string name;
     if (l.linkType != emptyType) {
         // The prompt offers the kind's remembered name, which stays as it was.
@@ -164,10 +164,9 @@ Stage defineLink(Program& p) {
     name.resize(nameChars, ' ');
     const CursorState& c = p.cursor;
     const int mode = p.screen.screenMode;
-    const std::string record = word(l.linkType) + word(static_cast<int16_t>(c.anchorX / mode)) +
-                               word(cint(c.anchorY)) +
-                               word(static_cast<int16_t>(c.blockRight / mode)) +
-                               word(cint(c.blockBottom)) + name;
+    const std::string record =
+        word(l.linkType) + word(static_cast<int16_t>(c.anchorX / mode)) + word(cint(c.anchorY)) +
+        word(static_cast<int16_t>(c.blockRight / mode)) + word(cint(c.blockBottom)) + name;
     table(p).replace(static_cast<size_t>(recordChars * i), recordChars, record);
     l.linkNo = static_cast<Int>(l.linkNo % linkCount + 1);
     p.picture.linkChanged = 1;
@@ -209,7 +208,8 @@ std::optional<Stage> followLinkAtCursor(Program& p) {
         std::string& trail = p.names.linkTrail;
         const std::string before = trail;
         if (trail.empty() && here.find(':') == std::string::npos) trail = p.start.currentPath;
-        if (trail.size() < here.size() || trail.compare(trail.size() - here.size(), here.size(), here) != 0)
+        if (trail.size() < here.size() ||
+            trail.compare(trail.size() - here.size(), here.size(), here) != 0)
             trail += here;
         if (i == p.tools.lastLink) continue;
         p.tools.lastLink = static_cast<Int>(i);
@@ -228,7 +228,8 @@ std::optional<Stage> followLinkAtCursor(Program& p) {
 Stage linkTrailBack(Program& p) {
     std::string& trail = p.names.linkTrail;
     while (!trail.empty()) {
-        const size_t bar = trail.size() >= 2 ? trail.rfind('|', trail.size() - 2) : std::string::npos;
+        const size_t bar =
+            trail.size() >= 2 ? trail.rfind('|', trail.size() - 2) : std::string::npos;
         const size_t from = bar == std::string::npos ? 0 : bar + 1;
         const std::string entry = trail.substr(from, trail.size() - 1 - from);
         trail = bar == std::string::npos ? "" : trail.substr(0, bar + 1);

@@ -64,7 +64,8 @@ std::string readItem(Program& p) {
 // The opening steps: the file opened first, so that a file that cannot be opened leaves
 // the menu mode and the playback as they were.
 void openPlayFile(Program& p, bool chained) {
-    located(p, Location::macroStart, [&] { p.machine.files.open(playFile, "I", p.start.fileName); });
+    located(p, Location::macroStart,
+            [&] { p.machine.files.open(playFile, "I", p.start.fileName); });
     p.macro.chainPending = 0;
     // A chained file keeps the menu mode the first one found, so the user's own setting
     // comes back when the chain ends.
@@ -141,7 +142,8 @@ void readMacroItem(Program& p) {
         } else if (keyText == controlText(p, 126)) {
             endOfMacro(p);
         } else {
-            if (keyText == controlText(p, 127)) l.playbackState = static_cast<Int>(-l.playbackState);
+            if (keyText == controlText(p, 127))
+                l.playbackState = static_cast<Int>(-l.playbackState);
             m.lastItem = keyText;
             return;
         }

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "store/picture_file.h"
 #include "base/numeric.h"
-#include "format/number_format.h"
 #include "errors/error_handler.h"
+#include "format/number_format.h"
 #include "print/printer_table.h"
 #include "program/abort_check.h"
+#include "store/picture_file.h"
 #include "store/reference_copy.h"
 #include "store/strip.h"
 #include "ui/anchor.h"

@@ -11,7 +11,7 @@ namespace korv {
 struct Program;
 
 class Callbacks {
-public:
+  public:
     // The next item of the macro being played into key.keyText (macros/).
     virtual void readMacroItem(Program& p) = 0;
     // Normalises `item` (a key or a finished answer) and appends it to the recording.
@@ -29,7 +29,7 @@ public:
     // On the way out: the big picture's tiles written when they changed (layers/).
     virtual void saveChangedLayers(Program& p) = 0;
 
-protected:
+  protected:
     ~Callbacks() = default;
 };
 

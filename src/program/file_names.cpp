@@ -62,8 +62,10 @@ void resolveName(Program& p) {
 
 std::string normalisePath(Program& p, std::string path) {
     path = upperCased(path);
-    if (path.size() == 1) path += ":";
-    else if (path.empty() || path.back() != '\\') path += "\\";
+    if (path.size() == 1)
+        path += ":";
+    else if (path.empty() || path.back() != '\\')
+        path += "\\";
     if (!p.names.linkTrail.empty()) p.names.linkTrail += "=" + p.start.currentPath + "|";
     return path;
 }

@@ -26,7 +26,9 @@ float nextRightAngle(int step, float direction, float degPerRad) {
     return static_cast<float>(next) / degPerRad;
 }
 
-int mirrorByte(int b) { return b / 64 + (b & 48) / 4 + (b & 12) * 4 + (b & 3) * 64; }
+int mirrorByte(int b) {
+    return b / 64 + (b & 48) / 4 + (b & 12) * 4 + (b & 3) * 64;
+}
 
 std::string lastColumns(const std::string& t) {
     std::string s = t.size() > 39 ? t.substr(t.size() - 39) : t;
@@ -34,7 +36,9 @@ std::string lastColumns(const std::string& t) {
     return s.substr(0, 39);
 }
 
-std::string dropLastChar(const std::string& t) { return t.empty() ? t : t.substr(0, t.size() - 1); }
+std::string dropLastChar(const std::string& t) {
+    return t.empty() ? t : t.substr(0, t.size() - 1);
+}
 
 std::string dropRight(const std::string& t, int n) {
     long keep = static_cast<long>(t.size()) - n;
@@ -42,8 +46,12 @@ std::string dropRight(const std::string& t, int n) {
     return t.substr(0, static_cast<size_t>(keep));
 }
 
-std::string menuEntryOf(const std::string& menuLine) { return menuLine.substr(0, menuLine.find('|')); }
+std::string menuEntryOf(const std::string& menuLine) {
+    return menuLine.substr(0, menuLine.find('|'));
+}
 
-std::string firstWord(const std::string& t) { return t.substr(0, t.find(' ')); }
+std::string firstWord(const std::string& t) {
+    return t.substr(0, t.find(' '));
+}
 
 }  // namespace korv

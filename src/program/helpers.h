@@ -13,7 +13,9 @@ int scanCodeOf(const std::string& keyText);
 // 16-bit words an image array of the given header needs, with 4 words of slack.
 int imageWords(int widthBits, int heightRows);
 
-inline float positivePart(float x) { return x > 0 ? x : 0; }
+inline float positivePart(float x) {
+    return x > 0 ? x : 0;
+}
 
 // The 16-bit little-endian integer at 1-based byte position 18 x row + column of t.
 int16_t tableWord(const std::string& t, int column, int row);

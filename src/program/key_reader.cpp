@@ -26,8 +26,7 @@ void readPromptKey(Program& p) {
     if (p.loop.playbackState >= 1) macro::readMacroItem(p);
     // The pointing devices are polled before every wait (they may give the key).
     if (p.loop.playbackState < 1)
-        p.key.keyText =
-            p.machine.waitKey([&p] { return p.calls.pollPointer(p); });
+        p.key.keyText = p.machine.waitKey([&p] { return p.calls.pollPointer(p); });
     p.key.rawKey = p.key.keyText;
     decodeKey(p);
 }
@@ -47,6 +46,8 @@ void readKey(Program& p) {
     }
 }
 
-std::string pollKey(Program& p) { return p.machine.inkey(); }
+std::string pollKey(Program& p) {
+    return p.machine.inkey();
+}
 
 }  // namespace korv

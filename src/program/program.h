@@ -5,9 +5,9 @@
 // programs side by side.
 #include <string>
 
-#include "program/program_state.h"
-#include "program/callbacks.h"
 #include "machine/machine.h"
+#include "program/callbacks.h"
+#include "program/program_state.h"
 
 namespace korv {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "program/text_state.h"
 #include "program/interact_state.h"
+#include "program/text_state.h"
 
 namespace korv {
 
@@ -17,9 +17,9 @@ using ImageArray = std::vector<int16_t>;  // word 0 width in bits, word 1 height
 
 // Start-up values and the picture geometry.
 struct ScreenState {
-    Int screenMode = 1;    // 1: 320 x 200 x 4, 2: 640 x 200 x 2; also the pixel factor
+    Int screenMode = 1;  // 1: 320 x 200 x 4, 2: 640 x 200 x 2; also the pixel factor
     Int screenWidth = 320;
-    Int maxY = 191;        // last row of the drawing area
+    Int maxY = 191;  // last row of the drawing area
     Int textColumns = 40;
     Int promptColumn = 1;
     Int monochrome = 0;
@@ -28,10 +28,10 @@ struct ScreenState {
     Int workMode = 1;
     Int crtPosition = 45;  // CRTC horizontal sync position
     Int crtChanged = 0;
-    Int modeControl = 0;   // a mode-control value a colour command chose; 0 none
+    Int modeControl = 0;              // a mode-control value a colour command chose; 0 none
     Int viewColumn = 0, viewRow = 0;  // page of the big picture shown (0 in a plain picture)
-    Int activeLayer = 1;  // the layer drawn on, shown in the status line in work mode 1
-    Int layersOn = 0;     // the other visible layers are laid over it
+    Int activeLayer = 1;              // the layer drawn on, shown in the status line in work mode 1
+    Int layersOn = 0;                 // the other visible layers are laid over it
 };
 
 // The graphics cursor and the points the tools fix.
@@ -98,18 +98,18 @@ struct KeyState {
 
 // The rubber-band preview the main loop draws while a tool waits for its next point.
 enum class ToolMode : int16_t {
-    none = 0,         // no tool waits: the plain cursor and the overview-box marker
-    polygon = 1,      // a regular polygon (also the text prompt, which holds the cursor)
-    circle = 2,       // circle, rose, the block menu's circle eraser
+    none = 0,     // no tool waits: the plain cursor and the overview-box marker
+    polygon = 1,  // a regular polygon (also the text prompt, which holds the cursor)
+    circle = 2,   // circle, rose, the block menu's circle eraser
     ellipse = 3,
-    shapeLine = 4,    // the rubber-band line from the last point of a shape
-    brush = 5,        // the brush freehand, whose line stays
-    stamping = 6,     // the block stamped at the target, which stays
-    blockCursor = 7,  // a carried block drawn with exclusive-or
-    rectangle = 8,    // the rectangle from the anchor of a two-point tool
-    sineWave = 9,     // one period of the sine curve
-    arc = 10,         // circle or arc with a dot at the target
-    opaqueCarry = 11, // the block over its saved background
+    shapeLine = 4,     // the rubber-band line from the last point of a shape
+    brush = 5,         // the brush freehand, whose line stays
+    stamping = 6,      // the block stamped at the target, which stays
+    blockCursor = 7,   // a carried block drawn with exclusive-or
+    rectangle = 8,     // the rectangle from the anchor of a two-point tool
+    sineWave = 9,      // one period of the sine curve
+    arc = 10,          // circle or arc with a dot at the target
+    opaqueCarry = 11,  // the block over its saved background
 };
 
 // The main loop's own state: the group open or last used, the tool waiting, where keys
@@ -123,8 +123,8 @@ struct LoopState {
     std::string pinnedText;
     Int enterAction = 0;
     Int boxMarkerShown = 0;
-    Int redispatch = 0;        // the key in KeyState is dispatched at the loop head unread
-    Int textLinePlacing = 0;   // the text tool places a line
+    Int redispatch = 0;       // the key in KeyState is dispatched at the loop head unread
+    Int textLinePlacing = 0;  // the text tool places a line
     std::string lastMusic;
 };
 
@@ -265,8 +265,8 @@ struct FileNameState {
 
 // The error handler.
 struct ErrorState {
-    std::string errorText;  // promptText(77), code and location, while the error screen is built
-    Real setupFirstRun = 0; // 1 when the configuration file could not be read
+    std::string errorText;   // promptText(77), code and location, while the error screen is built
+    Real setupFirstRun = 0;  // 1 when the configuration file could not be read
 };
 
 // The picture's reference copies and the other shared image arrays.
@@ -280,12 +280,12 @@ struct ImageBuffers {
 
 }  // namespace korv
 
-#include "program/transform_state.h"
-#include "program/picture_state.h"
-#include "program/macro_state.h"
-#include "program/print_state.h"
-#include "program/setup_state.h"
-#include "program/recovery_state.h"
-#include "program/link_state.h"
-#include "program/shape_state.h"
 #include "program/history_state.h"
+#include "program/link_state.h"
+#include "program/macro_state.h"
+#include "program/picture_state.h"
+#include "program/print_state.h"
+#include "program/recovery_state.h"
+#include "program/setup_state.h"
+#include "program/shape_state.h"
+#include "program/transform_state.h"

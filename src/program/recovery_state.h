@@ -24,11 +24,11 @@ struct StartSettings {
 };
 
 struct RecoveryState {
-    std::uint64_t keysRead = 0;       // keys the key reader has read (never the error screen's)
+    std::uint64_t keysRead = 0;  // keys the key reader has read (never the error screen's)
     std::uint64_t keysAtError = ~std::uint64_t{0};  // keysRead when the last error was handled
-    int level = 0;                    // 0 the handler's table; 1, 2, 3 the fallbacks below
-    bool errorShown = false;          // the error screen was shown since the last key
-    Stage stage = Stage::loopHead;    // the stage the main loop is running
+    int level = 0;                  // 0 the handler's table; 1, 2, 3 the fallbacks below
+    bool errorShown = false;        // the error screen was shown since the last key
+    Stage stage = Stage::loopHead;  // the stage the main loop is running
     std::shared_ptr<const StartSettings> start;  // taken when the main loop first starts
     // A test's probe, run as the main loop enters each stage (unset in the program).
     std::function<void(Program&, Stage)> beforeStage;

@@ -12,6 +12,8 @@ void modeValues(Program& p) {
     s.modeControl = 0;
 }
 
-void setGraphicsMode(Program& p) { p.machine.setMode(p.screen.screenMode); }
+void setGraphicsMode(Program& p) {
+    p.machine.setMode(p.screen.screenMode);
+}
 
 }  // namespace korv

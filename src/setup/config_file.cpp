@@ -42,8 +42,8 @@ void eachSetting(Program& p, Item&& item) {
     item(p.menu.menuMode, IntRange{});
     item(c.printerRepeat, IntRange{});
     item(c.printerLineSpacing, IntRange{});
-    item(p.interact.pointerSpeed, IntRange{1, 5000});    // the pointing-device divisor
-    item(p.start.layerFirstLetter, TextRule{true});  // the overlay letter
+    item(p.interact.pointerSpeed, IntRange{1, 5000});  // the pointing-device divisor
+    item(p.start.layerFirstLetter, TextRule{true});    // the overlay letter
     item(p.units.gridSize, RealRule{});
     item(c.monoSetting, IntRange{});
 }

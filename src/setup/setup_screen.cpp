@@ -3,12 +3,12 @@
 #include <string>
 
 #include "base/numeric.h"
-#include "setup/config_file.h"
 #include "errors/error_handler.h"
 #include "format/number_format.h"
 #include "program/file_names.h"
 #include "program/key_reader.h"
 #include "program/screen_mode.h"
+#include "setup/config_file.h"
 #include "setup/printer_page.h"
 #include "ui/exit_path.h"
 #include "ui/help.h"

@@ -32,7 +32,9 @@ constexpr int writePrompt = 16 * 2 + shapeKind, readPrompt = 16 + shapeKind;
 constexpr int anglePrompt = 47, choiceText = 6, choiceLetters = 23;
 constexpr int modeStatus = 82, brushStatus = 86;
 
-Graphics& gfx(Program& p) { return p.machine.graphics; }
+Graphics& gfx(Program& p) {
+    return p.machine.graphics;
+}
 
 size_t at(int i) {
     if (i < 0 || i > 200) throw RuntimeError(errSubscript);
@@ -183,7 +185,8 @@ void showTransformed(Program& p) {
     gfx(p).clear();
     const int targetX = c.targetX;
     const Real targetY = c.targetY;
-    drawShapeTransformed(p, s.savedPointCount, pointColumn(p.figure.pointX[2]), pointRow(p.figure.pointY[2]));
+    drawShapeTransformed(p, s.savedPointCount, pointColumn(p.figure.pointX[2]),
+                         pointRow(p.figure.pointY[2]));
     c.anchorX = static_cast<Int>(std::max<int>(c.anchorX, 0));
     c.anchorY = positivePart(c.anchorY);
     c.blockRight = static_cast<Int>(std::min<int>(c.blockRight, p.screen.screenWidth - 1));
@@ -199,11 +202,21 @@ void showTransformed(Program& p) {
 
 }  // namespace
 
-int pointColumn(Int pointX) { return intMod(pointX, 1024); }
-int pointRow(Int pointY) { return intMod(pointY, 1024); }
-int pointColour(Int pointX) { return intDiv(pointX, 1024) & 3; }
-bool pointIsDot(Int pointX) { return (pointX & 8192) != 0; }
-int pointPen(Int pointY) { return intDiv(pointY, 1024) & 31; }
+int pointColumn(Int pointX) {
+    return intMod(pointX, 1024);
+}
+int pointRow(Int pointY) {
+    return intMod(pointY, 1024);
+}
+int pointColour(Int pointX) {
+    return intDiv(pointX, 1024) & 3;
+}
+bool pointIsDot(Int pointX) {
+    return (pointX & 8192) != 0;
+}
+int pointPen(Int pointY) {
+    return intDiv(pointY, 1024) & 31;
+}
 
 std::optional<Stage> shapeGroupKey(Program& p) {
     const int a = p.key.keyCode;
@@ -271,8 +284,9 @@ Stage addShapePoint(Program& p) {
     setAnchorAtCursor(p, AnchorVariant::copyOnly);
     p.transform.sizeFactor = 1;
     const Int prevX = p.figure.pointX[at(n - 1)], prevY = p.figure.pointY[at(n - 1)];
-    drawShapePoint(p, n, pointColumn(p.figure.pointX[at(n)]), static_cast<Real>(pointRow(p.figure.pointY[at(n)])),
-                   pointColumn(prevX), static_cast<Real>(pointRow(prevY)));
+    drawShapePoint(p, n, pointColumn(p.figure.pointX[at(n)]),
+                   static_cast<Real>(pointRow(p.figure.pointY[at(n)])), pointColumn(prevX),
+                   static_cast<Real>(pointRow(prevY)));
     if (mode == modeLines) {
         p.loop.toolMode = ToolMode::shapeLine;
     } else {
@@ -301,7 +315,9 @@ void removeShapePoint(Program& p) {
     if (p.loop.toolMode != ToolMode::shapeLine) drawCursor(p);
 }
 
-void shapeLinesPenUp(Program& p) { p.shape.dotNext = 1; }
+void shapeLinesPenUp(Program& p) {
+    p.shape.dotNext = 1;
+}
 
 void finishShapeForOtherGroup(Program& p) {
     if (p.tools.shapeMode != 0) finishShape(p);
@@ -342,7 +358,8 @@ void drawShapeTransformed(Program& p, int count, int rx, Real ry) {
     for (int i = 2; i <= count; ++i) {
         abortCheck(p);
         const Real x = static_cast<Real>(pointColumn(p.figure.pointX[at(i)]) - rx);
-        const Real y = (static_cast<Real>(pointRow(p.figure.pointY[at(i)])) - ry) * p.shape.shapeAspect;
+        const Real y =
+            (static_cast<Real>(pointRow(p.figure.pointY[at(i)])) - ry) * p.shape.shapeAspect;
         const int x1 = cint(static_cast<Real>(targetX) + realDiv(x * cs - y * sn, f));
         const Real y1 = checkedReal(targetY + realDiv(y * cs + x * sn, f * c.aspect));
         c.cursorX = static_cast<Int>(x1);
@@ -431,12 +448,24 @@ Stage shapeTransformMenu(Program& p) {
             case 2:
                 t.curvePointCount = 0;
                 return Stage::undo;
-            case 3: tr.sizeFactor = positivePart(tr.sizeFactor - 0.3f) + 0.1f; break;
-            case 4: tr.sizeFactor = tr.sizeFactor + 0.2f; break;
-            case 5: c.direction = nextRightAngle(-5, c.direction, p.start.degPerRad); break;
-            case 6: c.direction = nextRightAngle(5, c.direction, p.start.degPerRad); break;
-            case 7: c.direction = nextRightAngle(-90, c.direction, p.start.degPerRad); break;
-            case 8: c.direction = nextRightAngle(90, c.direction, p.start.degPerRad); break;
+            case 3:
+                tr.sizeFactor = positivePart(tr.sizeFactor - 0.3f) + 0.1f;
+                break;
+            case 4:
+                tr.sizeFactor = tr.sizeFactor + 0.2f;
+                break;
+            case 5:
+                c.direction = nextRightAngle(-5, c.direction, p.start.degPerRad);
+                break;
+            case 6:
+                c.direction = nextRightAngle(5, c.direction, p.start.degPerRad);
+                break;
+            case 7:
+                c.direction = nextRightAngle(-90, c.direction, p.start.degPerRad);
+                break;
+            case 8:
+                c.direction = nextRightAngle(90, c.direction, p.start.degPerRad);
+                break;
             case 9: {
                 // The shown block goes first, so that the stamp lands on the picture alone.
                 restoreReferenceCopy(p);
@@ -448,7 +477,8 @@ Stage shapeTransformMenu(Program& p) {
                 c.cursorY = c.targetY = y;
                 return Stage::commandEnd;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }

@@ -8,14 +8,14 @@
 #include "base/numeric.h"
 #include "files/mbf.h"
 #include "files/memory_image.h"
-#include "store/work_drive.h"
-#include "store/history_file.h"
+#include "program/banner.h"
 #include "program/file_names.h"
 #include "program/key_reader.h"
 #include "program/stages.h"
+#include "store/history_file.h"
 #include "store/reference_copy.h"
 #include "store/strip.h"
-#include "program/banner.h"
+#include "store/work_drive.h"
 
 namespace korv {
 
@@ -173,8 +173,7 @@ std::unordered_map<std::string, std::filesystem::path> tilesOnWorkDrive(Program&
     resolveName(p);
     p.start.fileName = kept;
     Dos& dos = p.machine.dos;
-    for (int result = static_cast<int>(p.names.searchResult); result == 0;
-         result = dos.findNext())
+    for (int result = static_cast<int>(p.names.searchResult); result == 0; result = dos.findNext())
         tiles.emplace(dos.found().name, dos.found().hostPath);
     return tiles;
 }

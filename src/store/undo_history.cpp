@@ -71,7 +71,8 @@ void copyImage(const ImageArray& image, HistoryFrame& frame, int top, size_t lef
     if (image.size() * 2 < 4 + rowBytes * static_cast<size_t>(rows)) return;
     const auto* bytes = reinterpret_cast<const uint8_t*>(image.data()) + 4;
     for (int r = 0; r < rows; ++r)
-        std::memcpy(frameRow(frame, top + r) + left, bytes + static_cast<size_t>(r) * rowBytes, rowBytes);
+        std::memcpy(frameRow(frame, top + r) + left, bytes + static_cast<size_t>(r) * rowBytes,
+                    rowBytes);
 }
 
 // The picture the reference copy holds now, before it takes a new one, read from its
@@ -85,7 +86,8 @@ void readReferenceCopy(const Program& p, HistoryFrame& frame) {
         copyImage(b.screenBuffer, frame, 0, 0, 80, 192);
     } else if (p.screen.workMode == 1) {
         for (size_t i = 0; i < 4; ++i)
-            copyImage(b.quarterBuffer[i], frame, static_cast<int>(i / 2) * 96, (i % 2) * 40, 40, 96);
+            copyImage(b.quarterBuffer[i], frame, static_cast<int>(i / 2) * 96, (i % 2) * 40, 40,
+                      96);
     }
 }
 
@@ -398,7 +400,7 @@ bool decodeHistoryFile(std::span<const uint8_t> bytes, HistoryState& h) {
         if (!r.ok || !deltaValid(frame)) return false;
         hist.frame.assign(historyFrameBytes, 0);
         applyDelta(hist.frame, frame);
-            const uint64_t steps = r.number(4);
+        const uint64_t steps = r.number(4);
         // Each step takes at least 12 bytes of the file.
         if (!r.ok || steps > (body.size() - r.at) / 12 || hist.position > steps) return false;
         for (uint64_t s = 0; s < steps; ++s) {

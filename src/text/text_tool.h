@@ -15,9 +15,9 @@ namespace korv {
 // command.
 std::string textPrompt(Program& p);
 
-Stage textAtCursor(Program& p);   // t
-Stage alignedText(Program& p);    // T: the alignment menu, then its placement
-Stage textAsBlock(Program& p);    // Ctrl-T
+Stage textAtCursor(Program& p);                 // t
+Stage alignedText(Program& p);                  // T: the alignment menu, then its placement
+Stage textAsBlock(Program& p);                  // Ctrl-T
 Stage listTextFile(Program& p, int lineLimit);  // T a (23 lines), T A (32000)
 
 // The text keys of the F6 group (t, T, Ctrl-T, Alt-T); nullopt for any other key (the

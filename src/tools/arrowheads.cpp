@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base/numeric.h"
-#include "program/helpers.h"
 #include "format/number_format.h"
+#include "program/helpers.h"
 #include "store/reference_copy.h"
 #include "ui/cursor.h"
 #include "ui/menu.h"

@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "base/numeric.h"
-#include "ui/anchor.h"
 #include "tools/arrowheads.h"
 #include "tools/boxes.h"
 #include "tools/group_entries.h"
 #include "tools/groups.h"
+#include "ui/anchor.h"
 #include "ui/prompt.h"
 
 namespace korv {

@@ -9,10 +9,10 @@
 #include "program/helpers.h"
 #include "store/reference_copy.h"
 #include "tools/pen_copies.h"
-#include "ui/preview.h"
 #include "ui/anchor.h"
 #include "ui/cursor.h"
 #include "ui/menu.h"
+#include "ui/preview.h"
 #include "ui/prompt.h"
 
 namespace korv {

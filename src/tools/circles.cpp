@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "ui/anchor.h"
 #include "store/reference_copy.h"
-#include "ui/preview.h"
+#include "ui/anchor.h"
 #include "ui/cursor.h"
+#include "ui/preview.h"
 #include "ui/status_line.h"
 
 namespace korv {
@@ -73,8 +73,8 @@ void prepareCircle(Program& p, int slot) {
     p.cursor.polarAngle = 0;
     // A tool with a preview of its own takes the cursor off the screen; the spiral keeps
     // the plain cursor, which goes on moving.
-    setAnchorAtCursor(
-        p, p.loop.toolMode != ToolMode::none ? AnchorVariant::redrawAndCopy : AnchorVariant::copyOnly);
+    setAnchorAtCursor(p, p.loop.toolMode != ToolMode::none ? AnchorVariant::redrawAndCopy
+                                                           : AnchorVariant::copyOnly);
     p.status.statusText = p.msg.promptText[1] + p.msg.promptText[92] + p.msg.promptText[slot];
 }
 
@@ -82,8 +82,9 @@ void thickFigure(Program& p) {
     const ToolState& t = p.tools;
     const CursorState& c = p.cursor;
     for (int i = 1; i <= p.pen.penWidth; ++i)
-        p.machine.graphics.circle({c.lastAnchorX, cint(c.lastAnchorY)}, cint(i + p.figure.arcRadius - 1),
-                                  p.pen.drawColour, p.figure.arcStart, p.figure.arcEnd, p.figure.circleAspect);
+        p.machine.graphics.circle({c.lastAnchorX, cint(c.lastAnchorY)},
+                                  cint(i + p.figure.arcRadius - 1), p.pen.drawColour,
+                                  p.figure.arcStart, p.figure.arcEnd, p.figure.circleAspect);
 }
 
 Stage circleCentre(Program& p) {

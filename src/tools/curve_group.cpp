@@ -2,11 +2,11 @@
 // curveState names the handler the next Enter (or F3) runs.
 #include <optional>
 
-#include "ui/anchor.h"
 #include "tools/circles.h"
 #include "tools/curves.h"
 #include "tools/group_entries.h"
 #include "tools/groups.h"
+#include "ui/anchor.h"
 
 namespace korv {
 

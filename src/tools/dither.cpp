@@ -69,8 +69,8 @@ void colourToPattern(Program& p) {
     for (int x = c.anchorX; x <= c.blockRight; ++x) {
         for (int y = top; y <= bottom; ++y) {
             if (pixelAt(p, x, y) != p.transform.sourceColour) continue;
-            const int parity =
-                intMod(cint(static_cast<Real>(x) + static_cast<Real>(y) * p.fill.patternMode + 1), 2);
+            const int parity = intMod(
+                cint(static_cast<Real>(x) + static_cast<Real>(y) * p.fill.patternMode + 1), 2);
             setPixelAt(p, x, y, parity == 1 ? b : a);
         }
         abortCheck(p);

@@ -1,6 +1,6 @@
 #pragma once
-// The common protocol of the function-key command groups.  Each group runs the common protocol: its pending state first, else its menu, then the
-// key's command (tools/README.md describes it).
+// The common protocol of the function-key command groups.  Each group runs the common protocol: its
+// pending state first, else its menu, then the key's command (tools/README.md describes it).
 #include <optional>
 
 #include "program/program.h"
@@ -24,9 +24,9 @@ struct GroupCommands {
 };
 
 // 1. a pending state runs its handler and nothing else; 2. commandGroup = the group
-// (then beforeMenu) and the menu line reads a key (Esc, help, another function key and typed coordinates never
-// come back from it); 3. the key is kept in groupKey and looked up, a key not in the
-// table shows the menu again.
+// (then beforeMenu) and the menu line reads a key (Esc, help, another function key and typed
+// coordinates never come back from it); 3. the key is kept in groupKey and looked up, a key not in
+// the table shows the menu again.
 Stage groupProtocol(Program& p, const GroupCommands& g);
 
 // A group whose only part is its key table.

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "base/numeric.h"
-#include "ui/anchor.h"
 #include "tools/group_entries.h"
 #include "tools/groups.h"
 #include "tools/textures.h"
+#include "ui/anchor.h"
 #include "ui/prompt.h"
 
 namespace korv {

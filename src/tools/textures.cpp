@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "base/numeric.h"
-#include "ui/anchor.h"
 #include "program/abort_check.h"
 #include "program/stages.h"
+#include "ui/anchor.h"
 #include "ui/cursor.h"
 #include "ui/prompt.h"
 

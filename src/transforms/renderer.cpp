@@ -10,11 +10,11 @@
 #include "program/abort_check.h"
 #include "program/helpers.h"
 #include "store/reference_copy.h"
-#include "ui/preview.h"
 #include "transforms/block_pixels.h"
 #include "transforms/pixel_map.h"
 #include "ui/anchor.h"
 #include "ui/cursor.h"
+#include "ui/preview.h"
 #include "ui/prompt.h"
 #include "ui/status_line.h"
 

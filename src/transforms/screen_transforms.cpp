@@ -4,15 +4,15 @@
 #include <cstdint>
 
 #include "base/numeric.h"
+#include "errors/error_handler.h"
 #include "program/abort_check.h"
 #include "program/helpers.h"
 #include "program/video_bytes.h"
 #include "store/strip.h"
-#include "ui/preview.h"
 #include "transforms/renderer.h"
-#include "errors/error_handler.h"
 #include "transforms/segments.h"
 #include "ui/cursor.h"
+#include "ui/preview.h"
 #include "ui/prompt.h"
 #include "ui/status_line.h"
 

@@ -3,13 +3,13 @@
 #include <optional>
 
 #include "base/numeric.h"
+#include "tools/groups.h"
 #include "transforms/measure.h"
 #include "transforms/pixel_editor.h"
 #include "transforms/renderer.h"
 #include "transforms/row_transforms.h"
 #include "transforms/screen_transforms.h"
 #include "ui/anchor.h"
-#include "tools/groups.h"
 #include "ui/menu.h"
 #include "ui/prompt.h"
 

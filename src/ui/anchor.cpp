@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "base/numeric.h"
-#include "program/screen_mode.h"
 #include "format/number_format.h"
+#include "program/screen_mode.h"
 #include "ui/coordinates.h"
 #include "ui/cursor.h"
 #include "ui/prompt.h"

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "program/screen_mode.h"
 #include "devices/machine_services.h"
+#include "program/screen_mode.h"
 #include "store/reference_copy.h"
 #include "ui/colours.h"
 #include "ui/prompt.h"

@@ -13,8 +13,8 @@ namespace {
 
 bool commandPending(const Program& p) {
     const ToolState& t = p.tools;
-    return p.loop.toolMode != ToolMode::none || t.blockState != 0 || t.boxState != 0 || t.curveState != 0 ||
-           t.textureState != 0 || t.shapeMode != 0 || t.curvePointCount != 0;
+    return p.loop.toolMode != ToolMode::none || t.blockState != 0 || t.boxState != 0 ||
+           t.curveState != 0 || t.textureState != 0 || t.shapeMode != 0 || t.curvePointCount != 0;
 }
 
 }  // namespace

@@ -6,15 +6,15 @@
 #include <span>
 
 #include "base/runtime_error.h"
-#include "ui/anchor.h"
 #include "program/helpers.h"
 #include "program/key_reader.h"
 #include "program/macro_calls.h"
-#include "ui/overlays.h"
 #include "program/stages.h"
 #include "store/reference_copy.h"
+#include "ui/anchor.h"
 #include "ui/cursor.h"
 #include "ui/help.h"
+#include "ui/overlays.h"
 #include "ui/status_line.h"
 
 namespace korv {

@@ -33,8 +33,10 @@ void drawingAreaHeight(Program& p) {
     if (numberCancelled(p)) return;  // Space or / keeps the height
     int maxY = cint(s.screenMode * answer * p.units.unitScale / p.cursor.aspect);
     s.maxY = (maxY > 199 || maxY < 1) ? Int{191} : static_cast<Int>(maxY);
-    if (p.cursor.edgeTopTo > p.cursor.edgeBottomTo) p.cursor.edgeTopTo = s.maxY;
-    else p.cursor.edgeBottomTo = s.maxY;
+    if (p.cursor.edgeTopTo > p.cursor.edgeBottomTo)
+        p.cursor.edgeTopTo = s.maxY;
+    else
+        p.cursor.edgeBottomTo = s.maxY;
 }
 
 }  // namespace korv

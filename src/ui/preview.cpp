@@ -104,8 +104,8 @@ void ellipsePreview(Program& p) {
     const Real dy = c.targetY - c.anchorY;
     v.ellipseAspect = dx == 0 ? 1.0f : std::fabs(dy / dx);
     p.figure.arcRadius = v.ellipseAspect < 1 ? std::fabs(dx) : std::fabs(dy);
-    gfx(p).circle({c.pendingAnchorX, row(c.pendingAnchorY)}, cint(p.figure.arcRadius), p.pen.drawColour,
-                  0.0f, p.start.twoPi, v.ellipseAspect);
+    gfx(p).circle({c.pendingAnchorX, row(c.pendingAnchorY)}, cint(p.figure.arcRadius),
+                  p.pen.drawColour, 0.0f, p.start.twoPi, v.ellipseAspect);
 }
 
 // The shape's lines mode: the line from the last point follows the cursor, and the last
@@ -117,8 +117,8 @@ void shapeLinePreview(Program& p) {
     const int n = t.curvePointCount;
     if (n < 0 || n >= static_cast<int>(p.figure.pointX.size())) throw RuntimeError(errSubscript);
     const auto i = static_cast<size_t>(n);
-    gfx(p).line({intMod(p.figure.pointX[i], 1024), intMod(p.figure.pointY[i], 1024)}, {c.cursorX, row(c.cursorY)},
-                p.pen.secondColour);
+    gfx(p).line({intMod(p.figure.pointX[i], 1024), intMod(p.figure.pointY[i], 1024)},
+                {c.cursorX, row(c.cursorY)}, p.pen.secondColour);
     gfx(p).line({c.pendingAnchorX, row(c.pendingAnchorY)}, {c.targetX, row(c.targetY)},
                 p.pen.drawColour);
     p.figure.pointX[i] = checkedInt((p.figure.pointX[i] & 0x2C00) + c.pendingAnchorX);
@@ -171,8 +171,8 @@ void arcPreview(Program& p) {
     PreviewState& v = p.preview;
     const float aspect = roundCircleAspect(p);
     gfx(p).pset({c.cursorX, row(c.cursorY)}, p.pen.secondColour);
-    gfx(p).circle({c.anchorX, row(c.anchorY)}, v.previewRadius, p.pen.secondColour, p.figure.arcStart,
-                  v.previewArcEnd, aspect);
+    gfx(p).circle({c.anchorX, row(c.anchorY)}, v.previewRadius, p.pen.secondColour,
+                  p.figure.arcStart, v.previewArcEnd, aspect);
     if (t.curveState == 1)
         v.previewRadius = c.polarRadius;
     else

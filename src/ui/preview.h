@@ -1,7 +1,7 @@
 #pragma once
 // The rubber-band preview that follows the cursor: selected by toolMode.
-#include "program/program.h"
 #include "graphics/graphics.h"
+#include "program/program.h"
 #include "store/block_image.h"
 
 namespace korv {

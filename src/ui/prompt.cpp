@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "base/numeric.h"
-#include "ui/anchor.h"
+#include "format/number_format.h"
 #include "program/file_names.h"
 #include "program/helpers.h"
 #include "program/key_reader.h"
 #include "program/macro_calls.h"
 #include "program/stages.h"
-#include "format/number_format.h"
+#include "ui/anchor.h"
 #include "ui/status_line.h"
 
 namespace korv {

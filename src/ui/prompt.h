@@ -20,14 +20,14 @@ void setNumberDefault(Program& p, float value);
 float askNumber(Program& p, int slot, float defaultValue);
 // The same, returning `current` (the setting as it was) when the prompt is cancelled.
 float askNumberOr(Program& p, int slot, float defaultValue, float current);
-void choicePrompt(Program& p);        // promptLine, promptDefault -> keyChoice, key
-void textLineAt(Program& p);          // line editor at row round(anchorY), column anchorX -> keyText
+void choicePrompt(Program& p);  // promptLine, promptDefault -> keyChoice, key
+void textLineAt(Program& p);    // line editor at row round(anchorY), column anchorX -> keyText
 // The line editor at the console's position: the line typed, recorded into a macro being
 // recorded as one answer, or taken from the macro being played (then nothing is read
 // from the keyboard).  p.key is left as the caller had it.
 std::string typedLine(Program& p);
-void workingMessage(Program& p);      // promptText(9) + menuEntry(promptMsg)
-void waitForKey(Program& p);          // one key from the keyboard into rawKey
-void fileNamePrompt(Program& p);      // promptMsg = 16 q + kind -> fileName
+void workingMessage(Program& p);  // promptText(9) + menuEntry(promptMsg)
+void waitForKey(Program& p);      // one key from the keyboard into rawKey
+void fileNamePrompt(Program& p);  // promptMsg = 16 q + kind -> fileName
 
 }  // namespace korv

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "base/numeric.h"
-#include "program/helpers.h"
 #include "format/number_format.h"
+#include "program/helpers.h"
 #include "store/strip.h"
 #include "ui/clock_display.h"
 
@@ -70,7 +70,6 @@ std::string shownKey(const std::string& key) {
 bool stopAtEdges(const Program& p) {
     return p.cursor.edgeRightTo != 0;
 }
-
 
 // Line width, step and colour indicators and the two colour swatches (columns 31-40).
 void showIndicators(Program& p) {

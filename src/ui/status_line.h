@@ -5,9 +5,9 @@
 
 namespace korv {
 
-void buildStatusText(Program& p);   // stage statusRefresh
-void showBottomLine(Program& p);    // stage lineRefresh
+void buildStatusText(Program& p);  // stage statusRefresh
+void showBottomLine(Program& p);   // stage lineRefresh
 void showPromptLine(Program& p);
-void updateCoordFormat(Program& p); // part of stage screenRefresh
+void updateCoordFormat(Program& p);  // part of stage screenRefresh
 
 }  // namespace korv

@@ -1,18 +1,17 @@
 // The picture converter: PNGs decoded with libpng and compared with the video bytes and
 // the colours of the RGBI monitor worked out by hand (each set bit AAh, intensity 55h,
 // colour 6 brown AA5500); PNG inputs written here with libpng directly.
-#include "convert/picture_png.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "convert/convert_command.h"
+#include "convert/picture_png.h"
 #include "video/video_memory.h"
 
 namespace korv::convert {
@@ -61,7 +60,8 @@ Decoded decode(const std::string& path) {
     png_get_pHYs(png, info, &d.xppu, &d.yppu, &unit);
     png_set_packing(png);
     d.pixels.resize(d.width * d.height);
-    for (png_uint_32 y = 0; y < d.height; ++y) png_read_row(png, d.pixels.data() + y * d.width, nullptr);
+    for (png_uint_32 y = 0; y < d.height; ++y)
+        png_read_row(png, d.pixels.data() + y * d.width, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(f);
     return d;
@@ -81,11 +81,11 @@ std::vector<uint8_t> pngOf(png_uint_32 w, png_uint_32 h, int type, int depth, bo
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, toVector, nullptr);
-    png_set_IHDR(png, info, w, h, depth, type, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, w, h, depth, type,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> plte;
-    for (uint32_t c : palette)
-        plte.push_back({png_byte(c >> 16), png_byte(c >> 8), png_byte(c)});
+    for (uint32_t c : palette) plte.push_back({png_byte(c >> 16), png_byte(c >> 8), png_byte(c)});
     if (type == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, plte.data(), int(plte.size()));
     png_write_info(png, info);
     if (depth < 8) png_set_packing(png);
@@ -107,8 +107,9 @@ std::vector<uint8_t> pngOf(png_uint_32 w, png_uint_32 h, int type, int depth, bo
 }
 
 struct Convert : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("korv-convert-" + std::to_string(::getpid()) +
-                                                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() /
+                   ("korv-convert-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     Convert() { fs::create_directories(dir); }
     ~Convert() override { fs::remove_all(dir); }
     std::string at(const std::string& name) const { return (dir / name).string(); }
@@ -178,7 +179,8 @@ TEST_F(Convert, PictureRoundTripKeepsEveryDisplayedByte) {
     const std::vector<uint8_t> back = readWholeFile(at("back.pic"));
     ASSERT_EQ(back.size(), 7u + 16384);
     EXPECT_TRUE(std::equal(v.bytes.begin(), v.bytes.begin() + 8000, back.begin() + 7));
-    EXPECT_TRUE(std::equal(v.bytes.begin() + 8192, v.bytes.begin() + 16192, back.begin() + 7 + 8192));
+    EXPECT_TRUE(
+        std::equal(v.bytes.begin() + 8192, v.bytes.begin() + 16192, back.begin() + 7 + 8192));
     // The palette comes back in the settings: background 1, palette 2.
     EXPECT_EQ(back[7 + 16192 + 26], 1);
     EXPECT_EQ(back[7 + 16192 + 28], 2);
@@ -187,32 +189,41 @@ TEST_F(Convert, PictureRoundTripKeepsEveryDisplayedByte) {
 
 TEST_F(Convert, NearestPaletteIsChosenAndNamed) {
     // Slightly off cyan, magenta and white on black: the cyan/magenta/white palette.
-    const auto png = pngOf(320, 200, PNG_COLOR_TYPE_PALETTE, 8, false,
-                           {0x020000, 0x00A0B0, 0xA808A0, 0xB0B0B0}, [](int x, int) { return x % 4; });
+    const auto png =
+        pngOf(320, 200, PNG_COLOR_TYPE_PALETTE, 8, false, {0x020000, 0x00A0B0, 0xA808A0, 0xB0B0B0},
+              [](int x, int) { return x % 4; });
     const PictureFromPng p = pictureOfPng(png);
     EXPECT_EQ(p.palette.background % 16, 0);
     EXPECT_EQ(p.palette.number, 1);
     EXPECT_NE(p.palette.name().find("cyan"), std::string::npos);
-    EXPECT_EQ(p.file[7] >> 6, 0);       // pixel 0 black
-    EXPECT_EQ((p.file[7] >> 4) & 3, 1); // pixel 1 cyan
+    EXPECT_EQ(p.file[7] >> 6, 0);        // pixel 0 black
+    EXPECT_EQ((p.file[7] >> 4) & 3, 1);  // pixel 1 cyan
 }
 
 TEST_F(Convert, InputsThatCannotBePicturesAreRefusedWithoutOutput) {
     auto index = [](int x, int) { return x % 4; };
     const std::vector<uint32_t> four = {0, 0x00AAAA, 0xAA00AA, 0xAAAAAA};
     std::vector<uint8_t> big = pngOf(320, 200, PNG_COLOR_TYPE_PALETTE, 8, false, four, index);
-    big[16] = 0; big[17] = 0; big[18] = 0x75; big[19] = 0x30;  // 30,000 across
-    big[20] = 0; big[21] = 0; big[22] = 0x75; big[23] = 0x30;  // 30,000 down
+    big[16] = 0;
+    big[17] = 0;
+    big[18] = 0x75;
+    big[19] = 0x30;  // 30,000 across
+    big[20] = 0;
+    big[21] = 0;
+    big[22] = 0x75;
+    big[23] = 0x30;  // 30,000 down
     std::vector<uint8_t> cut = pngOf(320, 200, PNG_COLOR_TYPE_PALETTE, 8, false, four, index);
     cut.resize(cut.size() / 2);
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
     } cases[] = {
-        {"five colours", pngOf(320, 200, PNG_COLOR_TYPE_PALETTE, 8, false,
-                               {0, 0x00AAAA, 0xAA00AA, 0xAAAAAA, 0xAA0000}, [](int x, int) { return x % 5; })},
-        {"two colours one palette entry cannot tell apart", pngOf(640, 200, PNG_COLOR_TYPE_PALETTE, 8, false,
-                               {0x000000, 0x010101}, [](int x, int) { return x % 2; })},
+        {"five colours",
+         pngOf(320, 200, PNG_COLOR_TYPE_PALETTE, 8, false,
+               {0, 0x00AAAA, 0xAA00AA, 0xAAAAAA, 0xAA0000}, [](int x, int) { return x % 5; })},
+        {"two colours one palette entry cannot tell apart",
+         pngOf(640, 200, PNG_COLOR_TYPE_PALETTE, 8, false, {0x000000, 0x010101},
+               [](int x, int) { return x % 2; })},
         {"wrong size", pngOf(321, 200, PNG_COLOR_TYPE_PALETTE, 8, false, four, index)},
         {"huge header", big},
         {"truncated", cut},
@@ -281,7 +292,8 @@ TEST_F(Convert, ExportsAreFourByThreeAtEveryScaleAndComeBack) {
         const int w = mode == 2 ? 640 : 320;
         for (int scale : {0, 1, 2, 3, 4, 7}) {
             SCOPED_TRACE("mode " + std::to_string(mode) + " scale " + std::to_string(scale));
-            std::vector<std::string> args = {at("p.pic"), "-o", at("p.png"), "--mode", std::to_string(mode)};
+            std::vector<std::string> args = {at("p.pic"), "-o", at("p.png"), "--mode",
+                                             std::to_string(mode)};
             if (scale) args.insert(args.end(), {"--scale", std::to_string(scale)});
             ASSERT_EQ(convertCommand(args), 0);
             const Decoded d = decode(at("p.png"));
@@ -302,12 +314,14 @@ TEST_F(Convert, ExportsAreFourByThreeAtEveryScaleAndComeBack) {
             const int across = scale ? scale : 1;
             for (png_uint_32 r = 0; r < d.height; r += 1 + r % 5)
                 for (png_uint_32 x = 0; x < d.width; x += 3)
-                    ASSERT_EQ(d.pixels[r * d.width + x], v.pixel(int(x) / across, int(r * 200 / d.height)))
+                    ASSERT_EQ(d.pixels[r * d.width + x],
+                              v.pixel(int(x) / across, int(r * 200 / d.height)))
                         << x << "," << r;
             ASSERT_EQ(convertCommand({at("p.png"), "-o", at("back.pic")}), 0);
             const std::vector<uint8_t> back = readWholeFile(at("back.pic"));
             EXPECT_TRUE(std::equal(v.bytes.begin(), v.bytes.begin() + 8000, back.begin() + 7));
-            EXPECT_TRUE(std::equal(v.bytes.begin() + 8192, v.bytes.begin() + 16192, back.begin() + 7 + 8192));
+            EXPECT_TRUE(std::equal(v.bytes.begin() + 8192, v.bytes.begin() + 16192,
+                                   back.begin() + 7 + 8192));
         }
     }
 }
@@ -321,7 +335,8 @@ TEST_F(Convert, ModeChosenForASizeBothModesHave) {
     const PictureFromPng one = pictureOfPng(png, 1);
     EXPECT_EQ(one.palette.mode, 1);
     EXPECT_EQ(one.file[7], 0x33);  // pixels 0, 3, 0, 3: black, white of the bright palette
-    const auto small = pngOf(320, 200, PNG_COLOR_TYPE_RGB, 8, false, {}, [](int, int) { return 0; });
+    const auto small =
+        pngOf(320, 200, PNG_COLOR_TYPE_RGB, 8, false, {}, [](int, int) { return 0; });
     try {
         pictureOfPng(small, 2);
         ADD_FAILURE() << "taken";

@@ -2,9 +2,8 @@
 // short, never over a file the user edited; a full disk is named as such.
 #include "home.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -152,7 +151,8 @@ TEST_F(Home, ReseedPutsTheShippedFilesBackAndKeepsWhatItReplaces) {
     const fs::path elsewhere = root / "mine";
     fs::create_directories(elsewhere);
     write(elsewhere / "MSG.TXT", "mine");
-    said = reseedHome(home, {{'C', elsewhere.string()}}, data, [](const std::string&) { return true; });
+    said = reseedHome(home, {{'C', elsewhere.string()}}, data,
+                      [](const std::string&) { return true; });
     EXPECT_EQ(read(elsewhere / "MSG.TXT"), "mine");
     EXPECT_TRUE(said.empty());
 }
@@ -202,8 +202,8 @@ class PictureDrive : public ::testing::TestWithParam<PictureDriveCase> {
 
 TEST_P(PictureDrive, IsWhereTheDesktopKeepsPictures) {
     const PictureDriveCase& c = GetParam();
-    const fs::path root = fs::temp_directory_path() /
-                          ("korv-pictures-" + std::to_string(::getpid()) + "-" + c.name);
+    const fs::path root =
+        fs::temp_directory_path() / ("korv-pictures-" + std::to_string(::getpid()) + "-" + c.name);
     fs::remove_all(root);
     const fs::path user = root / "user", home = user / ".local/share/korvantelix",
                    data = root / "data";
@@ -211,7 +211,9 @@ TEST_P(PictureDrive, IsWhereTheDesktopKeepsPictures) {
     fs::create_directories(user / ".config");
     if (c.picturesFolder) fs::create_directories(user / "Pictures");
     if (c.oldHome) fs::create_directories(home / "C");
-    if (*c.userDirsLine) std::ofstream(user / ".config/user-dirs.dirs") << "# made by hand\n" << c.userDirsLine << "\n";
+    if (*c.userDirsLine)
+        std::ofstream(user / ".config/user-dirs.dirs") << "# made by hand\n"
+                                                       << c.userDirsLine << "\n";
     // "%" keeps a case's folder apart from every other test process's.
     auto ownFolder = [&](std::string text) {
         if (!text.empty() && text[0] == '%') text = root.string() + text.substr(1);
@@ -227,8 +229,8 @@ TEST_P(PictureDrive, IsWhereTheDesktopKeepsPictures) {
         ::unsetenv("XDG_PICTURES_DIR");
     }
     const std::string expected = std::string(c.expected) == "HOME/B" ? (home / "B").string()
-                                 : c.expected[0] == '%'                ? ownFolder(c.expected)
-                                                                       : (user / c.expected).string();
+                                 : c.expected[0] == '%'              ? ownFolder(c.expected)
+                                                                     : (user / c.expected).string();
     auto drives = prepareDrives(home, {}, data, !c.homeGiven);
     EXPECT_EQ(drives['B'].string(), expected);
     EXPECT_TRUE(fs::is_directory(drives['B']));
@@ -243,8 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PictureDrive,
     ::testing::Values(
         PictureDriveCase{"pictures", "", "", true, false, false, "Pictures/KORVANTELIX"},
-        PictureDriveCase{"variable", "%/Bilder", "", true, false, false,
-                         "%/Bilder/KORVANTELIX"},
+        PictureDriveCase{"variable", "%/Bilder", "", true, false, false, "%/Bilder/KORVANTELIX"},
         PictureDriveCase{"userDirs", "", "XDG_PICTURES_DIR=\"$HOME/Bilder\"", false, false, false,
                          "Bilder/KORVANTELIX"},
         PictureDriveCase{"none", "", "", false, false, false, "HOME/B"},
@@ -255,13 +256,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PictureDriveOption, ADriveOptionStillDecides) {
     SavedEnvironment environment;
-    const fs::path root = fs::temp_directory_path() / ("korv-pictures-drive-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("korv-pictures-drive-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "user/Pictures");
     fs::create_directories(root / "mine");
     fs::create_directories(root / "data");
     ::setenv("HOME", (root / "user").c_str(), 1);
-    auto drives = prepareDrives(root / "home", {{'B', (root / "mine").string()}}, root / "data", true);
+    auto drives =
+        prepareDrives(root / "home", {{'B', (root / "mine").string()}}, root / "data", true);
     EXPECT_EQ(drives['B'], root / "mine");
     EXPECT_FALSE(fs::exists(root / "user/Pictures/KORVANTELIX"));
     fs::remove_all(root);

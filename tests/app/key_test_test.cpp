@@ -23,9 +23,9 @@ TEST(KeyTest, TokensNameKeysAsScriptsDo) {
         KeyModifiers mods;
         const char* token;
     } cases[] = {
-        {PcKey::Char, 'a', none, "a"},       {PcKey::Char, 'a', shift, "A"},
-        {PcKey::Char, '1', shift, "!"},      {PcKey::Char, 'm', alt, "Alt-M"},
-        {PcKey::Enter, 0, ctrl, "Ctrl-Enter"}, {PcKey::F3, 0, shift, "Shift-F3"},
+        {PcKey::Char, 'a', none, "a"},           {PcKey::Char, 'a', shift, "A"},
+        {PcKey::Char, '1', shift, "!"},          {PcKey::Char, 'm', alt, "Alt-M"},
+        {PcKey::Enter, 0, ctrl, "Ctrl-Enter"},   {PcKey::F3, 0, shift, "Shift-F3"},
         {PcKey::GreyLeft, 0, ctrl, "Ctrl-Left"}, {PcKey::Del, 0, ctrlAlt, "Ctrl-Alt-Del"},
         {PcKey::Keypad5, 0, none, "Keypad5"},
     };
@@ -56,8 +56,8 @@ TEST(KeyTest, RemapFileMapsHostKeysToProgramKeys) {
         "Insert = a b\n",
         errors);
     ASSERT_EQ(remap.size(), 2u);
-    EXPECT_EQ(remap.at("Menu"), std::string("\0\x6B", 2));          // Alt-F4: 0;107
-    EXPECT_EQ(remap.at("Ctrl+Alt+Left"), std::string("\0\x73", 2)); // Ctrl-Left: 0;115
+    EXPECT_EQ(remap.at("Menu"), std::string("\0\x6B", 2));           // Alt-F4: 0;107
+    EXPECT_EQ(remap.at("Ctrl+Alt+Left"), std::string("\0\x73", 2));  // Ctrl-Left: 0;115
     const std::string said = errors.str();
     EXPECT_NE(said.find("line 5"), std::string::npos);
     EXPECT_NE(said.find("line 6"), std::string::npos);

@@ -135,8 +135,8 @@ TEST_F(WindowLink, ThePointerBringsTheCursorToThePixelInBothModes) {
         int mode, divisor, px, py;
     };
     const Case cases[] = {
-        {1, 5, 10, 20}, {1, 5, 319, 191}, {1, 1, 0, 0}, {1, 3, 200, 57},
-        {2, 5, 600, 100}, {2, 7, 1, 190}, {2, 1, 320, 0},
+        {1, 5, 10, 20},   {1, 5, 319, 191}, {1, 1, 0, 0},   {1, 3, 200, 57},
+        {2, 5, 600, 100}, {2, 7, 1, 190},   {2, 1, 320, 0},
     };
     machine.mouse.setInstalled(true);
     for (const Case& c : cases) {
@@ -173,8 +173,8 @@ TEST_F(WindowLink, ADroppedPngComesInThroughTheConverter) {
     // A 320 x 200 paletted PNG written by the converter itself is one it reads back.
     std::array<uint8_t, 16384> video{};
     video[0] = 0xE4;
-    convert::writePicturePng((outside / "drawing.png").string(), video,
-                             convert::paletteOf(1, 0, 1), 1);
+    convert::writePicturePng((outside / "drawing.png").string(), video, convert::paletteOf(1, 0, 1),
+                             1);
     EXPECT_EQ(importDropped(outside / "drawing.png", dir / "B", 'B'),
               "drawing.png is B:DRAWING.PIC (F8 o opens it)");
     const auto picture = fileBytes(dir / "B" / "DRAWING.PIC");

@@ -45,7 +45,8 @@ struct BlockBench : CursorBench {
     Bytes file(const std::string& name) const { return readFileBytes(dir / name); }
     void writeFile(const std::string& name, const Bytes& bytes) const {
         std::ofstream f(dir / name, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        f.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
     }
     void writeFile(const std::string& name, const std::string& text) const {
         writeFile(name, Bytes(text.begin(), text.end()));

@@ -26,8 +26,7 @@ TEST(BlockFileWrite, IntegerListOfASixteenByEightBlock) {
     b.p.start.fileName = "B.DAT";
     writeBlockFileNamed(b.p);
     // First line W - 1 = 11 as PRINT writes it; then the 12 words on one line.
-    EXPECT_EQ(b.file("B.DAT"),
-              bytesOf(" 11 \r\n 16  8  1  2  3  4  5  6  7  8  0  0 \r\n\x1a"));
+    EXPECT_EQ(b.file("B.DAT"), bytesOf(" 11 \r\n 16  8  1  2  3  4  5  6  7  8  0  0 \r\n\x1a"));
 }
 
 TEST(BlockFileWrite, ProgramTextOfFortyWordsHasTwoDataLines) {
@@ -47,9 +46,8 @@ TEST(BlockFileWrite, ProgramTextOfFortyWordsHasTwoDataLines) {
     for (int i = 6; i < 34; ++i) first += "," + std::to_string(i);
     std::string second = " 20002 DATA 34";
     for (int i = 35; i < 40; ++i) second += "," + std::to_string(i);
-    EXPECT_EQ(b.file("B.BAS"),
-              bytesOf("10 DIM B%( 39 ):FOR I=0 TO 39 :READ B%(I):NEXT\r\n" + first + "\r\n" +
-                      second + "\r\n\x1a"));
+    EXPECT_EQ(b.file("B.BAS"), bytesOf("10 DIM B%( 39 ):FOR I=0 TO 39 :READ B%(I):NEXT\r\n" +
+                                       first + "\r\n" + second + "\r\n\x1a"));
 }
 
 TEST(BlockFileWrite, MemoryImageHoldsTheWordsAfterTheHeader) {
@@ -111,8 +109,8 @@ TEST(BlockFileRead, BadFilesLeaveTheArrayAlone) {
     const std::vector<Case> cases = {
         {"L.DAT", " 9000 \r\n 1 2\r\n", 9},  // more words than the block array holds
         {"N.DAT", " -3 \r\n", 9},
-        {"S.DAT", " 3 \r\n 1 2", 62},        // input past the end
-        {"I.BLK", "\xFCxxxxxxxx", 0},        // not a memory image
+        {"S.DAT", " 3 \r\n 1 2", 62},  // input past the end
+        {"I.BLK", "\xFCxxxxxxxx", 0},  // not a memory image
     };
     for (const Case& c : cases) {
         BlockBench b;

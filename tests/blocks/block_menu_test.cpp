@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "block_bench.h"
-#include "store/block_image.h"
 #include "program/key_reader.h"
+#include "store/block_image.h"
 #include "store/reference_copy.h"
 #include "ui/preview.h"
 
@@ -20,9 +20,9 @@ using testing::Bytes;
 
 // A background of crossing lines in all colours, the same statements here and in the
 // reference interpreter.
-const std::vector<std::string> background = {
-    "LINE (0,0)-(319,191),1", "LINE (0,191)-(319,0),2", "LINE (5,10)-(60,30),3,BF",
-    "LINE (90,40)-(140,70),2,B", "CIRCLE (120,60),20,1"};
+const std::vector<std::string> background = {"LINE (0,0)-(319,191),1", "LINE (0,191)-(319,0),2",
+                                             "LINE (5,10)-(60,30),3,BF",
+                                             "LINE (90,40)-(140,70),2,B", "CIRCLE (120,60),20,1"};
 
 void drawBackground(BlockBench& b) {
     Graphics& g = b.machine.graphics;
@@ -78,8 +78,8 @@ TEST(BlockMenu, PlacingOnceCombinesAsThePutActions) {
         std::string key;
         const char* action;
     };
-    const std::vector<Case> cases = {{std::string{'\0', 50}, "PSET"}, {"M", "OR"},
-                                     {"\r", "AND"}, {"m", "XOR"}};
+    const std::vector<Case> cases = {
+        {std::string{'\0', 50}, "PSET"}, {"M", "OR"}, {"\r", "AND"}, {"m", "XOR"}};
     for (const Case& c : cases) {
         BlockBench b;
         drawBackground(b);
@@ -88,18 +88,19 @@ TEST(BlockMenu, PlacingOnceCombinesAsThePutActions) {
         b.placeCursor(100, 50);
         b.key(c.key);
         EXPECT_EQ(blockMenuGroup(b.p), Stage::keep) << c.action;
-        Bytes want = referenceRun(background,
-                                  "100 GET (3,7)-(57,44),A%\n110 PUT (100,50),A%," +
-                                      std::string(c.action) +
-                                      "\n120 DEF SEG=&HB800: BSAVE \"OUT.PIC\",0,16384\n");
+        Bytes want = referenceRun(
+            background, "100 GET (3,7)-(57,44),A%\n110 PUT (100,50),A%," + std::string(c.action) +
+                            "\n120 DEF SEG=&HB800: BSAVE \"OUT.PIC\",0,16384\n");
         ASSERT_EQ(want.size(), 16384u);
         // The bottom line carries the menu: the drawing area is compared.
         const Bytes got(b.machine.video.bytes.begin(), b.machine.video.bytes.end());
         int differing = 0;
         for (int y = 0; y < 192; ++y)
             for (int x = 0; x < 320; ++x)
-                if (b.px(x, y) != ((want[static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + x / 4)] >>
-                                    (6 - 2 * (x % 4))) & 3))
+                if (b.px(x, y) !=
+                    ((want[static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + x / 4)] >>
+                      (6 - 2 * (x % 4))) &
+                     3))
                     ++differing;
         EXPECT_EQ(differing, 0) << c.action;
     }

@@ -21,7 +21,8 @@ TEST(GlyphWriter, CapitalAIntoANewFontFile) {
     want[0] = 'F';
     want[1] = 'B';
     want[130] = 5;  // entry 65: record 5
-    const int fields[] = {22, 0, 0, 64, 16, 8, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0, 0};
+    const int fields[] = {22,   0,    0,    64,   16,   8,    0xC0, 0xC0,
+                          0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0,    0};
     size_t at = 512;
     for (int v : fields) {
         want[at++] = static_cast<uint8_t>(v & 0xFF);
@@ -43,7 +44,7 @@ TEST(GlyphWriter, ASecondGlyphGoesAfterTheFirstAndTheBlankSetsTheSpacing) {
     writeGlyph(b.p);
     const Bytes f = b.file("F.FNT");
     ASSERT_EQ(f.size(), 6u * 128);
-    EXPECT_EQ(f[132], 6);               // entry 66: record 6
+    EXPECT_EQ(f[132], 6);                 // entry 66: record 6
     EXPECT_EQ(f[64] | f[65] << 8, 1283);  // 10 x 128 + 3
     EXPECT_EQ(f[640], 22);
 }

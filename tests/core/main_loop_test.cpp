@@ -1,4 +1,3 @@
-#include "core/program_root.h"
 #include "core/main_loop.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "program/screen_mode.h"
+#include "core/program_root.h"
 #include "platform/machine/fake_host.h"
+#include "program/screen_mode.h"
 #include "store/reference_copy.h"
 
 namespace korv {

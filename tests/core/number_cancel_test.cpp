@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/main_loop.h"
+#include "core/program_root.h"
 #include "platform/machine/fake_host.h"
 #include "program/screen_mode.h"
 #include "store/reference_copy.h"
-#include "core/program_root.h"
 #include "tools/curves.h"
 #include "tools/fills.h"
 #include "ui/mode_switch.h"
@@ -20,7 +20,9 @@
 namespace korv {
 namespace {
 
-std::string extended(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+std::string extended(int scan) {
+    return std::string{'\0', static_cast<char>(scan)};
+}
 
 const std::string enter = "\r", altM = extended(50), altV = extended(47), ctrlP = "\x10";
 
@@ -47,39 +49,94 @@ std::vector<std::string> typed(const std::string& digits) {
 
 struct Case {
     const char* name;
-    std::function<void(Program&)> setUp;     // the state that makes the question reachable
-    std::vector<std::string> before;         // keys up to the question
-    std::string answer;                      // typed; rejected with Enter when `bounded`
+    std::function<void(Program&)> setUp;  // the state that makes the question reachable
+    std::vector<std::string> before;      // keys up to the question
+    std::string answer;                   // typed; rejected with Enter when `bounded`
     bool bounded;
-    std::function<void(Program&)> ask;       // a direct call, or null for the main loop
+    std::function<void(Program&)> ask;  // a direct call, or null for the main loop
     std::function<float(const Program&)> setting;
-    int questions = 1;                       // questions asked one after the other
+    int questions = 1;  // questions asked one after the other
 };
 
 const Case cases[] = {
-    {"b: the second colour", nullptr, {"b"}, "884", true, nullptr,
+    {"b: the second colour",
+     nullptr,
+     {"b"},
+     "884",
+     true,
+     nullptr,
      [](const Program& p) { return p.pen.secondColour * 10 + p.pen.savedSecondColour; }},
-    {"w: the line width", nullptr, {"w"}, "7", false, nullptr,
+    {"w: the line width",
+     nullptr,
+     {"w"},
+     "7",
+     false,
+     nullptr,
      [](const Program& p) { return p.pen.lineWidth * 10 + p.pen.penWidth; }},
-    {"$: the aspect", nullptr, {"$"}, "0", false, nullptr,
+    {"$: the aspect",
+     nullptr,
+     {"$"},
+     "0",
+     false,
+     nullptr,
      [](const Program& p) { return p.cursor.aspect; }},
-    {"j: the pointer speed", nullptr, {"j"}, "9999", true, nullptr,
+    {"j: the pointer speed",
+     nullptr,
+     {"j"},
+     "9999",
+     true,
+     nullptr,
      [](const Program& p) { return p.interact.pointerSpeed; }},
-    {"Alt-M: the unit scale", [](Program& p) { p.cursor.polarRadius = 10; }, {altM}, "9999",
-     true, nullptr, [](const Program& p) { return p.units.unitScale; }},
-    {"Alt-V: the drawing-area height", nullptr, {altV}, "5", false, nullptr,
+    {"Alt-M: the unit scale",
+     [](Program& p) { p.cursor.polarRadius = 10; },
+     {altM},
+     "9999",
+     true,
+     nullptr,
+     [](const Program& p) { return p.units.unitScale; }},
+    {"Alt-V: the drawing-area height",
+     nullptr,
+     {altV},
+     "5",
+     false,
+     nullptr,
      [](const Program& p) { return p.screen.maxY; }},
-    {"Ctrl-P: the music string", [](Program& p) { p.loop.lastMusic = "CDE"; }, {ctrlP}, "7",
-     false, nullptr, [](const Program& p) { return p.loop.lastMusic == "CDE" ? 1.0f : 0.0f; }},
-    {"Space: the function-key question", nullptr, {" "}, "", false, nullptr,
-     [](const Program& p) { return p.loop.commandGroup * 100 + static_cast<int>(p.loop.toolMode); }},
-    {"paint and border colours", [](Program& p) { p.fill.fillColour = p.fill.borderColour = 2; },
-     {}, "7", true, askFillColours,
-     [](const Program& p) { return p.fill.fillColour * 10 + p.fill.borderColour; }, 2},
-    {"rose factor", [](Program& p) { p.figure.roseFactor = 5; }, {}, "4", false,
+    {"Ctrl-P: the music string",
+     [](Program& p) { p.loop.lastMusic = "CDE"; },
+     {ctrlP},
+     "7",
+     false,
+     nullptr,
+     [](const Program& p) { return p.loop.lastMusic == "CDE" ? 1.0f : 0.0f; }},
+    {"Space: the function-key question",
+     nullptr,
+     {" "},
+     "",
+     false,
+     nullptr,
+     [](const Program& p) {
+         return p.loop.commandGroup * 100 + static_cast<int>(p.loop.toolMode);
+     }},
+    {"paint and border colours",
+     [](Program& p) { p.fill.fillColour = p.fill.borderColour = 2; },
+     {},
+     "7",
+     true,
+     askFillColours,
+     [](const Program& p) { return p.fill.fillColour * 10 + p.fill.borderColour; },
+     2},
+    {"rose factor",
+     [](Program& p) { p.figure.roseFactor = 5; },
+     {},
+     "4",
+     false,
      [](Program& p) { rose(p); },
      [](const Program& p) { return p.figure.roseFactor; }},
-    {"spiral turns", [](Program& p) { p.figure.spiralTurns = 2.5f; }, {}, "9", false,
+    {"spiral turns",
+     [](Program& p) { p.figure.spiralTurns = 2.5f; },
+     {},
+     "9",
+     false,
      [](Program& p) { spiral(p); },
      [](const Program& p) { return p.figure.spiralTurns; }},
 };
@@ -143,7 +200,8 @@ TEST(NumberCancel, RejectedAnswerNeverReachesTheCaller) {
 TEST(NumberCancel, SecondColourQuestionCancelledAfterARejectStaysInRange) {
     for (const std::vector<std::string>& keys :
          {std::vector<std::string>{"b", "8", "8", "4", enter, "/"},
-          std::vector<std::string>{"b", "3", "0", "0", enter, " ", "b", "2", "5", "6", enter, " "}}) {
+          std::vector<std::string>{"b", "3", "0", "0", enter, " ", "b", "2", "5", "6", enter,
+                                   " "}}) {
         Bench b;
         b.type(keys);
         b.type({"q"});  // read and acted on: the loop did not hang

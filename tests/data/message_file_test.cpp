@@ -637,8 +637,8 @@ TEST(MessageFile, ChoiceLettersAndMarkers) {
 }
 
 // Draws a move string the way the turtle does (U D L R E F G H with a length and the B and N
-// prefixes, scaled by s / 4 and turned by quarter turns counter-clockwise) and reports whether a flood fill started at
-// the fill point stays inside the outline.
+// prefixes, scaled by s / 4 and turned by quarter turns counter-clockwise) and reports whether a
+// flood fill started at the fill point stays inside the outline.
 bool outlineEnclosesFillPoint(const std::string& moves, int angle, int scale, int fillX,
                               int fillY) {
     const int size = 201, origin = 100;

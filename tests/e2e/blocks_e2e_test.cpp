@@ -26,8 +26,8 @@ const std::string box = "F2 Alt-R Right*10 Down*10 Enter y Left*10 Up*10 ";
 
 TEST(BlockMenu, ABoxCopiedAndPlacedBesideItself) {
     // c marks (150,100)-(160,110); a carries the copy 30 pixels right; M places it (OR).
-    std::vector<uint8_t> v =
-        videoAfter(programHome("blocks-copy"), box + "F7 c Right*10 Down*10 Enter y F7 a Right*30 F7 M y");
+    std::vector<uint8_t> v = videoAfter(programHome("blocks-copy"),
+                                        box + "F7 c Right*10 Down*10 Enter y F7 a Right*30 F7 M y");
     Pixels lit = litPixels(v, 1);
     Pixels want = square(150, 100, 11);
     for (const auto& q : square(180, 100, 11)) want.insert(q);
@@ -39,8 +39,10 @@ TEST(BlockMenu, ABlockSavedAndReadBackIsPlacedAgain) {
     const fs::path dir = programHome("blocks-file");
     // C writes the block (a memory image), e cuts the box out, O reads it back and places
     // it once with the replace action 50 pixels lower.
-    std::vector<uint8_t> v = videoAfter(
-        dir, box + "F7 C Right*10 Down*10 Enter \"SQ\" Enter y F7 e Right*10 Down*10 Enter y Down*50 F7 O \"SQ\" Enter y");
+    std::vector<uint8_t> v =
+        videoAfter(dir, box +
+                            "F7 C Right*10 Down*10 Enter \"SQ\" Enter y F7 e Right*10 Down*10 "
+                            "Enter y Down*50 F7 O \"SQ\" Enter y");
     // The name is completed with the current path: the data drive B: of a first run.
     const std::vector<uint8_t> file = readBytes(dir / "home" / "B" / "SQ.BLK");
     ASSERT_GE(file.size(), 11u);
@@ -57,7 +59,8 @@ TEST(BlockMenu, ABlockSavedAndReadBackIsPlacedAgain) {
 TEST(TextTools, FontTextFromTheShippedFont) {
     // Alt-T: the text, then Enter takes the default font FONT; the block is carried from
     // the left edge of the cursor's row and placed once with OR.
-    std::vector<uint8_t> v = videoAfter(programHome("font-text"), "F6 Alt-T \"II\" Enter Enter F7 M y");
+    std::vector<uint8_t> v =
+        videoAfter(programHome("font-text"), "F6 Alt-T \"II\" Enter Enter F7 M y");
     Pixels lit = litPixels(v);
     ASSERT_FALSE(lit.empty());
     for (const auto& [x, y] : lit) {

@@ -13,9 +13,13 @@
 namespace korv::e2e {
 namespace {
 
-fs::path programDir(const std::string& name) { return programHome("boxes-" + name); }
+fs::path programDir(const std::string& name) {
+    return programHome("boxes-" + name);
+}
 
-Pixels lit(const std::vector<uint8_t>& bytes, int c = -1) { return litPixels(bytes, c); }
+Pixels lit(const std::vector<uint8_t>& bytes, int c = -1) {
+    return litPixels(bytes, c);
+}
 
 std::vector<uint8_t> run(const std::string& name, const std::string& keys) {
     return videoAfter(programDir(name), keys);

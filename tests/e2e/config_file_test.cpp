@@ -41,7 +41,6 @@ fs::path homeWithConfig(const std::string& name, const std::string& config) {
 
 using testing::textRow;
 
-
 TEST(ConfigFile, TheSummaryShowsTheStoredSettings) {
     fs::path dir =
         homeWithConfig("summary", "1,\"A:\\PICS\\\",25,\"A:\",0,.5,0,0,0,2,8,5,\"V\",5,0");
@@ -63,7 +62,8 @@ TEST(ConfigFile, AStoredModeTwoOpensThePictureInIt) {
     std::vector<uint8_t> video = readBytes(dir / "video.bin");
     ASSERT_EQ(video.size(), 16384u);
     // The status text, read as 80 cells of the 640-pixel mode.
-    EXPECT_NE(testing::bottomLine(video, 2).find(promptText(25)), std::string::npos) << testing::bottomLine(video, 2);
+    EXPECT_NE(testing::bottomLine(video, 2).find(promptText(25)), std::string::npos)
+        << testing::bottomLine(video, 2);
 }
 
 }  // namespace

@@ -28,11 +28,15 @@ std::string promptText(int n) {
     return "?";
 }
 
-int pixel(const std::vector<uint8_t>& v, int x, int y) { return modeOnePixel(v, x, y); }
+int pixel(const std::vector<uint8_t>& v, int x, int y) {
+    return modeOnePixel(v, x, y);
+}
 
 // A text row read back through the character generator: as printed, or, inside the
 // error box once it has its shadow frame, 3 pixels right and down with inverted colours.
-std::string textRow(const std::vector<uint8_t>& v, int row) { return testing::framedRow(v, row, 39); }
+std::string textRow(const std::vector<uint8_t>& v, int row) {
+    return testing::framedRow(v, row, 39);
+}
 
 // Runs the opening answer "n" and `keys` in a fresh home with an empty data drive; the
 // video memory at the end.

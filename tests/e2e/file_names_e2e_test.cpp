@@ -1,8 +1,7 @@
 // Names that are no files at every prompt that writes one, entries that are no regular
 // files where a file is read, and a run that ends with a file still open on the printer.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,7 +16,9 @@
 namespace korv::e2e {
 namespace {
 
-std::string textRow(const std::vector<uint8_t>& v, int row) { return testing::framedRow(v, row, 39); }
+std::string textRow(const std::vector<uint8_t>& v, int row) {
+    return testing::framedRow(v, row, 39);
+}
 
 // Every entry under `dir` with its size, hidden ones included.
 std::map<std::string, uintmax_t> entries(const fs::path& dir) {
@@ -86,8 +87,9 @@ TEST(FileNames, EntriesThatAreNoFilesAreRefusedAtOnce) {
     fs::create_directories(dir / "home" / "B" / "DIR.PIC");
     const auto t0 = std::chrono::steady_clock::now();
     writeText(dir / "script.keys", "n F8 o \"PIPE\" Enter\n");
-    const AppRun open = runApp(dir, "--headless --keys script.keys --home home --dump-video video.bin "
-                                    "--watchdog 10");
+    const AppRun open = runApp(dir,
+                               "--headless --keys script.keys --home home --dump-video video.bin "
+                               "--watchdog 10");
     EXPECT_EQ(open.exitCode, 0) << open.output;
     const std::vector<uint8_t> v = readBytes(dir / "video.bin");
     ASSERT_EQ(v.size(), 16384u);
@@ -104,8 +106,7 @@ TEST(FileNames, ARunEndsWithAFileOpenOnThePrinter) {
     // A macro recorded to LPT1 is still open when the script ends: at the exit its last
     // bytes go to the printer, which is still there (the sanitizer build runs this too).
     const fs::path dir = programHome("exit-printer");
-    const AppRun r = runScript(dir,
-                               "n PrintScreen Alt-K c \"LPT1\" Enter F2 r Right*5 Enter y\n",
+    const AppRun r = runScript(dir, "n PrintScreen Alt-K c \"LPT1\" Enter F2 r Right*5 Enter y\n",
                                "--printer printer.out");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;

@@ -14,7 +14,9 @@ fs::path fillsDir(const std::string& name) {
     return homeWithPatterns("fills-" + name);
 }
 
-int pixel(const std::vector<uint8_t>& v, int x, int y) { return modeOnePixel(v, x, y); }
+int pixel(const std::vector<uint8_t>& v, int x, int y) {
+    return modeOnePixel(v, x, y);
+}
 
 // The picture after "n" and `keys` in a fresh home of its own (run_app.h).
 void expectPicture(const std::string& name, const std::string& keys,

@@ -148,7 +148,8 @@ TEST(TextPlacing, AScrolledAlignedLineLeavesTheInsertionPointForTheNext) {
     EXPECT_EQ(one.text(12, 1, 2), "AB");
     EXPECT_EQ(insertionPointPixels(one), 8);
     // The next line goes to the same row; the first has moved up with the picture.
-    Screen two = after(programHome("text-placing-two"), "F6 T L \"AB\" Enter y F6 T L \"CD\" Enter y");
+    Screen two =
+        after(programHome("text-placing-two"), "F6 T L \"AB\" Enter y F6 T L \"CD\" Enter y");
     EXPECT_EQ(two.text(11, 1, 2), "AB");
     EXPECT_EQ(two.text(12, 1, 2), "CD");
     EXPECT_EQ(insertionPointPixels(two), 8);
@@ -165,7 +166,8 @@ TEST(TextPlacing, AScrolledAlignedLineLeavesTheInsertionPointForTheNext) {
 TEST(TextPlacing, TheInsertionPointEndsWithTheNextCommandAndAfterCentredText) {
     // Another command ends the placing: the box's preview puts the kept picture back, and
     // no later refresh marks the cell again.
-    Screen box = after(programHome("text-placing-box"), "F6 T L \"AB\" Enter y F2 r Right*20 Enter y");
+    Screen box =
+        after(programHome("text-placing-box"), "F6 T L \"AB\" Enter y F2 r Right*20 Enter y");
     EXPECT_EQ(insertionPointPixels(box), 0);
     // Enter centres without scrolling: nothing is being placed.
     Screen centred = after(programHome("text-placing-enter"), "F6 T Enter \"AB\" Enter y");

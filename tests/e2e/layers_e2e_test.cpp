@@ -53,7 +53,8 @@ TEST(Layers, TheListHidesALayerFromTheOverlay) {
     fs::path dir = layersDir("list");
     EXPECT_EQ(modeOnePixel(videoAfter(dir, flood + "Ctrl-L L Enter"), 100, 100), 2);
     fs::path dir2 = layersDir("list-hide");
-    EXPECT_EQ(modeOnePixel(videoAfter(dir2, flood + "Ctrl-L L 1 Enter h Enter Enter"), 100, 100), 0);
+    EXPECT_EQ(modeOnePixel(videoAfter(dir2, flood + "Ctrl-L L 1 Enter h Enter Enter"), 100, 100),
+              0);
     // Layer 1 made active again: its tiles are in the view, no overlay over them.
     fs::path dir3 = layersDir("list-active");
     const Bytes back = videoAfter(dir3, flood + "Ctrl-L L 1 Enter a Enter Enter l");

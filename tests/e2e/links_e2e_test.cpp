@@ -26,10 +26,11 @@ void writeTopLeftPicture(const fs::path& file) {
     f[2] = 0xB8;
     f[6] = 0x40;
     for (int y = 0; y < 100; ++y)
-        for (int c = 0; c < 40; ++c) f[header + static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + c)] = 0x55;
+        for (int c = 0; c < 40; ++c)
+            f[header + static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + c)] = 0x55;
     f.push_back(0x1A);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(f.data()),
-                                                static_cast<std::streamsize>(f.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
 }
 
 // Character k (1-based) of the link table in a picture file: 1..162 at positions
@@ -90,7 +91,8 @@ TEST(Links, DefinedLinkIsSavedWithThePictureFollowedAndFollowedBack) {
     // The saved picture is the flood without the cursor, the list or the rubber band.
     for (int y = 0; y < 192; ++y)
         for (int c = 0; c < 80; ++c)
-            ASSERT_EQ(a[header + static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + c)], 0xAA) << y;
+            ASSERT_EQ(a[header + static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + c)], 0xAA)
+                << y;
     // The trail is shown by HOME at the left of text row 24 (rows 184..191), BACK at the
     // right, both in B's empty bottom rows.
     int home = 0, back = 0;

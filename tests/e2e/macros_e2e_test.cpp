@@ -33,8 +33,8 @@ Pixels filled(int x0, int y0, int x1, int y1) {
 }
 
 // The box of the F2 group from the start cursor (150,100) ten steps right and five down.
-const std::string boxKeys = line(f2, 1) + line("r", 1) + line(right, 10) + line(down, 5) +
-                            line("\r", 1) + line("y", 1);
+const std::string boxKeys =
+    line(f2, 1) + line("r", 1) + line(right, 10) + line(down, 5) + line("\r", 1) + line("y", 1);
 
 // A home whose data drive B: holds `files` (the current path without a configuration).
 fs::path homeWith(const std::string& name, const std::string& file, const std::string& text) {
@@ -60,8 +60,9 @@ TEST(CommandFile, PlaysToItsEndAsABatchJob) {
 TEST(CommandFile, AMissingFileIsReportedAndTheProgramGoesOn) {
     fs::path dir = programHome("macros-missing");
     writeText(dir / "script.keys", "Enter F2 r Right*10 Down*5 Enter y");
-    AppRun r = runApp(dir, "--headless --keys script.keys --home home --dump-video video.bin "
-                           "--screenshot error.png -- NOSUCH");
+    AppRun r = runApp(dir,
+                      "--headless --keys script.keys --home home --dump-video video.bin "
+                      "--screenshot error.png -- NOSUCH");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     // The error screen went with its key; the box drawn after it is there, with the dot
     // cursor (XOR colour 3, two rows) at its corner.
@@ -77,8 +78,7 @@ TEST(Recording, AltKRecordsRunsAndPlaysThemBack) {
     // The recording starts with the menu mode (printed as a number: blank, digit,
     // blank); the Alt-K and the e that end it are its last items; the file is closed
     // with its end-of-file byte.
-    const std::string expected =
-        "#MENU| 0 \r\n" + boxKeys + line(altK, 1) + line("e", 1) + "\x1a";
+    const std::string expected = "#MENU| 0 \r\n" + boxKeys + line(altK, 1) + line("e", 1) + "\x1a";
     std::vector<uint8_t> bytes = readBytes(dir / "home" / "B" / "REC.MAC");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
 
@@ -146,9 +146,10 @@ TEST(Recording, CaptionsDosLinesAndMeasurementsAreRecordedAndPlayBack) {
     ASSERT_EQ(r.exitCode, 3) << r.output;
     const std::vector<uint8_t> bytes = readBytes(dir / "home" / "B" / "SESSION.MAC");
     const std::string macro(bytes.begin(), bytes.end());
-    const std::string typed = line("Area: 806 Centre  165 112.5", 1) + line(std::string{'\0', 'B'}, 1) +
-                              line("s", 1) + line("PIC1", 1) + line("c", 1) + line("HELLO", 1) +
-                              line(std::string{'\0', 'B'}, 1) + line(std::string{'\0', '\x12'}, 1) + line("DIR", 1) + line("", 1);
+    const std::string typed = line("Area: 806 Centre  165 112.5", 1) +
+                              line(std::string{'\0', 'B'}, 1) + line("s", 1) + line("PIC1", 1) +
+                              line("c", 1) + line("HELLO", 1) + line(std::string{'\0', 'B'}, 1) +
+                              line(std::string{'\0', '\x12'}, 1) + line("DIR", 1) + line("", 1);
     EXPECT_NE(macro.find(line("\r", 1) + typed), std::string::npos) << macro;
 
     // Played as a command file from a fresh home: the keyboard gives only the key the
@@ -187,8 +188,8 @@ TEST(CommandFile, BinaryGarbageEndsCleanly) {
             if (next() % 8 == 0) {
                 for (uint32_t n = next() % 20; n > 0; --n) text += static_cast<char>(next() & 255);
             } else {
-                text += keys[next() % std::size(keys)] + "|" + std::to_string(int(next() % 40) - 3) +
-                        "\r\n";
+                text += keys[next() % std::size(keys)] + "|" +
+                        std::to_string(int(next() % 40) - 3) + "\r\n";
             }
         }
         fs::path dir = homeWith("garbage" + std::to_string(seed), "JUNK.MAC", text);

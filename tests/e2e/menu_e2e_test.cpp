@@ -14,7 +14,9 @@
 namespace korv::e2e {
 namespace {
 
-fs::path menuDir(const std::string& name) { return programHome("menu-" + name); }
+fs::path menuDir(const std::string& name) {
+    return programHome("menu-" + name);
+}
 
 // Mode 1 video memory after the opening question is answered "n" and `keys` typed.
 struct Shown {

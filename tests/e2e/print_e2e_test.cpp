@@ -7,13 +7,12 @@
 // column's bytes in screen-row order, each byte 128 + the half sent `repeat` times,
 // the line ended by 3, 10); then 3, 2, 12, CR, LF.
 #include <gtest/gtest.h>
-
 #include <png.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <cstdio>
 #include <string>
 
 #include "run_app.h"
@@ -224,8 +223,8 @@ TEST(Printing, APrinterThatFailsIsTheDeviceErrorAndDrawingGoesOn) {
         EXPECT_FALSE(fs::exists(dir / "nowhere"));
         // Printer type 0: the print-screen service, whose failure is told all the same.
         fs::path other = printHome("failing0", 0);
-        AppRun r = runScript(other, drawBox + "F8 p y y Space Space F2 r Up*5 Right*2 Enter y\n",
-                             printer);
+        AppRun r =
+            runScript(other, drawBox + "F8 p y y Space Space F2 r Up*5 Right*2 Enter y\n", printer);
         ASSERT_EQ(r.exitCode, 0) << printer << ": " << r.output;
         std::vector<uint8_t> v = readBytes(other / "video.bin");
         ASSERT_EQ(v.size(), 16384u);

@@ -14,7 +14,9 @@ namespace {
 
 // A fresh home whose start directory holds the shipped data files and a help file, so
 // that start-up takes its normal path with the opening dialogue.
-fs::path programDir(const std::string& name) { return programHome("program-" + name); }
+fs::path programDir(const std::string& name) {
+    return programHome("program-" + name);
+}
 
 using Screen = testing::ScreenDump;
 

@@ -52,8 +52,8 @@ TEST(Shapes, TheShapeFileHoldsTheCountScaleAspectAndEveryPoint) {
 
 TEST(Shapes, TheBrushDrawsWhileItMovesAndNotWhilePaused) {
     fs::path dir = programHome("shapes-brush");
-    auto video = videoAfter(dir, squarePixels +
-                                     "F6 c Right*10 Space Right*10 Enter Right*10 Enter y");
+    auto video =
+        videoAfter(dir, squarePixels + "F6 c Right*10 Space Right*10 Enter Right*10 Enter y");
     Pixels want;
     addRow(want, 150, 160, 100);
     addRow(want, 170, 180, 100);
@@ -62,8 +62,8 @@ TEST(Shapes, TheBrushDrawsWhileItMovesAndNotWhilePaused) {
 
 TEST(Shapes, BackspaceTakesTheLastPointAway) {
     fs::path dir = programHome("shapes-backspace");
-    auto video = videoAfter(dir, squarePixels +
-                                     "F6 l Right*40 Enter Down*30 Enter Backspace F6 e y");
+    auto video =
+        videoAfter(dir, squarePixels + "F6 l Right*40 Enter Down*30 Enter Backspace F6 e y");
     Pixels want;
     addRow(want, 150, 190, 100);
     EXPECT_EQ(withoutCursor(litPixels(video), 190, 100), withoutCursor(want, 190, 100));

@@ -113,7 +113,6 @@ TEST(StartUp, AnsweringTheQuestionSetsTheGraphicsMode) {
         }
 }
 
-
 TEST(StartUp, ChosenUnitsReachTheCoordinates) {
     // 64 units across 320 pixels: 5 pixels a unit, named "mm".  After one step right the
     // cursor is at (151, 100): 30.2 and 20 units, 1 pixel (0.2 units) from the mark at
@@ -211,11 +210,15 @@ TEST(StartUp, MonitorLookShowsInTheScreenshotOnly) {
     writeText(dir / "xdg" / "korvantelix" / "window.conf", "monitor = amber\nscanlines = on\n");
     const std::string env = "XDG_CONFIG_HOME='" + (dir / "xdg").string() + "'";
     writeText(dir / "script.keys", "n");
-    AppRun r = runApp(dir, "--headless --keys script.keys --home home --dump-video plain.bin "
-               "--screenshot plain.png", env);
+    AppRun r = runApp(dir,
+                      "--headless --keys script.keys --home home --dump-video plain.bin "
+                      "--screenshot plain.png",
+                      env);
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    r = runApp(dir, "--headless --keys script.keys --home home --dump-video green.bin "
-               "--screenshot green.png --monitor green --scanlines", env);
+    r = runApp(dir,
+               "--headless --keys script.keys --home home --dump-video green.bin "
+               "--screenshot green.png --monitor green --scanlines",
+               env);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(readBytes(dir / "plain.bin"), readBytes(dir / "green.bin"));
     Png plain = readPng(dir / "plain.png"), green = readPng(dir / "green.png");

@@ -57,7 +57,9 @@ char keyLetter(int scan) {
     return it == letters.end() ? '?' : it->second;
 }
 
-int pixel(const std::vector<uint8_t>& v, int x, int y) { return modeOnePixel(v, x, y); }
+int pixel(const std::vector<uint8_t>& v, int x, int y) {
+    return modeOnePixel(v, x, y);
+}
 
 // Text row 25 from column `col`, read back through the character generator.
 std::string row25(const std::vector<uint8_t>& v, int col, int count) {
@@ -71,7 +73,8 @@ std::string row25(const std::vector<uint8_t>& v, int col, int count) {
         }
         char found = '?';
         for (int ch = 32; ch < 127 && found == '?'; ++ch)
-            if (std::equal(cell, cell + 8, glyph(static_cast<uint8_t>(ch)))) found = static_cast<char>(ch);
+            if (std::equal(cell, cell + 8, glyph(static_cast<uint8_t>(ch))))
+                found = static_cast<char>(ch);
         out += found;
     }
     return out;
@@ -108,7 +111,8 @@ TEST(StatusLine, EveryAltKeyOfEveryMenuLeavesThePictureAlone) {
         EXPECT_EQ(shown.substr(0, 4), group) << name << ": " << shown;
         // A scan code the console obeys as a control character shows as "A" and the letter.
         if (e.scan == 30 || e.scan == 31) {
-            EXPECT_EQ(shown.substr(4), std::string("A") + static_cast<char>(keyLetter(e.scan) + 32) + "]")
+            EXPECT_EQ(shown.substr(4),
+                      std::string("A") + static_cast<char>(keyLetter(e.scan) + 32) + "]")
                 << name;
         }
     }

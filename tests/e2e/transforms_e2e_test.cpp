@@ -69,10 +69,11 @@ TEST(Transforms, TheRotateOfTheWholeDrawingAreaDrawsIt) {
     // Pivot (160, 96), the block (0, 0)-(319, 191) erased and turned by 180 degrees: the
     // pixel (k, r) lands on (320 - k, 192 - r), so column 0 and row 0 stay empty.  The
     // cursor ends on the block's corner (319, 191).
-    expectPicture("rotate-all",
-                  "F5 P 2 Enter 1 Enter y F10 Right*10 Up*4 F1 r Left*160 Up*96 Enter Right*319 "
-                  "Down*191 Enter y \"1\" Enter \"180\" Enter y",
-                  [](int x, int y) { return x >= 1 && y >= 1 ? 2 : 0; }, 319, 191);
+    expectPicture(
+        "rotate-all",
+        "F5 P 2 Enter 1 Enter y F10 Right*10 Up*4 F1 r Left*160 Up*96 Enter Right*319 "
+        "Down*191 Enter y \"1\" Enter \"180\" Enter y",
+        [](int x, int y) { return x >= 1 && y >= 1 ? 2 : 0; }, 319, 191);
 }
 
 TEST(Transforms, ColourToPatternOverTheWholeArea) {

@@ -29,16 +29,18 @@ std::string promptText(int n) {
     return "?";
 }
 
-std::string textRow(const std::vector<uint8_t>& v, int row) { return testing::framedRow(v, row, 39); }
+std::string textRow(const std::vector<uint8_t>& v, int row) {
+    return testing::framedRow(v, row, 39);
+}
 
 struct Writer {
     const char* what;
-    std::string keys;     // after the opening "n"
-    const char* drive;    // the folder of the home the file is in
+    std::string keys;   // after the opening "n"
+    const char* drive;  // the folder of the home the file is in
     const char* file;
-    bool inPlace;         // written in place (a random file): no temporary file to make
-    bool synced = true;   // flushed to the disk before the rename (not the backup)
-    std::string after = "x";  // the keys that leave the error screen for the main loop
+    bool inPlace;                 // written in place (a random file): no temporary file to make
+    bool synced = true;           // flushed to the disk before the rename (not the backup)
+    std::string after = "x";      // the keys that leave the error screen for the main loop
     std::string createKeys = "";  // the keys up to a failing creation, when it comes early
 };
 
@@ -51,7 +53,8 @@ const std::string tenKept = [] {
 const Writer writers[] = {
     {"picture", "F2 r Right*5 Enter y F8 s \"PIC1\" Enter y", "B", "PIC1.PIC", false},
     {"backup", tenKept, "B", "BACKUP1.PIC", false, false},
-    {"block", "F2 r Right*5 Enter y F7 C Right*10 Down*10 Enter \"SQ\" Enter", "B", "SQ.BLK", false},
+    {"block", "F2 r Right*5 Enter y F7 C Right*10 Down*10 Enter \"SQ\" Enter", "B", "SQ.BLK",
+     false},
     {"shape", "F6 d F6 E \"SHP1\" Enter", "B", "SHP1.SHP", false},
     {"macro", "Alt-K c \"MAC1\" Enter F2 r Right*5 Enter y Alt-K e", "B", "MAC1.MAC", false, true,
      "x", "Alt-K c \"MAC1\" Enter"},
@@ -66,8 +69,8 @@ struct Fault {
     const char* call;
     int errnoValue;
 };
-const Fault faults[] = {{"create", EIO}, {"create", ENOSPC}, {"write", EIO},  {"write", ENOSPC},
-                        {"fsync", EIO},  {"fsync", ENOSPC},  {"close", EIO},  {"close", ENOSPC},
+const Fault faults[] = {{"create", EIO}, {"create", ENOSPC}, {"write", EIO}, {"write", ENOSPC},
+                        {"fsync", EIO},  {"fsync", ENOSPC},  {"close", EIO}, {"close", ENOSPC},
                         {"rename", EIO}, {"rename", ENOSPC}};
 
 TEST(WriterFaults, EveryWriterReportsTheFailureKeepsTheOldFileAndGoesOn) {
@@ -88,16 +91,17 @@ TEST(WriterFaults, EveryWriterReportsTheFailureKeepsTheOldFileAndGoesOn) {
             fs::remove(home / "B" / "NEXT.PIC");
             // Under the sanitizers their runtime is not first in the preload list: it
             // is told that this is meant.
-            const std::string env = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 "
-                                    "LD_PRELOAD='" KORV_FAULT_SHIM "' KORV_SHIM_DIR='" +
-                                    (home / w.drive).string() + "' KORV_SHIM_NAME='" + w.file +
-                                    "' KORV_SHIM_CALL=" + call +
-                                    " KORV_SHIM_ERRNO=" + std::to_string(f.errnoValue);
+            const std::string env =
+                "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 "
+                "LD_PRELOAD='" KORV_FAULT_SHIM "' KORV_SHIM_DIR='" +
+                (home / w.drive).string() + "' KORV_SHIM_NAME='" + w.file +
+                "' KORV_SHIM_CALL=" + call + " KORV_SHIM_ERRNO=" + std::to_string(f.errnoValue);
             // The run that ends at the error screen, and the one that goes on after it.
-            const std::string keys = call == "create" && !w.createKeys.empty() ? w.createKeys : w.keys;
+            const std::string keys =
+                call == "create" && !w.createKeys.empty() ? w.createKeys : w.keys;
             writeText(dir / "script.keys", "n " + keys + "\n");
-            AppRun r = runApp(dir, "--headless --keys script.keys --home home --dump-video video.bin",
-                              env);
+            AppRun r = runApp(
+                dir, "--headless --keys script.keys --home home --dump-video video.bin", env);
             EXPECT_EQ(r.exitCode, 0) << r.output;
             const std::vector<uint8_t> v = readBytes(dir / "video.bin");
             ASSERT_EQ(v.size(), 16384u);

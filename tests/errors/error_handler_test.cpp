@@ -10,8 +10,8 @@
 
 #include "core/main_loop.h"
 #include "core/startup.h"
-#include "support/program_on_disk.h"
 #include "store/reference_copy.h"
+#include "support/program_on_disk.h"
 #include "support/screen_text.h"
 
 namespace korv {
@@ -22,15 +22,21 @@ using testing::ProgramOnDisk;
 
 constexpr int none = -1;  // no message slot: the error screen is not shown
 
-int framePixel(const std::vector<uint8_t>& bytes, int x, int y) { return testing::cgaPixel(bytes, x, y); }
+int framePixel(const std::vector<uint8_t>& bytes, int x, int y) {
+    return testing::cgaPixel(bytes, x, y);
+}
 
 // The character in a text cell at pixel (x, y), ink where `isInk`; a cell all ink is the
 // empty screen beyond an inverted box: a blank.
 template <class Ink>
-char cellAt(int x, int y, Ink isInk) { return testing::cellText(x, y, isInk, true); }
+char cellAt(int x, int y, Ink isInk) {
+    return testing::cellText(x, y, isInk, true);
+}
 
 // A text row of the error box (mode 1), with or without its shadow frame.
-std::string boxRow(const std::vector<uint8_t>& bytes, int row) { return testing::framedRow(bytes, row, 38); }
+std::string boxRow(const std::vector<uint8_t>& bytes, int row) {
+    return testing::framedRow(bytes, row, 38);
+}
 
 std::vector<uint8_t> screenBytes(const Machine& m) {
     return {m.video.bytes.begin(), m.video.bytes.end()};
@@ -117,7 +123,7 @@ TEST(ErrorTable, EachRowResumesWhereItSays) {
         // The screen's key was taken exactly when the screen was shown.
         EXPECT_EQ(s.host.onWait.empty(), c.slot != none) << what;
         if (c.slot != none) {
-            const std::string text = c.slot != 0        ? "p" + std::to_string(c.slot)
+            const std::string text = c.slot != 0    ? "p" + std::to_string(c.slot)
                                      : c.code == 57 ? "Device I/O error"
                                                     : "Path/File access error";
             EXPECT_EQ(boxRow(screenBytes(s.machine), 9), text) << what;

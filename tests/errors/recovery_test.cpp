@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/main_loop.h"
+#include "core/program_root.h"
 #include "platform/machine/fake_host.h"
 #include "program/screen_mode.h"
 #include "store/reference_copy.h"
-#include "core/program_root.h"
 
 namespace korv {
 namespace {
@@ -103,9 +103,9 @@ TEST_F(Recovery, SettingsOutOfRangeGoBackToTheirStartValues) {
     EXPECT_EQ(settingsBackInRange(p), 0);
 }
 
-const Stage stages[] = {Stage::commandEnd,    Stage::keep,          Stage::undo,
-                        Stage::groupReset,    Stage::overlays,      Stage::statusRefresh,
-                        Stage::screenRefresh, Stage::lineRefresh,   Stage::loopHead};
+const Stage stages[] = {Stage::commandEnd,    Stage::keep,        Stage::undo,
+                        Stage::groupReset,    Stage::overlays,    Stage::statusRefresh,
+                        Stage::screenRefresh, Stage::lineRefresh, Stage::loopHead};
 
 // Each stage failing its first n entries, then working: the loop gets back to reading
 // and acting on keys.  Failing every time, it still reads every key (no spin).

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <fstream>
 
-#include "support/program_on_disk.h"
-#include "store/picture_file.h"
 #include "program/key_reader.h"
+#include "store/picture_file.h"
 #include "store/reference_copy.h"
 #include "support/pcbasic.h"
+#include "support/program_on_disk.h"
 
 namespace korv {
 namespace {
@@ -122,7 +122,7 @@ TEST_F(FileMenu, BackupKeysLoadTheBackupsOfModesOneAndTwo) {
     EXPECT_EQ(key("w"), Stage::groupReset);
     EXPECT_EQ(m.video.bytes[7], 0x42);
     EXPECT_EQ(p.backup.backupInterval, 4);
-    EXPECT_EQ(p.backup.backupCount, 2);      // 1, and the keeping of the copy counts
+    EXPECT_EQ(p.backup.backupCount, 2);    // 1, and the keeping of the copy counts
     EXPECT_THROW(key("W"), RuntimeError);  // no backup of work mode 2
 }
 

@@ -4,19 +4,18 @@
 #include "layers/layers.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 
-#include "support/program_on_disk.h"
-#include "support/pcbasic.h"
-#include "store/picture_file.h"
 #include "layers/big_picture.h"
 #include "program/key_reader.h"
+#include "store/picture_file.h"
 #include "store/reference_copy.h"
+#include "support/pcbasic.h"
+#include "support/program_on_disk.h"
 #include "ui/overlays.h"
 
 namespace korv {
@@ -134,9 +133,9 @@ TEST_F(Layers, AnErasedQuarterKeepsItsOldTile) {
 }
 
 TEST_F(Layers, LoadingTheViewReadsTilesAndEmptiesMissingOnes) {
-    writeTile("TILE.012", {0x12, 0x34});  // quarter 0 of the view at row 2, column 1
+    writeTile("TILE.012", {0x12, 0x34});        // quarter 0 of the view at row 2, column 1
     writeTile("TILE.023", {0x00, 0x00, 0x56});  // quarter 3
-    p.images.quarterBuffer[1][10] = 99;  // a missing tile leaves no trace of the old one
+    p.images.quarterBuffer[1][10] = 99;         // a missing tile leaves no trace of the old one
     p.units.unitScale = 2;
     p.units.userOriginX = 1;
     p.cursor.aspect = 0.5f;
@@ -162,7 +161,8 @@ TEST_F(Layers, LoadingTheViewReadsTilesAndEmptiesMissingOnes) {
 TEST_F(Layers, ATileOfTheWrongSizeIsRefusedAndTheQuarterKept) {
     Bytes shortTile{0xFD, 0, 0, 0, 0, 0x0A, 0x00, 0x40, 0x01, 0x60, 0x00, 1, 2, 3, 4, 5, 6, 7, 8};
     std::ofstream(work / "TILE.000", std::ios::binary)
-        .write(reinterpret_cast<const char*>(shortTile.data()), static_cast<std::streamsize>(shortTile.size()));
+        .write(reinterpret_cast<const char*>(shortTile.data()),
+               static_cast<std::streamsize>(shortTile.size()));
     p.images.quarterBuffer[0][2] = 77;
     EXPECT_THROW(loadViewTiles(p, 1, 0, 0), RuntimeError);
     EXPECT_EQ(p.images.quarterBuffer[0][0], 320);
@@ -172,7 +172,8 @@ TEST_F(Layers, ATileOfTheWrongSizeIsRefusedAndTheQuarterKept) {
     longTile[5] = 0x10;  // length 4100
     longTile.resize(4200, 0);
     std::ofstream(work / "TILE.000", std::ios::binary)
-        .write(reinterpret_cast<const char*>(longTile.data()), static_cast<std::streamsize>(longTile.size()));
+        .write(reinterpret_cast<const char*>(longTile.data()),
+               static_cast<std::streamsize>(longTile.size()));
     EXPECT_THROW(loadViewTiles(p, 1, 0, 0), RuntimeError);
 }
 
@@ -198,7 +199,7 @@ TEST_F(Layers, MapMovesAndWraps) {
         {{"?", pgDn, pgDn, pgDn, pgDn, pgDn, pgDn, pgDn, enter}, 14, 0},
         {{"?", pgDn, pgDn, pgDn, pgDn, pgDn, pgDn, pgDn, pgDn, enter}, 0, 2},
         {{"?", left, enter}, 0, 0},
-        {{up}, 14, 0},  // row 14 of column -2, which becomes column 0
+        {{up}, 14, 0},                        // row 14 of column -2, which becomes column 0
         {{"?", down, "x", down, esc}, 0, 0},  // Esc: the view stays
     };
     for (const Case& c : cases) {
@@ -259,9 +260,9 @@ TEST_F(Layers, ListAnswers) {
         std::string statesAfter;  // the first six positions
     };
     const std::vector<Case> cases{
-        {1, {"3", enter, "a", enter}, 3, "VVHAHH"},      // layer 3 given A
-        {5, {"5", enter, "h", enter}, 6, "VHHHHH"},      // active 5 hidden: 6 active
-        {1, {"0", enter, "w", enter}, 1, "WAHHHH"},      // entry 0 sets the overlay action
+        {1, {"3", enter, "a", enter}, 3, "VVHAHH"},              // layer 3 given A
+        {5, {"5", enter, "h", enter}, 6, "VHHHHH"},              // active 5 hidden: 6 active
+        {1, {"0", enter, "w", enter}, 1, "WAHHHH"},              // entry 0 sets the overlay action
         {1, {"2", enter, "q", enter, "v", enter}, 1, "VAVHHH"},  // q is asked again
     };
     for (const Case& c : cases) {
@@ -428,11 +429,16 @@ namespace {
 // "!" and "#".
 std::string driveTileName(int layer) {
     char c;
-    if (layer <= 10) c = static_cast<char>('0' + layer - 1);
-    else if (layer <= 36) c = static_cast<char>('A' + layer - 11);
-    else if (layer == 38) c = '!';
-    else if (layer == 41) c = '#';
-    else c = static_cast<char>(layer + 86);
+    if (layer <= 10)
+        c = static_cast<char>('0' + layer - 1);
+    else if (layer <= 36)
+        c = static_cast<char>('A' + layer - 11);
+    else if (layer == 38)
+        c = '!';
+    else if (layer == 41)
+        c = '#';
+    else
+        c = static_cast<char>(layer + 86);
     return std::string("TILE.") + c + "46";
 }
 

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/program_on_disk.h"
-#include "store/picture_file.h"
 #include "macros/macro_files.h"
 #include "program/file_names.h"
+#include "store/picture_file.h"
+#include "support/program_on_disk.h"
 
 namespace korv {
 namespace {
@@ -127,7 +127,7 @@ TEST_F(Links, APathChangedOnTheWayIsRestoredGoingBack) {
 TEST_F(Links, TheBottomCornersLeadHomeAndBack) {
     struct Case {
         int x, y, shows;  // the picture's byte afterwards; 0: Enter has no link meaning
-    } cases[] = {{79, 182, 0x11}, {80, 182, 0},    {0, 191, 0x11}, {5, 181, 0},
+    } cases[] = {{79, 182, 0x11},  {80, 182, 0},  {0, 191, 0x11},  {5, 181, 0},
                  {241, 182, 0x22}, {240, 182, 0}, {319, 191, 0x22}};
     for (const Case& c : cases) {
         p.start.fileName = "C:\\PICS\\C.PIC";
@@ -152,8 +152,8 @@ TEST_F(Links, TheRightColumnAndTheBottomRowAreOutside) {
     struct Case {
         int x, y;
         bool follows;
-    } cases[] = {{10, 10, true},  {19, 19, true},  {20, 15, false},
-                 {15, 20, false}, {9, 15, false},  {15, 9, false}};
+    } cases[] = {{10, 10, true},  {19, 19, true}, {20, 15, false},
+                 {15, 20, false}, {9, 15, false}, {15, 9, false}};
     for (const Case& c : cases) {
         p.picture.linkTable = tableWith(5, record(2, 10, 10, 20, 20, "B"));
         p.tools.lastLink = -1;
@@ -260,8 +260,8 @@ TEST_F(Links, AMacroLinkPlaysItsFileFromTheLinksCorner) {
 TEST_F(Links, AMacroLinkWithoutItsFileFindsTheSectionInThePicturesKeyTable) {
     // A.KEY: the first 128 characters are skipped, so the early label is not seen.
     std::string early = ":GO.MAC\r\nearly|1\r\n#END|1\r\n";
-    std::string table = early + std::string(128 - early.size(), 'x') +
-                        "\r\n:go.mac\r\nlate|1\r\n#END|1\r\n";
+    std::string table =
+        early + std::string(128 - early.size(), 'x') + "\r\n:go.mac\r\nlate|1\r\n#END|1\r\n";
     write("A.KEY", table);
     p.msg.lastFileName[2] = "C:\\PICS\\A.PIC";
     p.picture.linkTable = tableWith(1, record(1, 10, 10, 20, 20, "GO"));

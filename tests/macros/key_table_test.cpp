@@ -1,13 +1,14 @@
 // The function-key table: the record each key reads, targets that name a file or a
 // label section of the table itself, and the offset that skips blocks before the search.
+#include "macros/key_table.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "support/program_on_disk.h"
-#include "macros/key_table.h"
 #include "macros/macro_files.h"
+#include "support/program_on_disk.h"
 
 namespace korv {
 namespace {
@@ -87,8 +88,8 @@ TEST(KeyTableMacro, TheOffsetSkipsBlocksBeforeTheLabelSearch) {
         const char* offset;
         const char* found;
     } cases[] = {
-        {"100", "early"},  // round(100 / 128 - 1) = 0 blocks
-        {"", "early"},     // blank: -1, nothing skipped
+        {"100", "early"},   // round(100 / 128 - 1) = 0 blocks
+        {"", "early"},      // blank: -1, nothing skipped
         {"900", "early"},   // round(900 / 128 - 1) = 6 blocks, 768 characters
         {"1040", "early"},  // round(7.125) = 7 blocks, 896 characters
         {"1100", "late"},   // round(7.59) = 8 blocks, 1024 characters

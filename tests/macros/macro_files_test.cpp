@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "support/program_on_disk.h"
 #include "macros/abort_check.h"
 #include "program/key_reader.h"
 #include "program/stages.h"
+#include "support/program_on_disk.h"
 
 namespace korv {
 namespace {
@@ -84,9 +84,12 @@ TEST(Recorder, NormalisesKeysInEveryContextAndPadCharactersOutsidePrompts) {
         int context;
         std::string typed, becomes;
     } cases[] = {
-        {0, "\x1a", "\x11"}, {1, "\x1a", "\x11"}, {1, "\\", home}, {1, "~", up}, {1, "|", left},
-        {1, "`", down},      {0, "~", "~"},       {0, "|", "|"},   {3, "|", left},
-        {0, std::string{'\0', static_cast<char>(244)}, right},     {1, "~~", "~~"},
+        {0, "\x1a", "\x11"}, {1, "\x1a", "\x11"},
+        {1, "\\", home},     {1, "~", up},
+        {1, "|", left},      {1, "`", down},
+        {0, "~", "~"},       {0, "|", "|"},
+        {3, "|", left},      {0, std::string{'\0', static_cast<char>(244)}, right},
+        {1, "~~", "~~"},
     };
     for (const Case& c : cases) {
         Macros m("normal");

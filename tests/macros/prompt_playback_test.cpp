@@ -7,9 +7,9 @@
 #include <iterator>
 #include <string>
 
-#include "support/program_on_disk.h"
 #include "macros/macro_files.h"
 #include "program/stages.h"
+#include "support/program_on_disk.h"
 #include "ui/prompt.h"
 
 namespace korv {

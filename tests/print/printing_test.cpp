@@ -11,8 +11,8 @@
 
 #include "core/startup.h"
 #include "program/locations.h"
-#include "support/program_on_disk.h"
 #include "store/reference_copy.h"
+#include "support/program_on_disk.h"
 
 namespace korv {
 namespace {

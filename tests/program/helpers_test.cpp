@@ -27,7 +27,11 @@ TEST(Helpers, MirrorByteReversesTheFourPixels) {
 }
 
 TEST(Helpers, NextRightAngle) {
-    struct Case { int step; float fromDeg; float toDeg; } cases[] = {
+    struct Case {
+        int step;
+        float fromDeg;
+        float toDeg;
+    } cases[] = {
         {90, 90, 180}, {-90, 90, 0}, {90, -10, 90}, {90, 0, 90}, {90, 45, 90}, {-90, 0, -90},
     };
     for (auto c : cases) {

@@ -12,8 +12,8 @@
 #include <iterator>
 
 #include "core/startup.h"
-#include "support/program_on_disk.h"
 #include "program/locations.h"
+#include "support/program_on_disk.h"
 
 namespace korv {
 namespace {

@@ -118,7 +118,8 @@ TEST(ShapeRecording, DotsModeDrawsADiscAtEveryPoint) {
     // Every lit pixel belongs to one of the discs of radius 1.
     for (auto [x, y] : b.lit()) {
         bool near = false;
-        for (auto [cx, cy] : centres) near = near || (std::abs(x - cx) <= 1 && std::abs(y - cy) <= 1);
+        for (auto [cx, cy] : centres)
+            near = near || (std::abs(x - cx) <= 1 && std::abs(y - cy) <= 1);
         EXPECT_TRUE(near) << x << "," << y;
     }
     for (int x = 23; x < 58; ++x) EXPECT_EQ(b.px(x, 20), 0) << x;  // no line
@@ -274,10 +275,10 @@ TEST(ShapeFile, ABadFileIsRefusedAndTheLastShapeStays) {
         const char* text;
         int error;
     } cases[] = {
-        {"200,1,1\r\n", 9},                         // more points than a shape holds
-        {"-1,1,1\r\n", 9},                          // a negative count
-        {"3,1,1\r\n 0 0\r\n 1 1\r\n", 62},          // cut short
-        {"", 62},                                   // empty
+        {"200,1,1\r\n", 9},                 // more points than a shape holds
+        {"-1,1,1\r\n", 9},                  // a negative count
+        {"3,1,1\r\n 0 0\r\n 1 1\r\n", 62},  // cut short
+        {"", 62},                           // empty
     };
     for (const Case& k : cases) {
         ShapeBench b;

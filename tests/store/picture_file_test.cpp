@@ -10,10 +10,10 @@
 #include <fstream>
 #include <set>
 
-#include "support/program_on_disk.h"
 #include "files/reveal.h"
 #include "store/strip.h"
 #include "support/pcbasic.h"
+#include "support/program_on_disk.h"
 
 namespace korv {
 namespace {

@@ -42,18 +42,17 @@ TEST_P(DeltaCoding, CodesTheChangedRunsAndAppliesBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeltaCoding,
-    ::testing::Values(
-        DeltaCase{"nothing", {}, {}},
-        // skip 5, one byte, 0x0F
-        DeltaCase{"one", {{5, 0x0F}}, {5, 1, 0x0F}},
-        // a gap of one unchanged byte stays inside the run
-        DeltaCase{"shortGap", {{0, 1}, {2, 2}}, {0, 3, 1, 0, 2}},
-        // a gap of four unchanged bytes starts a new run
-        DeltaCase{"longGap", {{0, 1}, {5, 2}}, {0, 1, 1, 4, 1, 2}},
-        // 200 = 0x48 + 1 x 128: groups C8 01
-        DeltaCase{"twoGroups", {{200, 9}}, {0xC8, 0x01, 1, 9}},
-        // the last byte: 15359 = 0x7F + 119 x 128
-        DeltaCase{"lastByte", {{15359, 0xAA}}, {0xFF, 0x77, 1, 0xAA}}),
+    ::testing::Values(DeltaCase{"nothing", {}, {}},
+                      // skip 5, one byte, 0x0F
+                      DeltaCase{"one", {{5, 0x0F}}, {5, 1, 0x0F}},
+                      // a gap of one unchanged byte stays inside the run
+                      DeltaCase{"shortGap", {{0, 1}, {2, 2}}, {0, 3, 1, 0, 2}},
+                      // a gap of four unchanged bytes starts a new run
+                      DeltaCase{"longGap", {{0, 1}, {5, 2}}, {0, 1, 1, 4, 1, 2}},
+                      // 200 = 0x48 + 1 x 128: groups C8 01
+                      DeltaCase{"twoGroups", {{200, 9}}, {0xC8, 0x01, 1, 9}},
+                      // the last byte: 15359 = 0x7F + 119 x 128
+                      DeltaCase{"lastByte", {{15359, 0xAA}}, {0xFF, 0x77, 1, 0xAA}}),
     [](const ::testing::TestParamInfo<DeltaCase>& c) { return std::string(c.param.name); });
 
 TEST(DeltaCoding, RandomPicturesComeBackExactly) {
@@ -97,7 +96,8 @@ struct History : ::testing::Test {
     }
     Bytes area() {
         Bytes a(machine.video.bytes.begin(), machine.video.bytes.begin() + 7680);
-        a.insert(a.end(), machine.video.bytes.begin() + 8192, machine.video.bytes.begin() + 8192 + 7680);
+        a.insert(a.end(), machine.video.bytes.begin() + 8192,
+                 machine.video.bytes.begin() + 8192 + 7680);
         return a;
     }
     // The reference copy as the undo stage puts it back, over a screen of colour 3.

@@ -2,5 +2,5 @@
 // find that header, so the upward include fails to compile.
 #include "program/program.h"
 #include "store/reference_copy.h"
-#include "ui/cursor.h"
 #include "tools/boxes.h"
+#include "ui/cursor.h"

@@ -1,6 +1,10 @@
 #pragma once
 // Runs a program in the reference BASIC interpreter (python3-pcbasic) and returns the
 // files it wrote, so tests can compare our services with it byte for byte.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -9,10 +13,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace korv::testing {
 
@@ -46,7 +46,8 @@ inline std::map<std::string, Bytes> runPcbasicUncached(const std::string& progra
     fs::create_directories(dir);
     for (const auto& [name, bytes] : inputs) {
         std::ofstream f(dir / name, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        f.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
     }
     {
         std::ofstream f(dir / "PROG.BAS", std::ios::binary);
@@ -56,7 +57,8 @@ inline std::map<std::string, Bytes> runPcbasicUncached(const std::string& progra
     }
     // Each run gets its own settings folders: runs started side by side on a fresh machine
     // would otherwise all create the interpreter's first settings file at once.
-    std::string cmd = "cd '" + dir.string() + "' && XDG_CONFIG_HOME=.xdg-config XDG_DATA_HOME=.xdg-data" +
+    std::string cmd = "cd '" + dir.string() +
+                      "' && XDG_CONFIG_HOME=.xdg-config XDG_DATA_HOME=.xdg-data" +
                       " timeout -s KILL 120 " + std::string(KORV_PCBASIC) +
                       " -n PROG.BAS --interface=none >pcbasic.log 2>&1";
     if (std::system(cmd.c_str()) == 0) {
@@ -91,8 +93,8 @@ inline std::map<std::string, Bytes> runPcbasic(const std::string& program,
     mix(KORV_PCBASIC);
     mix(std::to_string(fs::last_write_time(KORV_PCBASIC, ec).time_since_epoch().count()));
     const char* setting = std::getenv("KORV_PCBASIC_CACHE");
-    const fs::path cache = setting && *setting ? fs::path(setting)
-                                               : fs::temp_directory_path() / "korv-pcbasic-cache";
+    const fs::path cache =
+        setting && *setting ? fs::path(setting) : fs::temp_directory_path() / "korv-pcbasic-cache";
     fs::create_directories(cache, ec);
     const fs::path entry = cache / std::to_string(key);
     auto cached = [&]() {

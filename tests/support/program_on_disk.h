@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine/fake_host.h"
+#include "program/program.h"
 #include "support/hooked_callbacks.h"
 #include "support/screen_text.h"
-#include "program/program.h"
-#include "platform/machine/fake_host.h"
 #include "video/video_memory.h"
 
 namespace korv::testing {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "blocks/font_file.h"
 #include "blocks/block_bench.h"
+#include "blocks/font_file.h"
 
 namespace korv {
 namespace {
@@ -139,7 +139,8 @@ TEST(FontData, TheCommittedFontIsTheGeneratorsOutput) {
     const std::string cmd =
         "python3 '" + (dataDir / "make_font.py").string() + "' '" + out.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(testing::readFileBytes(out / "FONT.FNT"), testing::readFileBytes(dataDir / "FONT.FNT"));
+    EXPECT_EQ(testing::readFileBytes(out / "FONT.FNT"),
+              testing::readFileBytes(dataDir / "FONT.FNT"));
     std::filesystem::remove_all(out);
 }
 

@@ -67,7 +67,7 @@ struct Direction {
 
 // The eight directions: diagonals at 20 / 1.5 = 13, the others at 20.
 const std::vector<Direction> directions = {
-    {'e', "A0C1S13L3F3U3", -1, 1},  {'g', "A2C1S13L3F3U3", 1, -1}, {'h', "A2C1S13L3E3D3", 1, 1},
+    {'e', "A0C1S13L3F3U3", -1, 1},  {'g', "A2C1S13L3F3U3", 1, -1},  {'h', "A2C1S13L3E3D3", 1, 1},
     {'f', "A0C1S13L3E3D3", -1, -1}, {'d', "A2C1S20NF2G2R4", 0, -1}, {'r', "A3C1S20NF2G2R4", -1, 0},
     {'l', "A1C1S20NF2G2R4", 1, 0},  {'u', "A0C1S20NF2G2R4", 0, 1},
 };
@@ -110,8 +110,10 @@ TEST(Arrowheads, FilledArrowheadsStayInsideTheirOutlineAtEverySize) {
                 drawArrowhead(b.p);
                 int inked = 0;
                 for (int y = 0; y < 192; ++y)
-                    for (int x = 0; x < 320 * mode; ++x) inked += b.machine.graphics.point(x, y) != 0;
-                EXPECT_LT(inked, 320 * mode * 192 / 4) << "mode " << mode << " key " << d.key << " size " << size;
+                    for (int x = 0; x < 320 * mode; ++x)
+                        inked += b.machine.graphics.point(x, y) != 0;
+                EXPECT_LT(inked, 320 * mode * 192 / 4)
+                    << "mode " << mode << " key " << d.key << " size " << size;
             }
         }
     }

@@ -1,17 +1,17 @@
-#include "core/program_root.h"
-#include "core/group_dispatch.h"
 #include "tools/groups.h"
 
 #include <gtest/gtest.h>
-#include <algorithm>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/group_dispatch.h"
 #include "core/main_loop.h"
-#include "program/screen_mode.h"
+#include "core/program_root.h"
 #include "platform/machine/fake_host.h"
+#include "program/screen_mode.h"
 #include "store/reference_copy.h"
 
 namespace korv {

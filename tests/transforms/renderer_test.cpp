@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tools/curve_reference.h"
-#include "ui/preview.h"
 #include "transforms/transform_bench.h"
+#include "ui/preview.h"
 
 namespace korv {
 namespace {

@@ -1,11 +1,11 @@
 #include "transforms/screen_transforms.h"
-#include "tools/dither.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "tools/dither.h"
 #include "transforms/transform_bench.h"
 
 namespace korv {

@@ -192,8 +192,8 @@ TEST(CommandReset, EndsEveryPendingStateAndClearsTheScreen) {
     p.tools.listingPath = "C:\\";
     b.machine.video.setPixel(10, 10, 1);
     commandReset(p);
-    EXPECT_EQ(p.loop.commandGroup + static_cast<int>(p.loop.toolMode) + p.loop.enterAction + p.loop.lastGroup +
-                  p.loop.keepQuestionSkip + p.prompt.fkeyPrompt,
+    EXPECT_EQ(p.loop.commandGroup + static_cast<int>(p.loop.toolMode) + p.loop.enterAction +
+                  p.loop.lastGroup + p.loop.keepQuestionSkip + p.prompt.fkeyPrompt,
               0);
     EXPECT_EQ(p.prompt.inputMin, 0);
     EXPECT_EQ(p.prompt.inputMax, 0);

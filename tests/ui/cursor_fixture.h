@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "support/hooked_callbacks.h"
+#include "platform/machine/fake_host.h"
 #include "program/key_reader.h"
 #include "program/program.h"
-#include "platform/machine/fake_host.h"
+#include "support/hooked_callbacks.h"
 #include "ui/cursor.h"
 
 namespace korv::testing {

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "core/program_root.h"
-#include "program/key_reader.h"
 #include "core/main_loop.h"
-#include "program/screen_mode.h"
+#include "core/program_root.h"
 #include "core/startup.h"
-#include "support/program_on_disk.h"
+#include "program/key_reader.h"
+#include "program/screen_mode.h"
 #include "store/reference_copy.h"
+#include "support/program_on_disk.h"
 
 namespace korv {
 namespace {

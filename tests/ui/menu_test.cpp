@@ -11,8 +11,8 @@
 
 #include "core/main_loop.h"
 #include "core/program_root.h"
-#include "program/screen_mode.h"
 #include "platform/machine/fake_host.h"
+#include "program/screen_mode.h"
 #include "store/reference_copy.h"
 #include "support/pcbasic.h"
 #include "video/font.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/program_root.h"
+#include "platform/machine/fake_host.h"
 #include "program/program.h"
 #include "program/stages.h"
-#include "platform/machine/fake_host.h"
 
 namespace korv {
 namespace {

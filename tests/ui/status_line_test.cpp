@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/program_root.h"
-#include "program/program.h"
 #include "platform/machine/fake_host.h"
+#include "program/program.h"
 
 namespace korv {
 namespace {

@@ -11,7 +11,7 @@ class VideoMemory;
 
 // What a host delivers into the emulated PC.
 class InputSink {
-public:
+  public:
     virtual ~InputSink() = default;
     // One BIOS key text (1 character, or NUL + scan code) into the keyboard buffer.
     virtual void keyPressed(const std::string& biosText) = 0;
@@ -30,7 +30,7 @@ public:
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     // Show the current picture (the host renders it with the platform's renderer).
     virtual void present(const VideoMemory& video) = 0;

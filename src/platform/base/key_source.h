@@ -6,7 +6,7 @@
 namespace korv {
 
 class KeySource {
-public:
+  public:
     virtual ~KeySource() = default;
     // The next key, "" when none is waiting (never blocks).
     virtual std::string inkey() = 0;

@@ -17,7 +17,9 @@ inline int16_t cint(double x) {
 }
 
 // Round half away from zero without the range check (for values known to fit in int).
-inline int roundHalfAway(double x) { return static_cast<int>(std::round(x)); }
+inline int roundHalfAway(double x) {
+    return static_cast<int>(std::round(x));
+}
 
 // A 32-bit intermediate result assigned to a 16-bit integer: error 6 outside the range.
 inline int16_t checkedInt(long long v) {

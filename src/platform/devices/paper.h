@@ -28,7 +28,7 @@ struct PaperDot {
 
 struct PaperPage {
     int width = 0, height = 0;
-    std::vector<uint8_t> ink;  // one byte a pixel, row by row: 0 paper, 1 ink
+    std::vector<uint8_t> ink;    // one byte a pixel, row by row: 0 paper, 1 ink
     std::vector<PaperDot> dots;  // the same dots, for a drawing at any resolution
 };
 

@@ -168,8 +168,8 @@ void Dos::folderChanged(const FolderStamp& before, const fs::path& hostDir,
 
 // The host entry showing as `name` in hostDir: an empty path when there is none, no
 // value when it is a link that leads out of the drive.
-std::optional<fs::path> Dos::findEntry(const Drive& d, const fs::path& hostDir,
-                                       const DosName& name, fs::file_type* type) const {
+std::optional<fs::path> Dos::findEntry(const Drive& d, const fs::path& hostDir, const DosName& name,
+                                       fs::file_type* type) const {
     std::error_code ec;
     fs::path hit;
     fs::path exact = hostDir / name.text();
@@ -266,9 +266,8 @@ ResolvedName Dos::resolve(std::string_view text, NameUse use) const {
     r.exists = !entry->empty();
     r.hostPath = r.exists ? *entry : r.hostDir / r.name.text();
     // Only a link needs a look at what it leads to.
-    r.isDirectory = r.exists && (kind == fs::file_type::symlink
-                                     ? fs::is_directory(r.hostPath, ec)
-                                     : kind == fs::file_type::directory);
+    r.isDirectory = r.exists && (kind == fs::file_type::symlink ? fs::is_directory(r.hostPath, ec)
+                                                                : kind == fs::file_type::directory);
     return r;
 }
 
@@ -349,10 +348,10 @@ void Dos::removeDirectory(std::string_view path) {
 }
 
 void Dos::raiseHost(const HostError& e) const {
-    IoKind kind = e.op == HostOp::read                              ? IoKind::read
+    IoKind kind = e.op == HostOp::read ? IoKind::read
                   : (e.op == HostOp::write || e.op == HostOp::sync || e.op == HostOp::close)
                       ? IoKind::write
-                                                                    : IoKind::other;
+                      : IoKind::other;
     errors_.hostErrno = e.errnoValue;
     errors_.raise(basicErrorFor(e.errnoValue, kind));
 }

@@ -128,10 +128,9 @@ class Dos {
 
     const Drive& drive(int d) const { return *drives_[static_cast<size_t>(d)]; }
     std::filesystem::path hostDirOf(const Drive& d, const std::vector<std::string>& dir) const;
-    std::optional<std::filesystem::path> findEntry(const Drive& d,
-                                                   const std::filesystem::path& hostDir,
-                                                   const DosName& name,
-                                                   std::filesystem::file_type* type = nullptr) const;
+    std::optional<std::filesystem::path> findEntry(
+        const Drive& d, const std::filesystem::path& hostDir, const DosName& name,
+        std::filesystem::file_type* type = nullptr) const;
     bool insideRoot(const Drive& d, const std::filesystem::path& p) const;
     std::optional<std::filesystem::path> spelledOtherwise(const std::filesystem::path& hostDir,
                                                           const DosName& name,

@@ -188,7 +188,8 @@ int clearSaveTemporaries(const fs::path& folder) {
     int removed = 0;
     while (const dirent* e = ::readdir(dir)) {
         if (!isSaveTemporary(e->d_name)) continue;
-        const int fd = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        const int fd =
+            ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {};
         // A lock that can be had means no save holds it any more: its program is gone.

@@ -114,7 +114,9 @@ int Files::memoryImageSave(std::string_view name, uint16_t segment, uint16_t off
     } catch (const HostError& e) {
         // The temporary file is gone and the old file untouched.
         if (isShortWrite(e)) return kShortWrite;
-        return dosErrorFor(e.errnoValue, e.op == HostOp::write || e.op == HostOp::close ? IoKind::write : IoKind::other);
+        return dosErrorFor(e.errnoValue, e.op == HostOp::write || e.op == HostOp::close
+                                             ? IoKind::write
+                                             : IoKind::other);
     }
     return 0;
 }

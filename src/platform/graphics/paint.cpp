@@ -37,8 +37,13 @@ struct Run {
 class Filler {
   public:
     Filler(VideoMemory& video, const PaintFill& fill, int border)
-        : v_(video), fill_(fill), bpp_(video.bitsPerPixel()), perByte_(8 / bpp_),
-          byteShift_(bpp_ == 1 ? 3 : 2), lowMask_(perByte_ - 1), borderByte_(repeated(border)) {
+        : v_(video),
+          fill_(fill),
+          bpp_(video.bitsPerPixel()),
+          perByte_(8 / bpp_),
+          byteShift_(bpp_ == 1 ? 3 : 2),
+          lowMask_(perByte_ - 1),
+          borderByte_(repeated(border)) {
         for (int b = 0; b < 256; ++b) {
             unsigned d = b ^ borderByte_;  // 0 bits where a pixel matches
             hasBorder_[b] = bpp_ == 1 ? d != 0xFF : ((d | d >> 1) & 0x55) != 0x55;

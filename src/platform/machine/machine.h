@@ -103,7 +103,7 @@ class Machine : public InputSink, public KeySource {
   private:
     int64_t lastPresent_ = 0;
     bool presented_ = false;
-    bool keyDropped_ = false;      // the buffer was full: beep once the host is done delivering
+    bool keyDropped_ = false;  // the buffer was full: beep once the host is done delivering
 
     void pump(bool wait);
 };

@@ -6,8 +6,8 @@
 // KORV_SHIM_ERRNO.  Every other call goes through unchanged (a file read, or a close of
 // one, is not a save's).
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -54,7 +54,7 @@ static int fail(void) {
     return -1;
 }
 
-#define REAL(name)                          \
+#define REAL(name)                        \
     static __typeof__(name)* real_##name; \
     if (!real_##name) real_##name = reinterpret_cast<__typeof__(name)*>(dlsym(RTLD_NEXT, #name))
 

@@ -9,8 +9,8 @@
 //
 // Exit status 0 when every run passed, 1 when one failed, 2 for bad usage.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,9 +40,10 @@ struct Settings {
 // ---- scripts ----------------------------------------------------------------------------
 
 const char* const namedKeys[] = {
-    "Enter", "Esc", "Tab", "Backspace", "Space", "Ins", "Del", "Home", "End", "PgUp", "PgDn",
-    "Up", "Down", "Left", "Right", "Keypad5", "KeypadMinus", "KeypadPlus", "KeypadStar",
-    "KeypadSlash", "KeypadEnter", "PrintScreen"};
+    "Enter",      "Esc",         "Tab",         "Backspace",  "Space",       "Ins",
+    "Del",        "Home",        "End",         "PgUp",       "PgDn",        "Up",
+    "Down",       "Left",        "Right",       "Keypad5",    "KeypadMinus", "KeypadPlus",
+    "KeypadStar", "KeypadSlash", "KeypadEnter", "PrintScreen"};
 const char* const modifiers[] = {"Shift-", "Ctrl-", "Alt-", "Ctrl-Shift-", "Alt-Shift-"};
 const std::string letters = "abcdefghijklmnopqrstuvwxyz";
 const std::string plain = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -50,21 +51,23 @@ const std::string punctuation = "!$%&'()+,-./:;<=>?@^_`{|}~";
 
 // Names typed at file prompts: plain ones, names of every kind of file, the program's own
 // files, and hostile ones (directories, devices, wildcards, overlong, unmapped drives).
-const char* const kinds[] = {"PIC", "SHP", "MAC", "FNT", "TIL", "IMG", "BLK", "TXT", "DOC",
-                             "CFG", "HLP", "PRT", "LNK", "BAT", ""};
-const char* const ownFiles[] = {"VANTORL.TXT", "VANTORL.CFG", "VANTORL.HLP", "VANTORL.PRT",
-                                "VANTORL.DOC", "PATTERNS.IMG", "TILES1.TIL", "FONT.FNT",
-                                "DEMO.MAC", "LINKS.MAC", "C:VANTORL.TXT", "C:\\VANTORL.CFG"};
-const char* const hostile[] = {"..", ".", "B:.", "C:..", "\\..", "\\.", "SUB\\..", "\\",
-                               "C:\\", "LPT1", "LPT1:", "CON", "NUL", "PRN", "AUX", "COM1",
-                               "LPT2:", "*.*", "?", "A*.PIC", "Z:X", "Q:\\FOO\\BAR",
-                               "PIPE.PIC", "DIR.PIC", "LINK.FNT", "OUT.PIC", "X.", ".X",
-                               "A:", "B:", "\\NOPE\\X"};
+const char* const kinds[] = {"PIC", "SHP", "MAC", "FNT", "TIL", "IMG", "BLK", "TXT",
+                             "DOC", "CFG", "HLP", "PRT", "LNK", "BAT", ""};
+const char* const ownFiles[] = {"VANTORL.TXT", "VANTORL.CFG",  "VANTORL.HLP",   "VANTORL.PRT",
+                                "VANTORL.DOC", "PATTERNS.IMG", "TILES1.TIL",    "FONT.FNT",
+                                "DEMO.MAC",    "LINKS.MAC",    "C:VANTORL.TXT", "C:\\VANTORL.CFG"};
+const char* const hostile[] = {
+    "..",       ".",       "B:.",   "C:..",   "\\..", "\\.",          "SUB\\..",  "\\",
+    "C:\\",     "LPT1",    "LPT1:", "CON",    "NUL",  "PRN",          "AUX",      "COM1",
+    "LPT2:",    "*.*",     "?",     "A*.PIC", "Z:X",  "Q:\\FOO\\BAR", "PIPE.PIC", "DIR.PIC",
+    "LINK.FNT", "OUT.PIC", "X.",    ".X",     "A:",   "B:",           "\\NOPE\\X"};
 // The keys that open a file prompt (file menu, block files, shapes, macros, fonts).
-const char* const openers[] = {"F8 s", "F8 S", "F8 o", "F8 O", "F8 d", "F8 k", "F8 K", "F8 f",
-                               "F8 w", "F8 p", "F7 c", "F7 C", "F7 o", "F7 O", "F7 l", "F7 k",
-                               "F7 v", "F7 e", "F6 d F6 E", "F6 l Right F6 E", "Alt-K c",
-                               "Alt-K r", "Alt-K f", "Alt-K e", "F6 t", "F5 t"};
+const char* const openers[] = {"F8 s",    "F8 S",    "F8 o",    "F8 O",      "F8 d",
+                               "F8 k",    "F8 K",    "F8 f",    "F8 w",      "F8 p",
+                               "F7 c",    "F7 C",    "F7 o",    "F7 O",      "F7 l",
+                               "F7 k",    "F7 v",    "F7 e",    "F6 d F6 E", "F6 l Right F6 E",
+                               "Alt-K c", "Alt-K r", "Alt-K f", "Alt-K e",   "F6 t",
+                               "F5 t"};
 
 // A name as a quoted text of the script (a backslash and a quote escaped).
 std::string quoted(const std::string& name) {
@@ -107,16 +110,25 @@ std::string token(std::mt19937& rng) {
         case 20:  // a file prompt opened and answered
             return std::string(openers[pick(std::size(openers))]) + " " + quoted(fileName(rng)) +
                    " Enter" + (pick(2) ? " y" : "");
-        case 0: case 1: case 2: case 3: case 4: case 5:  // a plain key (letters and digits)
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:  // a plain key (letters and digits)
             return std::string(1, plain[pick(plain.size())]);
-        case 6: case 7:  // a capital
+        case 6:
+        case 7:  // a capital
             return std::string(1, static_cast<char>(letters[pick(26)] - 32));
-        case 8: case 9: case 10:  // a named key (the cursor pad most)
+        case 8:
+        case 9:
+        case 10:  // a named key (the cursor pad most)
             return namedKeys[pick(std::size(namedKeys))];
         case 11:  // a named key with modifiers
             return std::string(modifiers[pick(std::size(modifiers))]) +
                    namedKeys[pick(std::size(namedKeys))];
-        case 12: case 13:  // a function key, sometimes with modifiers
+        case 12:
+        case 13:  // a function key, sometimes with modifiers
             return (pick(2) ? std::string(modifiers[pick(std::size(modifiers))]) : "") + "F" +
                    std::to_string(1 + pick(10));
         case 14:  // Ctrl- or Alt- with a letter
@@ -128,7 +140,8 @@ std::string token(std::mt19937& rng) {
         case 16: {  // typed text with punctuation, quoted
             std::string t = "\"";
             for (size_t n = 1 + pick(8); n > 0; --n) {
-                char c = pick(3) ? plain[pick(plain.size())] : punctuation[pick(punctuation.size())];
+                char c =
+                    pick(3) ? plain[pick(plain.size())] : punctuation[pick(punctuation.size())];
                 t += c;
             }
             return t + "\"";
@@ -174,7 +187,9 @@ std::string readText(const fs::path& p) {
 // pattern strip, a tile sheet and a position memory of noise, a FIFO, a folder and a
 // hard link to a file outside the drives under names of picture and font files, and a
 // save's temporary file left by a kill.
-bool damagedHome(unsigned seed) { return seed % 3 == 1; }
+bool damagedHome(unsigned seed) {
+    return seed % 3 == 1;
+}
 
 const std::string outsideBytes = "outside the drives: never written";
 
@@ -182,7 +197,8 @@ void plantDamagedData(const fs::path& dir) {
     const fs::path b = dir / "home" / "B";
     fs::create_directories(b / "DIR.PIC");
     fs::create_directories(b / "SUB");
-    std::ofstream(b / "PATTERNS.IMG", std::ios::binary) << std::string("\xFD\x00\xB8\x00\x00\x40", 6);
+    std::ofstream(b / "PATTERNS.IMG", std::ios::binary)
+        << std::string("\xFD\x00\xB8\x00\x00\x40", 6);
     std::string noise;
     std::mt19937 rng(7);
     for (int i = 0; i < 5000; ++i) noise += static_cast<char>(rng());
@@ -252,7 +268,8 @@ Outcome finish(const Child& c, int status) {
     } else if (WEXITSTATUS(status) == 4) {
         o.kind = "hang";
         const size_t at = o.output.find("after ");
-        if (at != std::string::npos) o.groupsTyped = std::strtoul(o.output.c_str() + at + 6, nullptr, 10);
+        if (at != std::string::npos)
+            o.groupsTyped = std::strtoul(o.output.c_str() + at + 6, nullptr, 10);
     } else if (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3) {
         // 3 is the way out to DOS (F8 Alt-E), a normal end
         o.kind = "exit " + std::to_string(WEXITSTATUS(status));
@@ -309,8 +326,10 @@ std::vector<std::string> shortest(const Settings& settings, std::vector<std::str
     for (size_t chunk = tokens.size() / 2; chunk >= 1 && budget > 0;) {
         bool dropped = false;
         for (size_t at = 0; at < tokens.size() && budget > 0;) {
-            std::vector<std::string> without(tokens.begin(), tokens.begin() + static_cast<long>(at));
-            without.insert(without.end(), tokens.begin() + static_cast<long>(std::min(at + chunk, tokens.size())),
+            std::vector<std::string> without(tokens.begin(),
+                                             tokens.begin() + static_cast<long>(at));
+            without.insert(without.end(),
+                           tokens.begin() + static_cast<long>(std::min(at + chunk, tokens.size())),
                            tokens.end());
             if (!without.empty() && fails(without)) {
                 tokens = without;
@@ -340,14 +359,22 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) return usage("option " + a + " needs a value");
         const std::string v = argv[++i];
         try {
-            if (a == "--exe") s.exe = v;
-            else if (a == "--runs") s.runs = std::stoi(v);
-            else if (a == "--keys") s.keys = std::stoi(v);
-            else if (a == "--first") s.first = std::stoi(v);
-            else if (a == "--jobs") s.jobs = std::max(1, std::stoi(v));
-            else if (a == "--watchdog") s.watchdog = std::stoi(v);
-            else if (a == "--keep") s.keep = v;
-            else return usage("unknown option " + a);
+            if (a == "--exe")
+                s.exe = v;
+            else if (a == "--runs")
+                s.runs = std::stoi(v);
+            else if (a == "--keys")
+                s.keys = std::stoi(v);
+            else if (a == "--first")
+                s.first = std::stoi(v);
+            else if (a == "--jobs")
+                s.jobs = std::max(1, std::stoi(v));
+            else if (a == "--watchdog")
+                s.watchdog = std::stoi(v);
+            else if (a == "--keep")
+                s.keep = v;
+            else
+                return usage("unknown option " + a);
         } catch (const std::exception&) {
             return usage("option " + a + " takes a number");
         }
@@ -382,8 +409,8 @@ int main(int argc, char** argv) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::printf("soak: %d runs of %d keys (seeds %d..%u) in %.1f s, %zu failed\n", s.runs,
-                s.keys, s.first, last - 1, seconds, failed.size());
+    std::printf("soak: %d runs of %d keys (seeds %d..%u) in %.1f s, %zu failed\n", s.runs, s.keys,
+                s.first, last - 1, seconds, failed.size());
 
     fs::create_directories(s.keep);
     int shrunk = 0;
@@ -393,9 +420,9 @@ int main(int argc, char** argv) {
         if (shrunk++ < 3) small = shortest(s, small, o, work / "shrink", seed);
         const fs::path file = s.keep / ("soak-seed-" + std::to_string(seed) + ".keys");
         std::ofstream(file) << joined(small);
-        std::printf("\nsoak: seed %u failed (%s)\n%s\nshortest script (%zu keys, in %s):\n%s",
-                    seed, o.kind.c_str(), o.output.substr(0, 4000).c_str(), small.size(),
-                    file.c_str(), joined(small).c_str());
+        std::printf("\nsoak: seed %u failed (%s)\n%s\nshortest script (%zu keys, in %s):\n%s", seed,
+                    o.kind.c_str(), o.output.substr(0, 4000).c_str(), small.size(), file.c_str(),
+                    joined(small).c_str());
     }
     fs::remove_all(work / "shrink");
     std::error_code ec;

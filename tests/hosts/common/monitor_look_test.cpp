@@ -44,7 +44,7 @@ TEST(MonitorLook, RgbiIsTheRenderersFrameUnchanged) {
 }
 
 TEST(MonitorLook, DarkYellowReplacesOnlyTheBrown) {
-    VideoMemory v;  // text: attribute 0x6E puts brown behind yellow
+    VideoMemory v;            // text: attribute 0x6E puts brown behind yellow
     v.textChar(0, 0) = 0xDB;  // a full block: the cell's first rows are all foreground
     v.textAttr(0, 0) = 0x06;
     v.textChar(0, 1) = ' ';
@@ -125,7 +125,7 @@ TEST(MonitorLook, CompositeColoursOfFourHdotPatterns) {
 
 TEST(MonitorLook, CompositeWithoutTheBurstIsGreyAndOtherModesKeepTheirColours) {
     VideoMemory v;
-    v.setMode(2);  // the BIOS mode sets 3D8h = 1Eh: burst off
+    v.setMode(2);           // the BIOS mode sets 3D8h = 1Eh: burst off
     v.colourSelect = 0x0E;  // yellow FFFF55: luma 0.886 * 255 + 0.114 * 85 = 235.6
     v.bytes[0] = 0xA0;
     EXPECT_FALSE(compositeArtifacts(v));

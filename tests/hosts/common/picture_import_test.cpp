@@ -50,7 +50,9 @@ TEST_F(PictureImport, RefusalsSayWhy) {
     const Case cases[] = {
         {"BIG.PIC", std::vector<uint8_t>(largestImport + 1, 0xFD), ImportResult::tooLarge,
          "larger than 4 MB"},
-        {"NOTE.PIC", {'h', 'e', 'l', 'l', 'o'}, ImportResult::notPicture,
+        {"NOTE.PIC",
+         {'h', 'e', 'l', 'l', 'o'},
+         ImportResult::notPicture,
          "not a picture the program can open"},
         {"much too long.PIC", pictureFile(1), ImportResult::badName, "not an 8.3 DOS name"},
         {"LPT1.PIC", pictureFile(1), ImportResult::badName, "not an 8.3 DOS name"},
@@ -70,7 +72,8 @@ TEST_F(PictureImport, APictureThereIsNeverReplacedUnasked) {
     // The same name again, in another letter case: refused, or beside it under a new name.
     EXPECT_EQ(importPicture(dir, "FIRST.PIC", pictureFile(2), IfPresent::refuse).result,
               ImportResult::present);
-    const ImportOutcome second = importPicture(dir, "First.Pic", pictureFile(2), IfPresent::newName);
+    const ImportOutcome second =
+        importPicture(dir, "First.Pic", pictureFile(2), IfPresent::newName);
     EXPECT_EQ(second.result, ImportResult::imported);
     EXPECT_EQ(second.name, "FIRST1.PIC");
     EXPECT_EQ(importPicture(dir, "FIRST.PIC", pictureFile(3), IfPresent::newName).name,
@@ -82,8 +85,8 @@ TEST_F(PictureImport, APictureThereIsNeverReplacedUnasked) {
     EXPECT_EQ(importPicture(dir, "LONGNAME.PIC", pictureFile(1), IfPresent::newName).name,
               "LONGNAM1.PIC");
     // Asked: replaced in place, under the spelling it has on the disk.
-    std::ofstream(dir / "low.pic", std::ios::binary).write(
-        reinterpret_cast<const char*>(pictureFile(4).data()), 7 + 16384);
+    std::ofstream(dir / "low.pic", std::ios::binary)
+        .write(reinterpret_cast<const char*>(pictureFile(4).data()), 7 + 16384);
     EXPECT_EQ(importPicture(dir, "LOW.PIC", pictureFile(9), IfPresent::replace).result,
               ImportResult::imported);
     EXPECT_EQ(firstByte(dir / "low.pic"), 9);
@@ -106,7 +109,8 @@ TEST_F(PictureImport, APngGoesThroughTheConverterAndComesInAsNamePic) {
     const ImportOutcome refused =
         importPicture(dir, "rgb.png", std::vector<uint8_t>{}, IfPresent::newName, convert);
     EXPECT_EQ(refused.result, ImportResult::notPicture);
-    EXPECT_EQ(importReport("rgb.png", refused, 'B'), "rgb.png not imported: the PNG has no palette");
+    EXPECT_EQ(importReport("rgb.png", refused, 'B'),
+              "rgb.png not imported: the PNG has no palette");
     EXPECT_EQ(importReport("Drawing.png", o, 'B'), "Drawing.png is B:DRAWING.PIC (F8 o opens it)");
 }
 

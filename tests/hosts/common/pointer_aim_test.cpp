@@ -20,13 +20,13 @@ TEST(PointerAim, PixelUnderThePointerInBothModes) {
     // A 320-mode pixel is two hdots (four window pixels) across; a 640-mode pixel one hdot.
     // Window x = 10 + 2 * (32 + hdot), y = 20 + 5 * (16 + row).
     const Case cases[] = {
-        {10 + 2 * 32, 20 + 5 * 16, 320, 0, 0, true},                    // the top left corner
+        {10 + 2 * 32, 20 + 5 * 16, 320, 0, 0, true},  // the top left corner
         {10 + 2 * (32 + 2 * 100) + 3, 20 + 5 * (16 + 50) + 4, 320, 100, 50, true},
         {10 + 2 * (32 + 2 * 100) + 4, 20 + 5 * (16 + 50) + 5, 320, 101, 51, true},
         {10 + 2 * (32 + 639) + 1, 20 + 5 * (16 + 199) + 4, 320, 319, 199, true},
         {10 + 2 * (32 + 500), 20 + 5 * (16 + 10), 640, 500, 10, true},
         {10 + 2 * (32 + 501) - 1, 20 + 5 * (16 + 10), 640, 500, 10, true},
-        {0, 0, 640, 0, 0, false},        // on the border: held at the picture's corner
+        {0, 0, 640, 0, 0, false},  // on the border: held at the picture's corner
         {1417, 1179, 320, 319, 199, false},
     };
     for (const Case& c : cases) {

@@ -26,12 +26,13 @@ TEST(WindowSettings, ReadsTheSettingsAndSkipsBadLinesWithAMessage) {
         "window.conf", errors);
     EXPECT_EQ(s.look, MonitorLook::amber);  // the bad monitor line leaves amber
     EXPECT_TRUE(s.scanlines);
-    EXPECT_EQ(errors.str(),
-              "korvantelix: window.conf, line 4: scanlines is on or off, not 'maybe' (line ignored)\n"
-              "korvantelix: window.conf, line 5: no setting 'colour' (line ignored)\n"
-              "korvantelix: window.conf, line 6: expected NAME = VALUE (line ignored)\n"
-              "korvantelix: window.conf, line 7: monitor is one of rgbi, dark-yellow, green, "
-              "amber, composite, not 'purple' (line ignored)\n");
+    EXPECT_EQ(
+        errors.str(),
+        "korvantelix: window.conf, line 4: scanlines is on or off, not 'maybe' (line ignored)\n"
+        "korvantelix: window.conf, line 5: no setting 'colour' (line ignored)\n"
+        "korvantelix: window.conf, line 6: expected NAME = VALUE (line ignored)\n"
+        "korvantelix: window.conf, line 7: monitor is one of rgbi, dark-yellow, green, "
+        "amber, composite, not 'purple' (line ignored)\n");
 }
 
 TEST(WindowSettings, DamagedTextIsShownSafely) {
@@ -74,9 +75,12 @@ TEST(WindowSettings, PathFollowsXdgConfigHome) {
     EXPECT_EQ(windowSettingsPath(), fs::path("/x/conf/korvantelix/window.conf"));
     setenv("XDG_CONFIG_HOME", "", 1);
     setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/h", 1);
-    EXPECT_EQ(windowSettingsPath(), fs::path(std::getenv("HOME")) / ".config/korvantelix/window.conf");
-    if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(windowSettingsPath(),
+              fs::path(std::getenv("HOME")) / ".config/korvantelix/window.conf");
+    if (old)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ TEST(WindowTitle, WhereASaveWent) {
     EXPECT_EQ(savedMessage("B:\\SUB\\FIRST.PIC", "/srv/p/FIRST.PIC", "/home/ann/"),
               "saved B:FIRST.PIC (/srv/p/FIRST.PIC)");
     // A long path keeps its first part, the drive folder and the name.
-    EXPECT_EQ(shownPath("/home/ann/.local/share/korvantelix/drives/of/the/B/FIRST.PIC",
-                        "/home/ann"),
-              "~/\u2026/B/FIRST.PIC");
+    EXPECT_EQ(
+        shownPath("/home/ann/.local/share/korvantelix/drives/of/the/B/FIRST.PIC", "/home/ann"),
+        "~/\u2026/B/FIRST.PIC");
     // A home that is only a prefix of another folder's name is not that folder.
     EXPECT_EQ(shownPath("/home/anna/FIRST.PIC", "/home/ann"), "/home/anna/FIRST.PIC");
 }

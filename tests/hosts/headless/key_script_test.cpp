@@ -82,12 +82,13 @@ struct ErrorCase {
 
 TEST(KeyScript, FaultsNameTheirLineAndColumn) {
     const ErrorCase cases[] = {
-        {"Enter Bogus", 1, 7}, {"a\n  Ctrl-Foo", 2, 3}, {"Shift-", 1, 1},   {"Enter*0", 1, 1},
-        {"Enter*x", 1, 1},     {"Enter*99999", 1, 1},   {"a ]", 1, 3},      {"a\n[ b", 2, 1},
-        {"[ [ a ] ]", 1, 3},   {"x \"abc", 1, 3},       {"\"a\tb\"", 1, 3}, {"Alt-CapsLock", 1, 1},
-        {"\"ab\"c", 1, 1},
-        {"Mouse(1)", 1, 1},    {"Stick(4,128)", 1, 1},  {"Stick(0,255)", 1, 1}, {"Buttons(x)", 1, 1},
-        {"Trigger(0,2)", 1, 1}, {"a Mouse(,3)", 1, 3},
+        {"Enter Bogus", 1, 7},  {"a\n  Ctrl-Foo", 2, 3}, {"Shift-", 1, 1},
+        {"Enter*0", 1, 1},      {"Enter*x", 1, 1},       {"Enter*99999", 1, 1},
+        {"a ]", 1, 3},          {"a\n[ b", 2, 1},        {"[ [ a ] ]", 1, 3},
+        {"x \"abc", 1, 3},      {"\"a\tb\"", 1, 3},      {"Alt-CapsLock", 1, 1},
+        {"\"ab\"c", 1, 1},      {"Mouse(1)", 1, 1},      {"Stick(4,128)", 1, 1},
+        {"Stick(0,255)", 1, 1}, {"Buttons(x)", 1, 1},    {"Trigger(0,2)", 1, 1},
+        {"a Mouse(,3)", 1, 3},
     };
     for (const ErrorCase& c : cases) {
         try {

@@ -249,7 +249,6 @@ TEST_F(SdlHostTest, AudioQueueCountsSamplesAtTheOutputRate) {
     EXPECT_LE(host->audioQueued(), 44100u);
 }
 
-
 TEST_F(SdlHostTest, ScreenshotsNeverOverwriteAndThePictureGoesBeside) {
     std::vector<std::string> pictures;
     SdlOptions options;
@@ -352,8 +351,8 @@ struct CloseCase {
     bool unsaved;
     CloseAnswer answer;
     CloseSave saveResult;
-    bool goesOn;      // the pump carries on (the user stays where they were)
-    CloseKind kind;   // how the window closed
+    bool goesOn;     // the pump carries on (the user stays where they were)
+    CloseKind kind;  // how the window closed
     int asked, saves, messages;
 };
 
@@ -401,19 +400,18 @@ TEST_P(SdlCloseTest, AnswersOfTheCloseQuestion) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SdlCloseTest,
-    ::testing::Values(
-        CloseCase{"nothing unsaved", false, CloseAnswer::cancel, CloseSave::saved, false,
-                  CloseKind::clean, 0, 0, 0},
-        CloseCase{"cancel", true, CloseAnswer::cancel, CloseSave::saved, true, CloseKind::none,
-                  1, 0, 0},
-        CloseCase{"don't save", true, CloseAnswer::discard, CloseSave::saved, false,
-                  CloseKind::discarded, 1, 0, 0},
-        CloseCase{"save", true, CloseAnswer::save, CloseSave::saved, false, CloseKind::saved,
-                  1, 1, 0},
-        CloseCase{"save cancelled at the prompt", true, CloseAnswer::save,
-                  CloseSave::cancelled, true, CloseKind::none, 1, 1, 0},
-        CloseCase{"save failed", true, CloseAnswer::save, CloseSave::failed, true,
-                  CloseKind::none, 1, 1, 1}));
+    ::testing::Values(CloseCase{"nothing unsaved", false, CloseAnswer::cancel, CloseSave::saved,
+                                false, CloseKind::clean, 0, 0, 0},
+                      CloseCase{"cancel", true, CloseAnswer::cancel, CloseSave::saved, true,
+                                CloseKind::none, 1, 0, 0},
+                      CloseCase{"don't save", true, CloseAnswer::discard, CloseSave::saved, false,
+                                CloseKind::discarded, 1, 0, 0},
+                      CloseCase{"save", true, CloseAnswer::save, CloseSave::saved, false,
+                                CloseKind::saved, 1, 1, 0},
+                      CloseCase{"save cancelled at the prompt", true, CloseAnswer::save,
+                                CloseSave::cancelled, true, CloseKind::none, 1, 1, 0},
+                      CloseCase{"save failed", true, CloseAnswer::save, CloseSave::failed, true,
+                                CloseKind::none, 1, 1, 1}));
 
 TEST_F(SdlHostTest, ASignalOrASecondCloseCannotBeAskedAbout) {
     ProgramHooks hooks;

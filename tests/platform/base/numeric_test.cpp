@@ -6,8 +6,12 @@ namespace korv {
 namespace {
 
 TEST(Numeric, CintRoundsHalvesAwayFromZero) {
-    struct Case { double in; int out; } cases[] = {
-        {0.5, 1}, {1.5, 2}, {2.5, 3}, {-0.5, -1}, {-2.5, -3}, {2.4999, 2}, {32767.4, 32767}, {-32768.4, -32768},
+    struct Case {
+        double in;
+        int out;
+    } cases[] = {
+        {0.5, 1},   {1.5, 2},    {2.5, 3},         {-0.5, -1},
+        {-2.5, -3}, {2.4999, 2}, {32767.4, 32767}, {-32768.4, -32768},
     };
     for (auto c : cases) EXPECT_EQ(cint(c.in), c.out) << c.in;
 }

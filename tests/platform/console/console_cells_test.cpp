@@ -37,8 +37,8 @@ TEST(ConsoleCells, CharactersMatchThePixelVersion) {
             console.locate(row, col);
             console.print(std::string(1, static_cast<char>(c)));
             oracle::drawCell(expected, row, col, glyph(c), fg, bg);
-            ASSERT_EQ(video.bytes, expected.bytes) << "mode " << mode << " char " << int(c)
-                                                   << " at " << row << "," << col;
+            ASSERT_EQ(video.bytes, expected.bytes)
+                << "mode " << mode << " char " << int(c) << " at " << row << "," << col;
         }
         // CLS and the scroll's new row fill in the background colour.
         console.setColour(colours - 1, 1);
@@ -50,7 +50,8 @@ TEST(ConsoleCells, CharactersMatchThePixelVersion) {
         console.printLine("A");
         console.printLine("B");  // scrolls: row 24 becomes blank in colour 0
         for (int y = 184; y < 192; ++y)
-            for (int x = 0; x < video.width(); ++x) ASSERT_EQ(video.pixel(x, y), 0) << x << "," << y;
+            for (int x = 0; x < video.width(); ++x)
+                ASSERT_EQ(video.pixel(x, y), 0) << x << "," << y;
     }
 }
 

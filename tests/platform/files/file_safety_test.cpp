@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
-#include <sys/sysmacros.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -33,9 +33,9 @@ struct Fault {
 // device I/O error on the writing calls, and as the same outside them (create, rename),
 // where the host gives no kind; a full disk is disk full wherever it happens.
 const Fault faults[] = {
-    {HostOp::create, EIO, 57}, {HostOp::create, ENOSPC, 61}, {HostOp::write, EIO, 57},
-    {HostOp::write, ENOSPC, 61}, {HostOp::sync, EIO, 57},    {HostOp::sync, ENOSPC, 61},
-    {HostOp::close, EIO, 57},  {HostOp::close, ENOSPC, 61},  {HostOp::rename, EIO, 57},
+    {HostOp::create, EIO, 57},    {HostOp::create, ENOSPC, 61}, {HostOp::write, EIO, 57},
+    {HostOp::write, ENOSPC, 61},  {HostOp::sync, EIO, 57},      {HostOp::sync, ENOSPC, 61},
+    {HostOp::close, EIO, 57},     {HostOp::close, ENOSPC, 61},  {HostOp::rename, EIO, 57},
     {HostOp::rename, ENOSPC, 61},
 };
 
@@ -52,21 +52,25 @@ TEST_F(FilesTest, EveryWriterKeepsTheOldFileAtEveryFailingCall) {
         const char* what;
         std::function<void(Files&)> run;
     } writers[] = {
-        {"output", [](Files& f) {
+        {"output",
+         [](Files& f) {
              f.open(1, "O", "DATA.TXT");
              f.print(1, std::string(9000, 'n'));
              f.close(1);
          }},
-        {"append", [](Files& f) {
+        {"append",
+         [](Files& f) {
              f.open(1, "A", "DATA.TXT");
              f.print(1, std::string("more"));
              f.close(1);
          }},
-        {"memory image", [](Files& f) {
+        {"memory image",
+         [](Files& f) {
              const std::vector<uint8_t> block(16384, 0x55);
              f.bsave("DATA.TXT", 0xB800, 0, block);
          }},
-        {"random", [this](Files& f) {
+        {"random",
+         [this](Files& f) {
              fs::create_hard_link(tree / "DATA.TXT", tree / "OTHER");
              f.open(1, "R", "DATA.TXT", 4);
              std::fill(f.recordBuffer(1).begin(), f.recordBuffer(1).end(), 'R');
@@ -105,8 +109,8 @@ TEST_F(FilesTest, ADirectoryNameIsABadFileNameAndNothingIsWritten) {
         for (const auto& e : fs::directory_iterator(cwd)) n.push_back(e.path().filename());
         return n;
     }();
-    const char* const names[] = {"..", ".", "B:.", "C:..", "\\..", "\\.", "SUB\\..", "SUB\\.",
-                                 "B:\\..", "\\", "C:", "SUB\\"};
+    const char* const names[] = {"..",      ".",      "B:.",    "C:..", "\\..", "\\.",
+                                 "SUB\\..", "SUB\\.", "B:\\..", "\\",   "C:",   "SUB\\"};
     const std::vector<uint8_t> block(100, 1);
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -243,9 +247,9 @@ TEST(SaveTemporaries, OnlyTheFilesOfKilledSavesAreRemoved) {
     TempTree tree;
     tree.file(".korv-save-AbCdEf", "left by a kill");
     tree.file(".korv-save-GhIjKl", "a save still running");
-    tree.file(".korv-save-notmine", "a user's file");   // not the temporary pattern
-    tree.file("korv-save-MnOpQr", "a user's file");     // no dot
-    tree.dir(".korv-save-StUvWx");                       // a folder of that name
+    tree.file(".korv-save-notmine", "a user's file");  // not the temporary pattern
+    tree.file("korv-save-MnOpQr", "a user's file");    // no dot
+    tree.dir(".korv-save-StUvWx");                     // a folder of that name
     const int running = ::open((tree / ".korv-save-GhIjKl").c_str(), O_RDONLY);
     ASSERT_EQ(::flock(running, LOCK_EX), 0);
     ErrorContext errors;

@@ -45,10 +45,12 @@ TEST_F(FilesTest, ListInputAndLineInput) {
 }
 
 TEST_F(FilesTest, CharacterInputTakesBytesAsTheyAre) {
-    tree.file("IN.TXT", "a\"|b\r\nc\x1a" "d");
+    tree.file("IN.TXT",
+              "a\"|b\r\nc\x1a"
+              "d");
     files.open(1, "I", "in.txt");
     EXPECT_EQ(files.inputChars(1, 3), "a\"|");
-    EXPECT_EQ(files.inputChars(1, 3), "b\r\n");  // CR LF stays two characters
+    EXPECT_EQ(files.inputChars(1, 3), "b\r\n");               // CR LF stays two characters
     EXPECT_EQ(errorOf([&] { files.inputChars(1, 2); }), 62);  // Ctrl-Z ends the file
 }
 

@@ -100,8 +100,8 @@ TEST(PrintUsing, TextOfAPatternWithoutField) {
     struct Case {
         const char* pattern;
         const char* text;
-    } cases[] = {{"abc", "abc"}, {"a_#b", "a#b"}, {"x_", "x_"}, {"", ""}, {"x.y", "x.y"},
-                 {"##", ""},     {"a#", ""}};
+    } cases[] = {{"abc", "abc"}, {"a_#b", "a#b"}, {"x_", "x_"}, {"", ""},
+                 {"x.y", "x.y"}, {"##", ""},      {"a#", ""}};
     for (const auto& c : cases) EXPECT_EQ(usingTextWithoutField(c.pattern), c.text) << c.pattern;
 }
 
@@ -255,11 +255,33 @@ TEST(PrintUsingReference, PatternsMatchInterpreter) {
 
 TEST(ValReference, MatchesInterpreter) {
     if (!testing::pcbasicAvailable()) GTEST_SKIP() << "reference interpreter not installed";
-    const char* texts[] = {" 1 0",   "&HFFFF", "&H7FFF",     "&h10", "&17",   "1E3",
-                           "-2.5D2", "  -  3", ".5E",        "12AB", "+7",    "abc",
-                           "",       "1.5E-3", "  12  .  5", "1E40", "-1E40", "3.14159",
-                           "1e+2x",  "--5",    "0.0000001",  "7E",    "99999999999",
-                           "123456789", "1.7014118E38", "1.70141178E38", "2E-39"};
+    const char* texts[] = {" 1 0",
+                           "&HFFFF",
+                           "&H7FFF",
+                           "&h10",
+                           "&17",
+                           "1E3",
+                           "-2.5D2",
+                           "  -  3",
+                           ".5E",
+                           "12AB",
+                           "+7",
+                           "abc",
+                           "",
+                           "1.5E-3",
+                           "  12  .  5",
+                           "1E40",
+                           "-1E40",
+                           "3.14159",
+                           "1e+2x",
+                           "--5",
+                           "0.0000001",
+                           "7E",
+                           "99999999999",
+                           "123456789",
+                           "1.7014118E38",
+                           "1.70141178E38",
+                           "2E-39"};
     // With an error trap, as the program always runs: an overflow is error 6.
     std::ostringstream prog;
     prog << "5 ON ERROR GOTO 60000\n" << openLine();

@@ -58,11 +58,20 @@ inline void put(VideoMemory& video, int px, int py, std::span<const int16_t> ima
             int v = (imageByte(image, 4 + y * rowBytes + bit / 8) >> (8 - bpp - bit % 8)) & mask;
             int sx = px + x, sy = py + y, s = video.pixel(sx, sy);
             switch (action) {
-                case PutAction::pset: break;
-                case PutAction::preset: v ^= mask; break;
-                case PutAction::orPixels: v |= s; break;
-                case PutAction::andPixels: v &= s; break;
-                case PutAction::xorPixels: v ^= s; break;
+                case PutAction::pset:
+                    break;
+                case PutAction::preset:
+                    v ^= mask;
+                    break;
+                case PutAction::orPixels:
+                    v |= s;
+                    break;
+                case PutAction::andPixels:
+                    v &= s;
+                    break;
+                case PutAction::xorPixels:
+                    v ^= s;
+                    break;
             }
             video.setPixel(sx, sy, v);
         }
@@ -105,7 +114,8 @@ inline bool paint(VideoMemory& v, int sx, int sy, const PaintFill& fill, int bor
     auto queueRow = [&](int x0, int x1, int y, int direction) {
         for (int x = x0; x <= x1;) {
             int n = clearRun(y, x, x1 + 1);
-            if (n > 0 && !alreadyFilled(y, x, x + n - 1)) runs.push_back({x, x + n - 1, y, direction});
+            if (n > 0 && !alreadyFilled(y, x, x + n - 1))
+                runs.push_back({x, x + n - 1, y, direction});
             x += n + 1;
         }
     };

@@ -33,7 +33,6 @@ class OracleRenderer {
     int horizontalShift(const VideoMemory& video) const;
 };
 
-
 namespace oracle_detail {
 
 inline constexpr uint8_t hiresText = 0x01;  // 3D8h bits
@@ -84,7 +83,8 @@ inline int OracleRenderer::horizontalShift(const VideoMemory& v) const {
     return (defaultR2 - v.crtc[2]) * (hires ? 8 : 16);
 }
 
-inline const std::vector<uint32_t>& OracleRenderer::render(const VideoMemory& v, bool blinkVisible) {
+inline const std::vector<uint32_t>& OracleRenderer::render(const VideoMemory& v,
+                                                           bool blinkVisible) {
     if (!(v.modeControl & videoEnable)) {
         std::fill(frame_.begin(), frame_.end(), rgbiColour(0));
         return frame_;

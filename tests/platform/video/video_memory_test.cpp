@@ -1,7 +1,8 @@
 #include "video/video_memory.h"
-#include "video/font.h"
 
 #include <gtest/gtest.h>
+
+#include "video/font.h"
 
 namespace korv {
 namespace {
