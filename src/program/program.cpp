@@ -7,9 +7,9 @@ namespace korv {
 Program::Program(Machine& m, Callbacks& c) : machine(m), calls(c) {}
 
 std::string Program::menuEntry(int m) const {
-    int block = m / 16, line = m % 16;
-    if (block < 0 || block >= 17 || line >= 10) return "";
-    return menuEntryOf(msg.menuText[static_cast<size_t>(block)][static_cast<size_t>(line)]);
+    int group = m / 16, line = m % 16;
+    if (group < 0 || group >= 17 || line >= 10) return "";
+    return menuEntryOf(msg.menuText[static_cast<size_t>(group)][static_cast<size_t>(line)]);
 }
 
 int Program::imageWords() const {

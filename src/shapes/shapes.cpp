@@ -324,7 +324,6 @@ void finishShapeForOtherGroup(Program& p) {
 }
 
 void drawShapePoint(Program& p, int i, int x, Real y, int px, Real py) {
-    ToolState& t = p.tools;
     const Int px_ = p.figure.pointX[at(i)], py_ = p.figure.pointY[at(i)];
     p.pen.drawColour = static_cast<Int>(pointColour(px_));
     p.pen.penWidth = cint(realDiv(static_cast<Real>(pointPen(py_)), p.transform.sizeFactor) + 1);
@@ -345,7 +344,6 @@ void drawShapePoint(Program& p, int i, int x, Real y, int px, Real py) {
 
 void drawShapeTransformed(Program& p, int count, int rx, Real ry) {
     CursorState& c = p.cursor;
-    ToolState& t = p.tools;
     const Real cs = std::cos(c.direction), sn = std::sin(c.direction);
     const Real f = p.transform.sizeFactor;
     const int targetX = c.targetX;

@@ -19,7 +19,6 @@ bool blockHeld(const Program& p) {
 
 void swapWithSpare(Program& p) {
     ImageArray& b = blockArray(p);
-    ToolState& t = p.tools;
     b[0] = p.pen.blockWidth;
     b[1] = p.pen.blockHeight;
     const int words = p.imageWords();

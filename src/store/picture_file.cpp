@@ -339,7 +339,6 @@ void writeBackup(Program& p) {
 }  // namespace
 
 void automaticBackup(Program& p) {
-    LoopState& l = p.loop;
     if (p.backup.backupInterval == 0) return;
     if (++p.backup.backupCount < p.backup.backupInterval) return;
     writeBackup(p);

@@ -19,7 +19,6 @@ constexpr char keyCtrlC = 3, keyCtrlE = 5;
 // mode) past the figure, with a gap between 5 and 8 pixels from the centre.
 void centreLines(Program& p) {
     const CursorState& c = p.cursor;
-    const ToolState& t = p.tools;
     Graphics& g = p.machine.graphics;
     const int colour = p.pen.drawColour, gap = p.pen.secondColour;
     const int cx = c.lastAnchorX, cy = cint(c.lastAnchorY);
@@ -65,7 +64,6 @@ Stage firstArcPoint(Program& p) {
 }  // namespace
 
 void prepareCircle(Program& p, int slot) {
-    ToolState& t = p.tools;
     p.figure.arcStart = 0;
     p.figure.arcEnd = p.start.twoPi;
     p.figure.arcRadius = 0;
@@ -79,7 +77,6 @@ void prepareCircle(Program& p, int slot) {
 }
 
 void thickFigure(Program& p) {
-    const ToolState& t = p.tools;
     const CursorState& c = p.cursor;
     for (int i = 1; i <= p.pen.penWidth; ++i)
         p.machine.graphics.circle({c.lastAnchorX, cint(c.lastAnchorY)},
@@ -125,7 +122,6 @@ Stage arcEnd(Program& p) {
 
 Stage fillet(Program& p) {
     CursorState& c = p.cursor;
-    ToolState& t = p.tools;
     const Real pi = p.start.piValue;
     const int w = p.pen.penWidth;
     restorePicture(p);

@@ -60,7 +60,6 @@ Stage sineWave(Program& p) {
 
 Stage rose(Program& p) {
     CursorState& c = p.cursor;
-    ToolState& t = p.tools;
     Graphics& g = p.machine.graphics;
     const int colour = p.pen.drawColour;
     p.figure.roseFactor = cint(askNumber(p, 70, p.figure.roseFactor));
@@ -87,7 +86,6 @@ Stage rose(Program& p) {
 
 Stage spiral(Program& p) {
     CursorState& c = p.cursor;
-    ToolState& t = p.tools;
     Graphics& g = p.machine.graphics;
     const int colour = p.pen.drawColour;
     restoreReferenceCopy(p);
@@ -140,7 +138,6 @@ Stage removeSplinePoint(Program& p) {
 }
 
 int splineCurve(Program& p, int n) {
-    ToolState& t = p.tools;
     auto& x = p.figure.pointX;
     auto& y = p.figure.pointY;
     x[n] = x[n - 1];

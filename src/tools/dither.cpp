@@ -56,7 +56,6 @@ Stage onWholeArea(Program& p, void (*replace)(Program&)) {
 }  // namespace
 
 void colourToPattern(Program& p) {
-    ToolState& t = p.tools;
     const CursorState& c = p.cursor;
     p.msg.promptText[0] = p.menuEntry(69);
     p.prompt.inputMax = static_cast<Real>(4 / p.screen.screenMode - 1);
@@ -79,7 +78,6 @@ void colourToPattern(Program& p) {
 }
 
 void patternToPattern(Program& p) {
-    ToolState& t = p.tools;
     CursorState& c = p.cursor;
     showPatternStrip(p);
     for (;;) {

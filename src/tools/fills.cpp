@@ -165,7 +165,6 @@ void tileFillAtCursor(Program& p) {
 }
 
 void showPatternStrip(Program& p) {
-    ToolState& t = p.tools;
     p.fill.patternStripMode = p.fill.patternMode = 1;
     if (p.loop.playbackState >= 2) return;
     if (p.fill.tileImage.size() < 2 || p.fill.tileImage[1] != p.fill.stripHeight) loadStrip(p);

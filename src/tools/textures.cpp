@@ -121,7 +121,6 @@ void radialFade(Program& p) {
     p.prompt.promptMsg = 54;
     workingMessage(p);
     Graphics& g = p.machine.graphics;
-    const ToolState& t = p.tools;
     for (int y = cint(c.anchorY), last = cint(c.blockBottom); y <= last; ++y) {
         const float dy = p.texture.fadeCentreY - static_cast<float>(y);
         const float dy2 = dy * dy * c.aspect;

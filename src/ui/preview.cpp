@@ -84,7 +84,6 @@ void polygonPreview(Program& p) {
 
 void circlePreview(Program& p) {
     CursorState& c = p.cursor;
-    const ToolState& t = p.tools;
     const float aspect = roundCircleAspect(p);
     gfx(p).circle({c.anchorX, row(c.anchorY)}, p.preview.previewRadius, p.pen.secondColour,
                   p.figure.arcStart, p.figure.arcEnd, aspect);
@@ -96,7 +95,6 @@ void circlePreview(Program& p) {
 // The ellipse touches the vertical and the horizontal line through the target.
 void ellipsePreview(Program& p) {
     CursorState& c = p.cursor;
-    ToolState& t = p.tools;
     PreviewState& v = p.preview;
     gfx(p).circle({c.anchorX, row(c.anchorY)}, cint(p.figure.arcRadius), p.pen.secondColour, 0.0f,
                   p.start.twoPi, v.ellipseAspect);
