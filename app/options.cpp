@@ -125,7 +125,9 @@ class Reader {
     size_t next_ = 0;
 };
 
-int16_t seedValue(const std::string& text) {
+// The whole number `text` says, from `low` to `high`; anything else is a usage error
+// that starts with `rule` and quotes the text.
+long wholeNumber(const std::string& text, long low, long high, const std::string& rule) {
     size_t used = 0;
     long n = 0;
     try {
@@ -133,9 +135,14 @@ int16_t seedValue(const std::string& text) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != text.size() || text.empty() || n < -32768 || n > 32767)
-        throw UsageError("--seed takes a whole number from -32768 to 32767, not '" + text + "'");
-    return static_cast<int16_t>(n);
+    if (used != text.size() || text.empty() || n < low || n > high)
+        throw UsageError(rule + ", not '" + text + "'");
+    return n;
+}
+
+int16_t seedValue(const std::string& text) {
+    return static_cast<int16_t>(
+        wholeNumber(text, -32768, 32767, "--seed takes a whole number from -32768 to 32767"));
 }
 
 std::pair<char, std::string> driveValue(const std::string& text) {
@@ -198,29 +205,11 @@ void takeOption(Options& o, Reader& in, const std::string& arg) {
         o.clock = parseClock(text);
         if (!o.clock) throw UsageError("--clock takes \"MM-DD-YYYY HH:MM:SS\", not '" + text + "'");
     } else if (name == "--watchdog") {
-        const std::string text = in.value(name, glued);
-        size_t used = 0;
-        int n = 0;
-        try {
-            n = std::stoi(text, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (used != text.size() || n < 1 || n > 3600)
-            throw UsageError("--watchdog takes seconds from 1 to 3600, not '" + text + "'");
-        o.watchdog = n;
+        o.watchdog = static_cast<int>(
+            wholeNumber(in.value(name, glued), 1, 3600, "--watchdog takes seconds from 1 to 3600"));
     } else if (name == "--undo-memory") {
-        const std::string text = in.value(name, glued);
-        size_t used = 0;
-        int n = 0;
-        try {
-            n = std::stoi(text, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (used != text.size() || n < 1 || n > 1024)
-            throw UsageError("--undo-memory takes megabytes from 1 to 1024, not '" + text + "'");
-        o.undoMemory = n;
+        o.undoMemory = static_cast<int>(wholeNumber(
+            in.value(name, glued), 1, 1024, "--undo-memory takes megabytes from 1 to 1024"));
     } else if (name == "--home") {
         o.home = in.value(name, glued);
     } else if (name == "--drive") {

@@ -41,15 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ImageArray& b = p.images.blockImage;
     for (size_t i = 2; i < b.size() && size >= 2; ++i) b[i] = static_cast<int16_t>(take(2));
     const std::vector<int16_t> words = blockWords(p);
-    shim.install(f.machine.dos.io());
-    bool raised = false;
-    try {
-        writeBlockFileNamed(p);
-    } catch (const RuntimeError&) {
-        raised = true;
-    }
-    f.machine.files.closeAll();
-    f.machine.dos.io().setFaultHook(nullptr);
+    const bool raised = fuzzing::raisedUnderShim(shim, f.machine, [&] { writeBlockFileNamed(p); });
     fuzzing::check(shim, raised, f.drive / name, old);
     if (raised) return 0;
     if (std::string(name) == "F.BAS") {

@@ -25,15 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     f.machine.files.closeAll();
     const std::string old = fuzzing::fileBytes(f.drive / "VANTORL.CFG");
-    shim.install(f.machine.dos.io());
-    bool raised = false;
-    try {
-        writeConfiguration(p);
-    } catch (const RuntimeError&) {
-        raised = true;
-    }
-    f.machine.files.closeAll();
-    f.machine.dos.io().setFaultHook(nullptr);
+    const bool raised = fuzzing::raisedUnderShim(shim, f.machine, [&] { writeConfiguration(p); });
     fuzzing::check(shim, raised, f.drive / "VANTORL.CFG", old);
     if (raised) return 0;
     const std::string written = fuzzing::fileBytes(f.drive / "VANTORL.CFG");

@@ -54,17 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (char d : std::to_string(gap)) f.machine.keyPressed(std::string(1, d));
         f.machine.keyPressed("\r");
     }
-    shim.install(f.machine.dos.io());
-    bool raised = false;
-    try {
-        writeBlockFileNamed(p);
-    } catch (const RuntimeError&) {
-        raised = true;
-    } catch (const HostQuit&) {
-        __builtin_trap();  // a question asked that the keys do not answer
-    }
-    f.machine.files.closeAll();
-    f.machine.dos.io().setFaultHook(nullptr);
+    const bool raised = fuzzing::raisedUnderShim(shim, f.machine, [&] {
+        try {
+            writeBlockFileNamed(p);
+        } catch (const HostQuit&) {
+            __builtin_trap();  // a question asked that the keys do not answer
+        }
+    });
     fuzzing::check(shim, raised, f.drive / "F.FNT", old);
     if (raised) return 0;
     const std::string now = fuzzing::fileBytes(f.drive / "F.FNT");

@@ -98,9 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     given.push_back(key(37));  // Alt-K: the macro menu, where the recording ends
     atPrompt.push_back(false);
     std::vector<std::string> expected;
-    shim.install(f.machine.dos.io());
-    bool raised = false;
-    try {
+    const bool raised = fuzzing::raisedUnderShim(shim, f.machine, [&] {
         Files& files = f.machine.files;
         files.open(2, "O", "REC.MAC");
         p.macro.recording = 1;
@@ -119,11 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         while (expected.size() >= 2 && expected.back() == expected[expected.size() - 2])
             expected.pop_back();
         closeMacroFiles(p);
-    } catch (const RuntimeError&) {
-        raised = true;
-    }
-    f.machine.files.closeAll();
-    f.machine.dos.io().setFaultHook(nullptr);
+    });
     fuzzing::check(shim, raised, f.drive / "REC.MAC", old);
     if (raised) return 0;
     p.macro.recording = 0;

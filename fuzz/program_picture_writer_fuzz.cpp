@@ -24,17 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p.start.fileName = "PIC.PIC";
     auto& video = f.machine.video.bytes;
     for (size_t i = 0; i < video.size() && i < size; ++i) video[i] = data[i];
-    shim.install(f.machine.dos.io());
-    bool raised = false;
     std::vector<uint8_t> saved;
-    try {
+    const bool raised = fuzzing::raisedUnderShim(shim, f.machine, [&] {
         savePicture(p);
         saved.assign(video.begin(), video.begin() + 16384);
-    } catch (const RuntimeError&) {
-        raised = true;
-    }
-    f.machine.files.closeAll();
-    f.machine.dos.io().setFaultHook(nullptr);
+    });
     fuzzing::check(shim, raised, f.drive / "PIC.PIC", old);
     if (raised) return 0;
     std::vector<uint8_t> back(16384, 0);

@@ -40,15 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Int x = p.cursor.cursorX;
     const Real y = p.cursor.cursorY;
     f.machine.keyPressed(std::string(1, '\0') + static_cast<char>(scan));
-    shim.install(f.machine.dos.io());
-    bool raised = false;
-    try {
-        savePosition(p);
-    } catch (const RuntimeError&) {
-        raised = true;
-    }
-    f.machine.files.closeAll();
-    f.machine.dos.io().setFaultHook(nullptr);
+    const bool raised = fuzzing::raisedUnderShim(shim, f.machine, [&] { savePosition(p); });
     fuzzing::check(shim, raised, f.drive / "VANTORL.DOC", old);
     if (raised) return 0;
     const std::string now = fuzzing::fileBytes(f.drive / "VANTORL.DOC");

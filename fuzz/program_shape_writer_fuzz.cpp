@@ -35,15 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const auto xs = p.figure.pointX, ys = p.figure.pointY;
     const Real scale = p.shape.shapeUnitScale, aspect = p.shape.shapeAspect;
-    shim.install(f.machine.dos.io());
-    bool raised = false;
-    try {
-        writeShapeFile(p);
-    } catch (const RuntimeError&) {
-        raised = true;
-    }
-    f.machine.files.closeAll();
-    f.machine.dos.io().setFaultHook(nullptr);
+    const bool raised = fuzzing::raisedUnderShim(shim, f.machine, [&] { writeShapeFile(p); });
     fuzzing::check(shim, raised, f.drive / "F.SHP", old);
     if (raised) return 0;
     p.figure.pointX.fill(0);

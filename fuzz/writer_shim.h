@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "base/runtime_error.h"
 #include "dos/host_io.h"
 
 namespace korv::fuzzing {
@@ -58,6 +59,23 @@ inline bool noTemporaries(const std::filesystem::path& folder) {
     for (const auto& e : std::filesystem::directory_iterator(folder))
         if (isSaveTemporary(e.path().filename().string())) return false;
     return true;
+}
+
+// Runs the writer `write` on a program's machine with the shim's failure in place, closes
+// every file (a close is where a replaced file is committed) and takes the shim off again.
+// True when the writer raised a run-time error.
+template <class Machine, class Write>
+bool raisedUnderShim(FaultShim& shim, Machine& machine, Write write) {
+    shim.install(machine.dos.io());
+    bool raised = false;
+    try {
+        write();
+    } catch (const RuntimeError&) {
+        raised = true;
+    }
+    machine.files.closeAll();
+    machine.dos.io().setFaultHook(nullptr);
+    return raised;
 }
 
 // The soundness rules above; traps when one is broken.

@@ -13,19 +13,8 @@
 namespace korv::e2e {
 namespace {
 
-// Prompt text n: the pair "n,text" after the 170 menu lines, quotes taken off.
 std::string promptText(int n) {
-    std::ifstream in(std::string(KORV_DATA_DIR) + "/VANTORL.TXT", std::ios::binary);
-    int lineNo = 0;
-    const std::string key = std::to_string(n) + ",";
-    for (std::string line; std::getline(in, line); ++lineNo) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (lineNo < 170 || line.rfind(key, 0) != 0) continue;
-        std::string text = line.substr(key.size());
-        if (text.size() >= 2 && text.front() == '"') text = text.substr(1, text.size() - 2);
-        return text;
-    }
-    return "?";
+    return shippedPromptText(n);
 }
 
 // A home whose start directory holds the shipped files, a help file and `config`.

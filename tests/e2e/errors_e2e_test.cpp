@@ -16,16 +16,8 @@
 namespace korv::e2e {
 namespace {
 
-// Prompt text n of the shipped message file: the pair "n,text" after the 170 menu lines.
 std::string promptText(int n) {
-    std::ifstream in(std::string(KORV_DATA_DIR) + "/VANTORL.TXT", std::ios::binary);
-    const std::string key = std::to_string(n) + ",";
-    int line = 0;
-    for (std::string s; std::getline(in, s); ++line) {
-        if (!s.empty() && s.back() == '\r') s.pop_back();
-        if (line >= 170 && s.rfind(key, 0) == 0) return s.substr(key.size());
-    }
-    return "?";
+    return shippedPromptText(n);
 }
 
 int pixel(const std::vector<uint8_t>& v, int x, int y) {

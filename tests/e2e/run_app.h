@@ -62,6 +62,22 @@ inline fs::path homeWithPatterns(const std::string& name) {
     return dir;
 }
 
+// Prompt text n of the shipped message file: the pair "n,text" after the 170 menu lines,
+// without the quotes a text with blanks at its ends is stored in; "?" when there is none.
+inline std::string shippedPromptText(int n) {
+    std::ifstream in(std::string(KORV_DATA_DIR) + "/VANTORL.TXT", std::ios::binary);
+    const std::string key = std::to_string(n) + ",";
+    int lineNo = 0;
+    for (std::string line; std::getline(in, line); ++lineNo) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (lineNo < 170 || line.rfind(key, 0) != 0) continue;
+        std::string text = line.substr(key.size());
+        if (text.size() >= 2 && text.front() == '"') text = text.substr(1, text.size() - 2);
+        return text;
+    }
+    return "?";
+}
+
 // A pixel of a dumped four-colour screen (16,384 bytes in the interleaved layout).
 inline int modeOnePixel(const std::vector<uint8_t>& bytes, int x, int y) {
     uint8_t b = bytes[static_cast<size_t>((y / 2) * 80 + (y % 2) * 8192 + x / 4)];

@@ -29,17 +29,8 @@ std::vector<std::string> messageLines() {
     return lines;
 }
 
-// Prompt text n: the pair "n,text" of the file's second section, quotes taken off.
 std::string promptText(int n) {
-    std::vector<std::string> lines = messageLines();
-    const std::string key = std::to_string(n) + ",";
-    for (size_t i = 170; i < lines.size(); ++i) {
-        if (lines[i].rfind(key, 0) != 0) continue;
-        std::string text = lines[i].substr(key.size());
-        if (text.size() >= 2 && text.front() == '"') text = text.substr(1, text.size() - 2);
-        return text;
-    }
-    return "?";
+    return shippedPromptText(n);
 }
 
 // A home whose start directory holds the shipped data files, and a help file when asked:
