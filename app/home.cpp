@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -136,15 +137,9 @@ std::optional<fs::path> picturesFolder() {
             (config && *config == '/' ? fs::path(config) : fs::path(userHome) / ".config") /
             "user-dirs.dirs";
         std::ifstream in(dirs);
-        std::string line;
-        const std::string key = "XDG_PICTURES_DIR=\"";
-        while (std::getline(in, line)) {
-            if (line.rfind(key, 0) != 0) continue;
-            std::string value = line.substr(key.size());
-            value = value.substr(0, value.find('"'));
-            if (value.rfind("$HOME", 0) == 0) value = userHome + value.substr(5);
-            if (!value.empty() && value[0] == '/') named = value;
-        }
+        named = picturesDirOfUserDirs(
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            userHome);
     }
     if (named.empty() && !userHome.empty()) {
         std::error_code ec;
@@ -161,11 +156,8 @@ std::optional<fs::path> picturesFolder() {
 // The record of a drive the home keeps outside itself: "B /path" in drives.lst.
 std::optional<fs::path> recordedDrive(const fs::path& home, char letter) {
     std::ifstream in(home / "drives.lst");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.size() > 3 && line[0] == letter && line[1] == ' ' && line[2] == '/')
-            return fs::path(line.substr(2));
-    return std::nullopt;
+    return driveOfRecord(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), letter);
 }
 
 // Where the home keeps the drive the pictures are saved on (B:).  A home that exists
@@ -304,6 +296,29 @@ std::vector<std::string> reseedHome(const fs::path& home,
         }
     }
     return said;
+}
+
+std::string picturesDirOfUserDirs(const std::string& text, const std::string& userHome) {
+    std::istringstream in(text);
+    std::string line, named;
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    while (std::getline(in, line)) {
+        if (line.rfind(key, 0) != 0) continue;
+        std::string value = line.substr(key.size());
+        value = value.substr(0, value.find('"'));
+        if (value.rfind("$HOME", 0) == 0) value = userHome + value.substr(5);
+        if (!value.empty() && value[0] == '/') named = value;
+    }
+    return named;
+}
+
+std::optional<fs::path> driveOfRecord(const std::string& text, char letter) {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.size() > 3 && line[0] == letter && line[1] == ' ' && line[2] == '/')
+            return fs::path(line.substr(2));
+    return std::nullopt;
 }
 
 }  // namespace korv

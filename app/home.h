@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,5 +58,12 @@ std::vector<std::string> reseedHome(const std::filesystem::path& home,
                                     const std::vector<std::pair<char, std::string>>& mapped,
                                     const std::filesystem::path& dataDir,
                                     const ReseedQuestion& ask);
+
+// The pictures folder a user-dirs.dirs text names (its last XDG_PICTURES_DIR line, with
+// $HOME standing for `userHome`), or "" when it names none that is an absolute path.
+std::string picturesDirOfUserDirs(const std::string& text, const std::string& userHome);
+
+// The folder a drives.lst text records for drive `letter` ("B /path"), if any.
+std::optional<std::filesystem::path> driveOfRecord(const std::string& text, char letter);
 
 }  // namespace korv
