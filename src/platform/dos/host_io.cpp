@@ -100,6 +100,21 @@ std::vector<uint8_t> HostIo::readAll(const fs::path& path) const {
     }
 }
 
+size_t HostIo::readListedFile(const fs::path& path, std::span<uint8_t> into) const {
+    check(HostOp::open, path);
+    HostFile f(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    require(f.fd(), HostOp::open);
+    struct stat st {};
+    require(::fstat(f.fd(), &st), HostOp::open);
+    if (int e = notRegular(st.st_mode)) throw HostError{e, HostOp::open};
+    check(HostOp::read, path);
+    // O_NONBLOCK means nothing to a regular file's reads, so it stays set.  No more than
+    // the file holds is asked for, so a short file takes one read, not a second at its end.
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    return readAt(f.fd(), 0,
+                  into.first(static_cast<size_t>(std::min<uint64_t>(size, into.size()))));
+}
+
 void HostIo::writeAll(int fd, std::span<const uint8_t> bytes, const fs::path& path) const {
     check(HostOp::write, path);
     while (!bytes.empty()) {
@@ -249,6 +264,13 @@ void AtomicFile::commit(Durability durability) {
     HostIo::require(::close(file_.release()), HostOp::close);
     io_.rename(temp_, target_);
     done_ = true;
+    // The rename is an entry of the folder: a save that waits for the disk waits for
+    // that too, or a power cut could bring back the old picture under its name.
+    if (durability == Durability::synced) {
+        HostFile folder(::open(target_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.fd() >= 0 && ::fsync(folder.fd()) != 0 && errno != EINVAL)
+            throw HostError{errno, HostOp::sync};
+    }
 }
 
 void replaceFile(const HostIo& io, const fs::path& target, std::span<const uint8_t> bytes,
