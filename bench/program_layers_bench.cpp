@@ -2,20 +2,25 @@
 // save of a big picture that carries the tiles of 1, 8 or 32 layers, and composing 64
 // visible layers that each have the four tiles of the view.
 //
-// The view move and the save are measured against writing the same files' bytes with
-// plain write() calls in the same run, interleaved with the program's own runs so that
-// both meet the same disk: for a view move four files of 3852 bytes (open, write,
-// close, no fsync, as the move does not wait for the disk; `x_write_read` adds reading the
-// four tiles it loads with plain read() calls), for a save the picture file
-// it wrote (open, one write, fsync, close: a save the user asked for waits for the disk
-// once; `x_write` writes over the old bytes of a file of the same length, `x_write_trunc`
-// opens it cut to length 0 first, as a plain save of a whole file does).  `x_write` is the
-// program's time over that bound; `us_per_tile` shows whether a save grows with the tiles it
-// writes.
+// The view move and the save are measured against doing their file work with plain
+// read() and write() calls in the same run, interleaved with the program's own runs so
+// that both meet the same disk.  `x_bound` is the program's time over that bound (the
+// target is at most 2x):
+// - a view move writes four tiles of 3852 bytes (open, write, close, no fsync: the move
+//   does not wait for the disk) and reads the four tiles it loads (open, read, close);
+// - a save reads the tile files it carries (open, read, close each) and writes the
+//   picture file's bytes as a new file (create, one write, fsync, close): a save the user
+//   asked for waits for the disk, and a save that keeps the old picture whole until the
+//   new one is there writes a new file.
+// `x_write_only` (a move over its four writes alone) and `x_inplace` (a save over one
+// write and fsync of the same bytes over the old file, nothing read) are the cheapest any
+// move or save could be, for comparison; `us_per_tile` shows whether a save grows with the
+// tiles it writes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +108,16 @@ void plainWrites(const fs::path& dir, const std::vector<std::vector<uint8_t>>& f
     }
 }
 
+// A new file of `bytes` as a plain save makes it: create, one write, fsync, close.  The
+// file of the previous run is removed before the clock starts.
+void plainNewFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) std::abort();
+    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+    ::fsync(fd);
+    ::close(fd);
+}
+
 std::vector<uint8_t> fileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -118,12 +133,13 @@ void plainReads(const std::vector<fs::path>& paths) {
     }
 }
 
+// `ours` over `bound`, and over `least` (the cheapest such work could be) when given.
 void report(benchmark::State& state, double ours, double bound, double n, double tiles,
-            double reads = 0) {
+            const char* leastName = nullptr, double least = 0) {
     state.counters["us"] = 1e6 * ours / n;
     state.counters["bound_us"] = 1e6 * bound / n;
-    state.counters["x_write"] = ours / bound;
-    if (reads > 0) state.counters["x_write_read"] = ours / (bound + reads);
+    state.counters["x_bound"] = ours / bound;
+    if (leastName) state.counters[leastName] = ours / least;
     if (tiles > 0) state.counters["us_per_tile"] = 1e6 * ours / n / tiles;
 }
 
@@ -152,7 +168,8 @@ void MoveView(benchmark::State& state) {
         bound += seconds(t1, t2);
         reads += seconds(t2, t3);
     }
-    report(state, ours, bound, static_cast<double>(state.iterations()), 0, reads);
+    report(state, ours, bound + reads, static_cast<double>(state.iterations()), 0, "x_write_only",
+           bound);
 }
 BENCHMARK(MoveView)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 
@@ -164,26 +181,39 @@ void SaveBigPicture(benchmark::State& state) {
     savePicture(s.p);
     const fs::path plain = s.disk.drive / "plain";
     fs::create_directories(plain);
-    const std::vector<std::vector<uint8_t>> picture{fileBytes(s.disk.drive / "BIG.PIC")};
-    double ours = 0, bound = 0, truncated = 0;
+    const std::vector<uint8_t> picture = fileBytes(s.disk.drive / "BIG.PIC");
+    // The tiles the save carries: every tile file but the four of the active layer's view
+    // (layer 1, whose tiles are VTIL.0 and the column and row in hex).
+    std::vector<std::string> view;
+    for (int row : {0, 1})
+        for (int column : {0, 1})
+            view.push_back("VTIL.0" + std::to_string(s.p.screen.viewColumn + column) +
+                           std::to_string(s.p.screen.viewRow + row));
+    std::vector<fs::path> tiles;
+    for (const auto& e : fs::directory_iterator(s.work)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with("VTIL.") && std::find(view.begin(), view.end(), name) == view.end())
+            tiles.push_back(e.path());
+    }
+    const fs::path newFile = plain / "NEW.PIC";
+    double ours = 0, bound = 0, inPlace = 0;
     for (auto _ : state) {
+        fs::remove(newFile);
         const auto t0 = Clock::now();
         s.p.start.fileName = "C:BIG.PIC";
         savePicture(s.p);
         const auto t1 = Clock::now();
-        plainWrites(plain, picture, true);
+        plainReads(tiles);
+        plainNewFile(newFile, picture);
         const auto t2 = Clock::now();
-        plainWrites(plain / "..", picture, true, true);
+        plainWrites(plain, {picture}, true);
         const auto t3 = Clock::now();
         ours += seconds(t0, t1);
         bound += seconds(t1, t2);
-        truncated += seconds(t2, t3);
+        inPlace += seconds(t2, t3);
     }
     report(state, ours, bound, static_cast<double>(state.iterations()),
-           static_cast<double>(layers * tilesPerLayer));
-    // The same file written as a plain save of a file writes it: opened cut to length 0
-    // (O_TRUNC), one write, fsync.
-    state.counters["x_write_trunc"] = ours / truncated;
+           static_cast<double>(layers * tilesPerLayer), "x_inplace", inPlace);
 }
 BENCHMARK(SaveBigPicture)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 

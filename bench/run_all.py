@@ -43,15 +43,13 @@ def figure(b):
     return "; ".join([text] + extra)
 
 
-# Ratios with a target, checked on the many-core run: counter -> (low, high).  x_write
-# and x_write_read: a view move or a save over plain write() of the same files' bytes (at
-# most 2x); x_headless: the command-file benchmark over the program's own headless run of
-# the same file (within 20%).  A *_p99_us counter of a key that writes no file the user
-# asked for has the 50 µs goal.
+# Ratios with a target, checked on the many-core run: counter -> (low, high).  x_bound: a
+# view move or a save over the same file work done with plain read() and write() calls
+# (at most 2x); x_headless: the command-file benchmark over the program's own headless
+# run of the same file (within 20%).  A *_p99_us counter of a key that writes no file the
+# user asked for has the 50 µs goal.
 TARGETS = {
-    "x_write": (0, 2.0),
-    "x_write_read": (0, 2.0),
-    "x_write_trunc": (0, 2.0),
+    "x_bound": (0, 2.0),
     "x_headless": (0.8, 1.2),
 }
 P99_GOAL_US = 50.0

@@ -81,11 +81,12 @@ void writeQuarter(Program& p, size_t k) {
 // A tile file into quarter k.  A file that is not a tile (another length than a quarter's
 // image array) is refused before anything of it reaches the quarter.
 void loadQuarter(Program& p, size_t k) {
-    // The file the look-up found is read as BLOAD reads it, without looking it up again.
+    // The file the look-up found (a regular file) is read as BLOAD reads it, without
+    // looking it up again.
     Dos& dos = p.machine.dos;
     std::vector<uint8_t> file;
     try {
-        file = dos.io().readAll(dos.found().hostPath);
+        file = dos.io().readListedFile(dos.found().hostPath);
     } catch (const HostError& e) {
         dos.raiseHost(e);
     }

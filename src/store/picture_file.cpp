@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <span>
+#include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "base/numeric.h"
 #include "files/mbf.h"
@@ -191,33 +193,58 @@ std::vector<uint8_t> tileBlocks(Program& p, size_t imageBytes) {
     if (tiles.empty()) return tail;
     const ScreenState& s = p.screen;
     Dos& dos = p.machine.dos;
-    constexpr size_t tileLength = static_cast<size_t>(tileRecords) * recordLength;
+    const std::string& base = p.msg.extraText[2];
+    // A tile's DOS name is its layer's part (the name, the dot and the layer's character,
+    // as the drive spells them) and two hex digits, the column and the row, which the
+    // drive keeps as they are.  So each listed name is taken back to its tile by its
+    // part, instead of spelling all 16,384 names a picture could have and looking each up.
+    std::unordered_map<std::string, std::vector<int>> layersOfPart;
     for (int layer = 1; layer <= 64; ++layer) {
-        for (int row = 0; row < 16; ++row) {
-            for (int column = 0; column < 16; ++column) {
-                const bool inView = layer == s.activeLayer &&
-                                    (column == s.viewColumn || column == s.viewColumn + 1) &&
-                                    (row == s.viewRow || row == s.viewRow + 1);
-                if (inView) continue;
-                const std::string name = p.msg.extraText[2] + "." + layerCharacter(layer) +
-                                         hexDigit(column) + hexDigit(row);
-                const auto dosName = parseDosName(name, false);
-                if (!dosName) continue;
-                const auto hit = tiles.find(dosName->text());
-                if (hit == tiles.end()) continue;
-                std::vector<uint8_t> bytes;
-                try {
-                    bytes = dos.io().readAll(hit->second);
-                } catch (const HostError& e) {
-                    dos.raiseHost(e);
-                }
-                const size_t at = tail.size();
-                tail.resize(at + recordLength + tileLength, 0);
-                std::fill_n(tail.begin() + static_cast<long>(at), recordLength, ' ');
-                std::copy(name.begin(), name.end(), tail.begin() + static_cast<long>(at));
-                std::copy_n(bytes.begin(), std::min(bytes.size(), tileLength),
-                            tail.begin() + static_cast<long>(at + recordLength));
-            }
+        const auto dosName = parseDosName(base + "." + layerCharacter(layer) + "00", false);
+        if (!dosName) continue;
+        std::string part = dosName->text();
+        part.resize(part.size() - 2);
+        layersOfPart[part].push_back(layer);
+    }
+    auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    struct Tile {
+        int layer, row, column;
+        const std::filesystem::path* path;
+    };
+    std::vector<Tile> found;
+    for (const auto& [dosText, path] : tiles) {
+        if (dosText.size() < 3) continue;
+        const int column = digit(dosText[dosText.size() - 2]), row = digit(dosText.back());
+        if (column < 0 || row < 0) continue;
+        const auto hit = layersOfPart.find(dosText.substr(0, dosText.size() - 2));
+        if (hit == layersOfPart.end()) continue;
+        for (int layer : hit->second) found.push_back({layer, row, column, &path});
+    }
+    std::sort(found.begin(), found.end(), [](const Tile& a, const Tile& b) {
+        return std::tie(a.layer, a.row, a.column) < std::tie(b.layer, b.row, b.column);
+    });
+    constexpr size_t tileLength = static_cast<size_t>(tileRecords) * recordLength;
+    tail.reserve(tail.size() + found.size() * (recordLength + tileLength));
+    for (const Tile& t : found) {
+        const bool inView = t.layer == s.activeLayer &&
+                            (t.column == s.viewColumn || t.column == s.viewColumn + 1) &&
+                            (t.row == s.viewRow || t.row == s.viewRow + 1);
+        if (inView) continue;
+        const std::string name =
+            base + "." + layerCharacter(t.layer) + hexDigit(t.column) + hexDigit(t.row);
+        const size_t at = tail.size();
+        tail.resize(at + recordLength + tileLength, 0);
+        std::fill_n(tail.begin() + static_cast<long>(at), recordLength, ' ');
+        std::copy(name.begin(), name.end(), tail.begin() + static_cast<long>(at));
+        // The tile's first records straight into their place (a shorter file leaves
+        // zeros after its end).
+        try {
+            dos.io().readListedFile(*t.path,
+                                    std::span(tail).subspan(at + recordLength, tileLength));
+        } catch (const HostError& e) {
+            dos.raiseHost(e);
         }
     }
     return tail;

@@ -115,5 +115,37 @@ TEST(WriterFaults, EveryWriterReportsTheFailureKeepsTheOldFileAndGoesOn) {
     }
 }
 
+// A save the user asks for waits for the folder too, after the rename: when that flush
+// fails, the error screen says so.  The picture under its name is then the new one, whole
+// (the same bytes as the save of the same picture on a working disk), and no temporary
+// file is left.
+TEST(WriterFaults, AFolderThatCannotBeFlushedAfterTheSaveIsReported) {
+    const fs::path dir = programHome("writer-faults-folder");
+    ASSERT_EQ(runScript(dir, "n\n").exitCode, 0);
+    const fs::path home = fs::absolute(dir / "home");
+    const std::string keys = "n F2 r Right*5 Enter y F8 s \"PIC1\" Enter y";
+    writeText(dir / "script.keys", keys + " F8 s \"GOOD\" Enter y\n");
+    ASSERT_EQ(runApp(dir, "--headless --keys script.keys --home home").exitCode, 0);
+    const std::vector<uint8_t> good = readBytes(home / "B" / "GOOD.PIC");
+    fs::remove(home / "B" / "PIC1.PIC");
+
+    writeText(dir / "script.keys", keys + "\n");
+    const std::string env =
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 "
+        "LD_PRELOAD='" KORV_FAULT_SHIM "' KORV_SHIM_DIR='" +
+        (home / "B").string() +
+        "' KORV_SHIM_NAME=PIC1.PIC KORV_SHIM_CALL=dirsync KORV_SHIM_ERRNO=" + std::to_string(EIO);
+    const AppRun r =
+        runApp(dir, "--headless --keys script.keys --home home --dump-video video.bin", env);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<uint8_t> v = readBytes(dir / "video.bin");
+    ASSERT_EQ(v.size(), 16384u);
+    EXPECT_EQ(textRow(v, 8).substr(0, promptText(77).size() + 3), promptText(77) + " 57");
+    EXPECT_EQ(textRow(v, 9), "Device I/O error");
+    EXPECT_EQ(readBytes(home / "B" / "PIC1.PIC"), good);
+    for (const auto& e : fs::directory_iterator(home / "B"))
+        EXPECT_FALSE(e.path().filename().string().starts_with(".korv-save-")) << e.path();
+}
+
 }  // namespace
 }  // namespace korv::e2e

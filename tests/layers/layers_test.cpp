@@ -482,6 +482,53 @@ TEST_F(Layers, EveryLayersTilesSurviveASaveAndOpen) {
     for (int layer = 2; layer <= 64; ++layer) EXPECT_NE(states()[static_cast<size_t>(layer)], 'H');
 }
 
+// The saved big picture's tile blocks, from record 130 on: layer by layer, in each layer
+// row by row and in each row column by column, whatever order the drive lists the files
+// in; each block is the tile's name in a record of blanks and the tile file's first 31
+// records; the four tiles of the active layer's view are not among them (the image holds
+// them); and a file that only looks like a tile (no hex digits) is not carried.
+TEST_F(Layers, ASavedBigPictureCarriesItsTilesInLayerRowColumnOrder) {
+    struct Tile {
+        const char* name;
+        uint8_t mark;
+    };
+    // Written in an order of their own; the name is TILE.<layer><column><row>.
+    const Tile tiles[] = {{"TILE.130", 4}, {"TILE.015", 3}, {"TILE.090", 1},
+                          {"TILE.005", 2}, {"TILE.000", 9}, {"TILE.01G", 8}};
+    for (const Tile& t : tiles) {
+        Bytes rows(3840, 0);
+        rows[0] = t.mark;
+        writeTile(t.name, rows);
+    }
+    p.screen.activeLayer = 1;
+    p.screen.viewRow = p.screen.viewColumn = 0;  // TILE.000 is in the view
+    p.picture.bigPictureOn = 1;
+    p.start.fileName = "C:ORDER.PIC";
+    savePicture(p);
+    const Bytes file = testing::readFileBytes(disk.drive / "ORDER.PIC");
+    const size_t first = 129 * 128, block = 32 * 128;
+    ASSERT_EQ(file.size(), first + 4 * block);
+    const std::pair<const char*, uint8_t> expected[] = {
+        {"TILE.090", 1}, {"TILE.005", 2}, {"TILE.015", 3}, {"TILE.130", 4}};
+    for (size_t i = 0; i < 4; ++i) {
+        const size_t at = first + i * block;
+        std::string name(expected[i].first);
+        name.resize(128, ' ');
+        EXPECT_EQ(std::string(file.begin() + static_cast<long>(at),
+                              file.begin() + static_cast<long>(at + 128)),
+                  name)
+            << i;
+        Bytes rows(3840, 0);
+        rows[0] = expected[i].second;
+        Bytes tile = tileFile(rows);
+        tile.resize(31 * 128, 0);  // a 3852-byte tile file, padded to 31 records
+        EXPECT_EQ(Bytes(file.begin() + static_cast<long>(at + 128),
+                        file.begin() + static_cast<long>(at + block)),
+                  tile)
+            << i;
+    }
+}
+
 // ---- the program killed in the middle of its writes --------------------------------
 
 // Runs `work` over and over in a child process and kills it (SIGKILL) at a different

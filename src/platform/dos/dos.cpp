@@ -1,5 +1,7 @@
 #include "dos/dos.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -293,17 +295,28 @@ std::vector<DirEntry> Dos::search(const ResolvedName& pattern, int attribute) co
         return hits;
     }
     const Drive& d = drive(pattern.drive);
-    std::error_code ec;
     std::vector<DirEntry> found;
-    for (const auto& e : fs::directory_iterator(pattern.hostDir, ec)) {
-        auto n = dosNameOfHost(e.path().filename().string());
+    // Each entry is looked at relative to the open folder (no walk of the whole path for
+    // each), and a link only when the folder's listing says it is one.
+    DIR* folder = ::opendir(pattern.hostDir.c_str());
+    if (!folder) return hits;
+    const int fd = ::dirfd(folder);
+    while (const dirent* e = ::readdir(folder)) {
+        const std::string_view hostName = e->d_name;
+        if (hostName == "." || hostName == "..") continue;
+        auto n = dosNameOfHost(hostName);
         if (!n || !wildcardMatch(p, *n)) continue;
-        if (e.is_symlink(ec) && !insideRoot(d, e.path())) continue;
-        if (::stat(e.path().c_str(), &st) != 0) continue;
+        bool link = e->d_type == DT_LNK;
+        if (e->d_type == DT_UNKNOWN)
+            link = ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+        const fs::path host = pattern.hostDir / hostName;
+        if (link && !insideRoot(d, host)) continue;
+        if (::fstatat(fd, e->d_name, &st, 0) != 0) continue;
         bool isDir = S_ISDIR(st.st_mode);
         if (!(S_ISREG(st.st_mode) || isDir) || (isDir && !dirs)) continue;
-        found.push_back(entryFor(n->text(), e.path(), st));
+        found.push_back(entryFor(n->text(), host, st));
     }
+    ::closedir(folder);
     std::sort(found.begin(), found.end(),
               [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
     hits.insert(hits.end(), found.begin(), found.end());

@@ -100,6 +100,43 @@ std::vector<uint8_t> HostIo::readAll(const fs::path& path) const {
     }
 }
 
+namespace {
+
+// Opens a file a listing or a look-up has just shown to be a regular file, and checks on
+// the descriptor that it still is one; its length at the open goes to `size`.
+HostFile openListed(const HostIo& io, const fs::path& path, uint64_t& size) {
+    io.check(HostOp::open, path);
+    HostFile f(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    HostIo::require(f.fd(), HostOp::open);
+    struct stat st {};
+    HostIo::require(::fstat(f.fd(), &st), HostOp::open);
+    if (int e = notRegular(st.st_mode)) throw HostError{e, HostOp::open};
+    io.check(HostOp::read, path);
+    size = static_cast<uint64_t>(st.st_size);
+    return f;
+}
+
+}  // namespace
+
+size_t HostIo::readListedFile(const fs::path& path, std::span<uint8_t> into) const {
+    uint64_t size = 0;
+    HostFile f = openListed(*this, path, size);
+    // O_NONBLOCK means nothing to a regular file's reads, so it stays set.  No more than
+    // the file holds is asked for, so a short file takes one read, not a second at its end.
+    return readAt(f.fd(), 0,
+                  into.first(static_cast<size_t>(std::min<uint64_t>(size, into.size()))));
+}
+
+std::vector<uint8_t> HostIo::readListedFile(const fs::path& path) const {
+    uint64_t size = 0;
+    HostFile f = openListed(*this, path, size);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    // What the file held at its open, in one read: bytes written to it since are not
+    // waited for (as a read that had reached them first would not have).
+    bytes.resize(readAt(f.fd(), 0, bytes));
+    return bytes;
+}
+
 void HostIo::writeAll(int fd, std::span<const uint8_t> bytes, const fs::path& path) const {
     check(HostOp::write, path);
     while (!bytes.empty()) {
@@ -249,6 +286,13 @@ void AtomicFile::commit(Durability durability) {
     HostIo::require(::close(file_.release()), HostOp::close);
     io_.rename(temp_, target_);
     done_ = true;
+    // The rename is an entry of the folder: a save that waits for the disk waits for
+    // that too, or a power cut could bring back the old picture under its name.
+    if (durability == Durability::synced) {
+        HostFile folder(::open(target_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.fd() >= 0 && ::fsync(folder.fd()) != 0 && errno != EINVAL)
+            throw HostError{errno, HostOp::sync};
+    }
 }
 
 void replaceFile(const HostIo& io, const fs::path& target, std::span<const uint8_t> bytes,

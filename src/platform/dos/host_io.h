@@ -55,6 +55,13 @@ class HostIo {
     // the rest).
     int openRegular(const std::filesystem::path& path, bool forWriting = false) const;
     std::vector<uint8_t> readAll(const std::filesystem::path& path) const;
+    // Reads the first into.size() bytes of a file that a listing has just shown to be a
+    // regular file (so no look before the open: the open does not wait, and the type is
+    // checked again on the descriptor, as openRegular does) straight into `into`; the
+    // number of bytes read, fewer when the file is shorter.
+    size_t readListedFile(const std::filesystem::path& path, std::span<uint8_t> into) const;
+    // All such a file holds at its open, in one read.
+    std::vector<uint8_t> readListedFile(const std::filesystem::path& path) const;
     void writeAll(int fd, std::span<const uint8_t> bytes, const std::filesystem::path& path) const;
     size_t readAt(int fd, uint64_t offset, std::span<uint8_t> into) const;
     void writeAt(int fd, uint64_t offset, std::span<const uint8_t> bytes,

@@ -65,12 +65,17 @@ void Files::bsave(std::string_view name, uint16_t segment, uint16_t offset,
     checkWritable(r);
     try {
         std::vector<uint8_t> bytes = memoryImageFile(segment, offset, block);
-        bytes.insert(bytes.end(), tail.begin(), tail.end());
-        if (durability == Durability::inPlace && r.exists && bytes.size() <= inPlaceLimit &&
-            overwriteInPlace(dos_.io(), r.hostPath, bytes))
-            return;
+        if (durability == Durability::inPlace && r.exists &&
+            bytes.size() + tail.size() <= inPlaceLimit) {
+            bytes.insert(bytes.end(), tail.begin(), tail.end());
+            if (overwriteInPlace(dos_.io(), r.hostPath, bytes)) return;
+            bytes.resize(bytes.size() - tail.size());
+        }
         const Dos::FolderStamp stamp = dos_.folderStamp(r.hostDir);
+        // The image and what follows it (a big picture's tiles, maybe megabytes) go out
+        // as they are, without first being copied together.
         AtomicFile save(dos_.io(), r.hostPath, bytes);
+        if (!tail.empty()) save.write(tail);
         save.commit(durability == Durability::synced ? Durability::synced : Durability::writeBack);
         dos_.folderChanged(stamp, r.hostDir, r.hostPath.filename().string());
     } catch (const HostError& e) {

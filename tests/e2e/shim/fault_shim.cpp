@@ -3,7 +3,8 @@
 // first such call of a save into the folder KORV_SHIM_DIR: the creation of a temporary
 // file there (create), a write, flush or close of one (write, fsync, close), or the
 // rename onto the file named KORV_SHIM_NAME (rename); that call fails with the errno
-// KORV_SHIM_ERRNO.  Every other call goes through unchanged (a file read, or a close of
+// KORV_SHIM_ERRNO.  With "dirsync" it is the flush of the folder itself after the
+// rename.  Every other call goes through unchanged (a file read, or a close of
 // one, is not a save's).
 #include <dlfcn.h>
 #include <errno.h>
@@ -76,9 +77,21 @@ ssize_t pwrite64(int fd, const void* b, size_t n, off_t at) {
     return real_pwrite64(fd, b, n, at);
 }
 
+// The descriptor is the folder KORV_SHIM_DIR itself.
+static int fdIsTheFolder(int fd) {
+    char link[64], path[PATH_MAX];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, path, sizeof path - 1);
+    const char* dir = getenv("KORV_SHIM_DIR");
+    if (n <= 0 || !dir) return 0;
+    path[n] = 0;
+    return strcmp(path, dir) == 0;
+}
+
 int fsync(int fd) {
     REAL(fsync);
     if (wanted("fsync") && fdOurs(fd)) return fail();
+    if (wanted("dirsync") && fdIsTheFolder(fd)) return fail();
     return real_fsync(fd);
 }
 
