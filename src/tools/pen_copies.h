@@ -6,8 +6,10 @@
 // Only the other copies are drawn, so a pen far wider than the screen (the width is any
 // 16-bit number) costs the copies that can reach the screen instead of hours.  The last
 // copy is always drawn, so the figure leaves the last point where it always did.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace korv::pen {
@@ -49,6 +51,43 @@ void forEachCopy(int outerFrom, int outerTo, const std::vector<uint8_t>& outerFl
         }
     }
     if (!lastDrawn) draw(outerTo, innerTo);
+}
+
+// The copies outer x inner (outer offsets in the outer loop), then the last copy
+// (outerLast, innerLast) unless it already came last, with an abort check before each,
+// as forEachCopy gives them when every offset is in range.  A check only finds a key
+// the host has delivered, so while one finds none and leaves none waiting, the copies
+// up to the next check may all be drawn at once, each as its own LINE statements would
+// draw it: drawMany(outer, inner) draws such a block of copies (at most `outerPerBatch`
+// outer offsets before the next check), and check() says whether its check found
+// nothing.  From the first check that finds a key every copy gets its own check and its
+// own draw(outer, inner), so that the keys are taken and acted on between the same
+// copies as always; the last copy is always drawn by draw, and so leaves the last point.
+template <typename Check, typename Draw, typename DrawMany>
+void copiesInBatches(const std::vector<int>& outer, const std::vector<int>& inner, int outerLast,
+                     int innerLast, size_t outerPerBatch, Check check, Draw draw,
+                     DrawMany drawMany) {
+    const size_t width = inner.size();
+    size_t count = outer.size() * width;  // the copies before the last
+    if (count > 0 && outer.back() == outerLast && inner.back() == innerLast) --count;
+    const std::span<const int> rows(outer), columns(inner);
+    const size_t step = std::max<size_t>(outerPerBatch, 1) * width;
+    for (size_t k = 0; k < count;) {
+        if (!check()) {
+            for (size_t j = k; j < count; ++j) {
+                if (j > k) check();
+                draw(outer[j / width], inner[j % width]);
+            }
+            break;
+        }
+        // Whole rows of copies, then the start of the row that holds the last copy.
+        const size_t end = std::min(count, k + step), whole = end / width;
+        if (whole > k / width) drawMany(rows.subspan(k / width, whole - k / width), columns);
+        if (end % width != 0) drawMany(rows.subspan(whole, 1), columns.first(end % width));
+        k = end;
+    }
+    check();
+    draw(outerLast, innerLast);
 }
 
 }  // namespace korv::pen
