@@ -130,6 +130,7 @@ class Graphics {
 
     struct ArcEnd;
     static ArcEnd arcEnd(float angle, int rx, int ry);
+    static bool wholeTurn(const ArcEnd& a0, const ArcEnd& a1, int rx, bool round);
     void drawCircle(Point centre, int r, int c, const ArcEnd& a0, const ArcEnd& a1);
     void drawEllipse(Point centre, int rx, int ry, int c, const ArcEnd& a0, const ArcEnd& a1);
 
