@@ -187,9 +187,9 @@ void regularPolygon(Program& p) {
     // With every offset in range (and the radius not negative, so that the bounds hold)
     // no copy can fail, and the copies that show can be drawn many at once.
     auto inRange = [](uint8_t f) { return (f & pen::inRange) != 0; };
-    const bool finite = std::all_of(cosines.begin(), cosines.end(), [](float v) {
-        return std::isfinite(v);
-    }) && std::all_of(sines.begin(), sines.end(), [](float v) { return std::isfinite(v); });
+    const bool finite =
+        std::all_of(cosines.begin(), cosines.end(), [](float v) { return std::isfinite(v); }) &&
+        std::all_of(sines.begin(), sines.end(), [](float v) { return std::isfinite(v); });
     if (!(r >= 0 && finite && std::all_of(columns.begin(), columns.end(), inRange) &&
           std::all_of(rows.begin(), rows.end(), inRange))) {
         pen::forEachCopy(o.lowY, o.highY, rows, o.low, o.high, columns, [&](int oy, int ox) {
@@ -242,7 +242,8 @@ void regularPolygon(Program& p) {
     // About a million steps of work a batch: a figure with thousands of sides still
     // looks for Esc every few milliseconds.
     const size_t perRow = count * (shownColumns.size() + 2);
-    const size_t rowsPerBatch = std::max<size_t>(1, (size_t{1} << 20) / std::max<size_t>(perRow, 1));
+    const size_t rowsPerBatch =
+        std::max<size_t>(1, (size_t{1} << 20) / std::max<size_t>(perRow, 1));
     pen::copiesInBatches(
         shownRows, shownColumns, o.highY, o.high, rowsPerBatch,
         [&] {

@@ -151,23 +151,28 @@ void Graphics::lineCopies(Point from, Point to, PenRect offsets, int colour) {
     const int c = attribute(colour);
     const int width = video_.width(), height = video_.height();
     plotting::Plotter out(video_, c);
-    pulledRuns(offsets.left, offsets.right, from.x, to.x, width,
-               [&](int left, int right, int ax, int bx) {
-        pulledRuns(offsets.top, offsets.bottom, from.y, to.y, height,
-                   [&](int top, int bottom, int ay, int by) {
-            const int first = std::min(ay, by), last = std::max(ay, by);
-            RowRuns runs(rowRuns_, first, last - first + 1);
-            walkLine(runs, {ax, ay}, {bx, by}, 0xFFFF);
-            const int y0 = std::max(0, first + top), y1 = std::min(height - 1, last + bottom);
-            for (int y = y0; y <= y1; ++y) {
-                const auto& upper = rowRuns_[static_cast<size_t>(std::max(first, y - bottom) - first)];
-                const auto& lower = rowRuns_[static_cast<size_t>(std::min(last, y - top) - first)];
-                const int x0 = std::max(0, std::min(upper.first, lower.first) + left);
-                const int x1 = std::min(width - 1, std::max(upper.second, lower.second) + right);
-                if (x0 <= x1) out.span(y, x0, x1);
-            }
+    pulledRuns(
+        offsets.left, offsets.right, from.x, to.x, width, [&](int left, int right, int ax, int bx) {
+            pulledRuns(
+                offsets.top, offsets.bottom, from.y, to.y, height,
+                [&](int top, int bottom, int ay, int by) {
+                    const int first = std::min(ay, by), last = std::max(ay, by);
+                    RowRuns runs(rowRuns_, first, last - first + 1);
+                    walkLine(runs, {ax, ay}, {bx, by}, 0xFFFF);
+                    const int y0 = std::max(0, first + top),
+                              y1 = std::min(height - 1, last + bottom);
+                    for (int y = y0; y <= y1; ++y) {
+                        const auto& upper =
+                            rowRuns_[static_cast<size_t>(std::max(first, y - bottom) - first)];
+                        const auto& lower =
+                            rowRuns_[static_cast<size_t>(std::min(last, y - top) - first)];
+                        const int x0 = std::max(0, std::min(upper.first, lower.first) + left);
+                        const int x1 =
+                            std::min(width - 1, std::max(upper.second, lower.second) + right);
+                        if (x0 <= x1) out.span(y, x0, x1);
+                    }
+                });
         });
-    });
 }
 
 // The outline runs bottom edge, top edge (both from the second x), then the two

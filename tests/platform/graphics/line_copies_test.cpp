@@ -50,8 +50,8 @@ TEST(LineCopies, SameScreenAsOneLineForEachOffset) {
                             : Point{pick(-spread, w + spread), pick(-spread, 200 + spread)};
         const int across = pick(1, round % 4 == 0 ? 40 : 8), down = pick(1, 40);
         const int left = pick(-30, 10), top = pick(-30, 10);
-        expectSameAsEachLine(mode, a, b, {left, left + across - 1, top, top + down - 1},
-                             pick(0, 3), static_cast<unsigned>(round));
+        expectSameAsEachLine(mode, a, b, {left, left + across - 1, top, top + down - 1}, pick(0, 3),
+                             static_cast<unsigned>(round));
     }
 }
 
@@ -63,16 +63,16 @@ TEST(LineCopies, EdgeCases) {
         int colour;
     };
     const Row rows[] = {
-        {1, {0, 0}, {0, 0}, {0, 0, 0, 0}, 3},              // one point, one copy
-        {1, {319, 199}, {319, 199}, {-1, 1, -1, 1}, 2},    // a corner, copies on both sides
-        {1, {-5, 50}, {10, 60}, {-20, 20, 0, 0}, 1},       // across the left edge
-        {1, {310, 50}, {330, 40}, {-5, 30, -2, 2}, 3},     // across the right edge
-        {2, {100, -10}, {120, 5}, {0, 31, -20, 20}, 1},    // across the top
-        {2, {600, 190}, {650, 260}, {-31, 0, -15, 15}, 1}, // across the bottom and right
-        {1, {-40, -40}, {-2, -3}, {0, 31, 0, 31}, 3},      // beyond the corner for most
-        {1, {0, 100}, {319, 100}, {-400, 400, 0, 0}, 2},   // offsets wider than the screen
-        {2, {0, 0}, {639, 199}, {-3, 3, -250, 250}, 1},    // and taller
-        {1, {50, 50}, {52, 150}, {0, 300, 0, 31}, 0},      // colour 0 over the picture
+        {1, {0, 0}, {0, 0}, {0, 0, 0, 0}, 3},               // one point, one copy
+        {1, {319, 199}, {319, 199}, {-1, 1, -1, 1}, 2},     // a corner, copies on both sides
+        {1, {-5, 50}, {10, 60}, {-20, 20, 0, 0}, 1},        // across the left edge
+        {1, {310, 50}, {330, 40}, {-5, 30, -2, 2}, 3},      // across the right edge
+        {2, {100, -10}, {120, 5}, {0, 31, -20, 20}, 1},     // across the top
+        {2, {600, 190}, {650, 260}, {-31, 0, -15, 15}, 1},  // across the bottom and right
+        {1, {-40, -40}, {-2, -3}, {0, 31, 0, 31}, 3},       // beyond the corner for most
+        {1, {0, 100}, {319, 100}, {-400, 400, 0, 0}, 2},    // offsets wider than the screen
+        {2, {0, 0}, {639, 199}, {-3, 3, -250, 250}, 1},     // and taller
+        {1, {50, 50}, {52, 150}, {0, 300, 0, 31}, 0},       // colour 0 over the picture
     };
     unsigned seed = 1;
     for (const Row& r : rows) expectSameAsEachLine(r.mode, r.a, r.b, r.o, r.colour, seed++);
