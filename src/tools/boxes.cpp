@@ -207,7 +207,9 @@ void regularPolygon(Program& p) {
     // A block of copies, side by side: a copy's vertex less its offset is the same in
     // nearly every copy (the rounding of the sums can differ), so each side is drawn for
     // the runs of copies that agree on both of its ends, down and across, as one line's
-    // translates.  Vertex 0 alone (the PSET) counts as a line from it to itself.
+    // translates.  The PSET of vertex 0 sets a pixel of the first side's LINE (the point
+    // on the screen is an end of it), so it counts only when there is no side: then as a
+    // line from vertex 0 to itself.
     auto drawMany = [&](std::span<const int> oys, std::span<const int> oxs) {
         const int colour = p.pen.drawColour;
         std::vector<int> xa(oxs.size()), xb(oxs.size()), ya(oys.size()), yb(oys.size());
@@ -220,13 +222,13 @@ void regularPolygon(Program& p) {
         };
         std::vector<Run> down;
         place(0, xb, yb);
-        for (size_t k = 0; k < count; ++k) {
+        for (size_t k = count > 1 ? 1 : 0; k < count; ++k) {
+            std::swap(xa, xb);
+            std::swap(ya, yb);
             if (k == 0) {
-                xa = xb;
-                ya = yb;
+                xb = xa;
+                yb = ya;
             } else {
-                std::swap(xa, xb);
-                std::swap(ya, yb);
                 place(k, xb, yb);
             }
             down.clear();

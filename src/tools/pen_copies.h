@@ -58,18 +58,19 @@ void forEachCopy(int outerFrom, int outerTo, const std::vector<uint8_t>& outerFl
 // as forEachCopy gives them when every offset is in range.  A check only finds a key
 // the host has delivered, so while one finds none and leaves none waiting, the copies
 // up to the next check may all be drawn at once, each as its own LINE statements would
-// draw it: drawMany(outer, inner) draws such a block of copies (at most `outerPerBatch`
-// outer offsets before the next check), and check() says whether its check found
-// nothing.  From the first check that finds a key every copy gets its own check and its
-// own draw(outer, inner), so that the keys are taken and acted on between the same
-// copies as always; the last copy is always drawn by draw, and so leaves the last point.
+// draw it: drawMany(outer, inner) draws such a block of copies (whole rows of them, at
+// most `outerPerBatch` outer offsets before the next check), and check() says whether
+// its check found nothing.  From the first check that finds a key every copy gets its
+// own check and its own draw(outer, inner), so that the keys are taken and acted on
+// between the same copies as always.  The last copy is always drawn by draw and so
+// leaves the last point: drawn in a block, it is drawn once more by itself, in the same
+// colour (nothing is checked in between), so its pixels stay as they were.
 template <typename Check, typename Draw, typename DrawMany>
 void copiesInBatches(const std::vector<int>& outer, const std::vector<int>& inner, int outerLast,
                      int innerLast, size_t outerPerBatch, Check check, Draw draw,
                      DrawMany drawMany) {
-    const size_t width = inner.size();
-    size_t count = outer.size() * width;  // the copies before the last
-    if (count > 0 && outer.back() == outerLast && inner.back() == innerLast) --count;
+    const size_t width = inner.size(), count = outer.size() * width;
+    const bool lastAmongThem = count > 0 && outer.back() == outerLast && inner.back() == innerLast;
     const std::span<const int> rows(outer), columns(inner);
     const size_t step = std::max<size_t>(outerPerBatch, 1) * width;
     for (size_t k = 0; k < count;) {
@@ -78,15 +79,17 @@ void copiesInBatches(const std::vector<int>& outer, const std::vector<int>& inne
                 if (j > k) check();
                 draw(outer[j / width], inner[j % width]);
             }
-            break;
+            if (!lastAmongThem) {
+                check();
+                draw(outerLast, innerLast);
+            }
+            return;
         }
-        // Whole rows of copies, then the start of the row that holds the last copy.
-        const size_t end = std::min(count, k + step), whole = end / width;
-        if (whole > k / width) drawMany(rows.subspan(k / width, whole - k / width), columns);
-        if (end % width != 0) drawMany(rows.subspan(whole, 1), columns.first(end % width));
+        const size_t end = std::min(count, k + step);
+        drawMany(rows.subspan(k / width, (end - k) / width), columns);
         k = end;
     }
-    check();
+    if (!lastAmongThem) check();
     draw(outerLast, innerLast);
 }
 

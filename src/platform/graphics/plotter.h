@@ -55,7 +55,7 @@ class Plotter {
         };
         if (b0 == b1) return blend(row[b0], from & upTo);
         blend(row[b0], from);
-        if (b1 > b0 + 1) std::memset(row + b0 + 1, pattern_, static_cast<size_t>(b1 - b0 - 1));
+        for (int b = b0 + 1; b < b1; ++b) row[b] = pattern_;
         blend(row[b1], upTo);
     }
 
