@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "base/numeric.h"
@@ -126,6 +127,25 @@ void mergeFigure(Program& p) {
     p.machine.graphics.put({c.anchorX, cint(c.anchorY)}, p.images.blockImage, PutAction::orPixels);
 }
 
+namespace {
+
+// Runs of consecutive offsets whose two vertices lie at the same places relative to the
+// offset: emit(first, last, vertex a, vertex b), all relative.
+template <typename Emit>
+void sameShapeRuns(std::span<const int> offsets, const std::vector<int>& a,
+                   const std::vector<int>& b, Emit emit) {
+    size_t from = 0;
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        const size_t j = i + 1;
+        if (j < offsets.size() && offsets[j] == offsets[i] + 1 && a[j] == a[i] && b[j] == b[i])
+            continue;
+        emit(offsets[from], offsets[i], a[i], b[i]);
+        from = j;
+    }
+}
+
+}  // namespace
+
 void regularPolygon(Program& p) {
     const CursorState& c = p.cursor;
     Graphics& g = p.machine.graphics;
@@ -157,15 +177,83 @@ void regularPolygon(Program& p) {
         cosines.push_back(std::cos(a));
         sines.push_back(std::sin(a));
     }
-    pen::forEachCopy(o.lowY, o.highY, rows, o.low, o.high, columns, [&](int oy, int ox) {
-        // A wide pen with thousands of sides takes seconds: Esc may stop it.
-        abortCheck(p);
+    auto drawCopy = [&](int oy, int ox) {
         auto vertex = [&](size_t k) -> Coord {
             return {cint(xOf(ox, cosines[k])), cint(yOf(oy, sines[k]))};
         };
         g.pset(vertex(0), p.pen.drawColour);
         for (int k = 1; k <= n; ++k) g.lineTo(vertex(static_cast<size_t>(k)), p.pen.drawColour);
-    });
+    };
+    // With every offset in range (and the radius not negative, so that the bounds hold)
+    // no copy can fail, and the copies that show can be drawn many at once.
+    auto inRange = [](uint8_t f) { return (f & pen::inRange) != 0; };
+    const bool finite =
+        std::all_of(cosines.begin(), cosines.end(), [](float v) { return std::isfinite(v); }) &&
+        std::all_of(sines.begin(), sines.end(), [](float v) { return std::isfinite(v); });
+    if (!(r >= 0 && finite && std::all_of(columns.begin(), columns.end(), inRange) &&
+          std::all_of(rows.begin(), rows.end(), inRange))) {
+        pen::forEachCopy(o.lowY, o.highY, rows, o.low, o.high, columns, [&](int oy, int ox) {
+            // A wide pen with thousands of sides takes seconds: Esc may stop it.
+            abortCheck(p);
+            drawCopy(oy, ox);
+        });
+        return;
+    }
+    std::vector<int> shownRows, shownColumns;
+    for (int oy = o.lowY; oy <= o.highY; ++oy)
+        if (rows[static_cast<size_t>(oy - o.lowY)] == pen::inRange) shownRows.push_back(oy);
+    for (int ox = o.low; ox <= o.high; ++ox)
+        if (columns[static_cast<size_t>(ox - o.low)] == pen::inRange) shownColumns.push_back(ox);
+    // A block of copies, side by side: a copy's vertex less its offset is the same in
+    // nearly every copy (the rounding of the sums can differ), so each side is drawn for
+    // the runs of copies that agree on both of its ends, down and across, as one line's
+    // translates.  The PSET of vertex 0 sets a pixel of the first side's LINE (the point
+    // on the screen is an end of it), so it counts only when there is no side: then as a
+    // line from vertex 0 to itself.
+    auto drawMany = [&](std::span<const int> oys, std::span<const int> oxs) {
+        const int colour = p.pen.drawColour;
+        std::vector<int> xa(oxs.size()), xb(oxs.size()), ya(oys.size()), yb(oys.size());
+        auto place = [&](size_t k, std::vector<int>& xs, std::vector<int>& ys) {
+            for (size_t i = 0; i < oxs.size(); ++i) xs[i] = cint(xOf(oxs[i], cosines[k])) - oxs[i];
+            for (size_t i = 0; i < oys.size(); ++i) ys[i] = cint(yOf(oys[i], sines[k])) - oys[i];
+        };
+        struct Run {
+            int first, last, a, b;
+        };
+        std::vector<Run> down;
+        place(0, xb, yb);
+        for (size_t k = count > 1 ? 1 : 0; k < count; ++k) {
+            std::swap(xa, xb);
+            std::swap(ya, yb);
+            if (k == 0) {
+                xb = xa;
+                yb = ya;
+            } else {
+                place(k, xb, yb);
+            }
+            down.clear();
+            sameShapeRuns(oys, ya, yb, [&](int first, int last, int a, int b) {
+                down.push_back({first, last, a, b});
+            });
+            sameShapeRuns(oxs, xa, xb, [&](int left, int right, int a, int b) {
+                for (const Run& d : down)
+                    g.lineCopies({a, d.a}, {b, d.b}, {left, right, d.first, d.last}, colour);
+            });
+        }
+    };
+    // About a million steps of work a batch: a figure with thousands of sides still
+    // looks for Esc every few milliseconds.
+    const size_t perRow = count * (shownColumns.size() + 2);
+    const size_t rowsPerBatch =
+        std::max<size_t>(1, (size_t{1} << 20) / std::max<size_t>(perRow, 1));
+    pen::copiesInBatches(
+        shownRows, shownColumns, o.highY, o.high, rowsPerBatch,
+        [&] {
+            // A wide pen with thousands of sides takes seconds: Esc may stop it.
+            abortCheck(p);
+            return p.macro.polledKey.empty() && p.machine.keyboard.empty();
+        },
+        drawCopy, drawMany);
 }
 
 // Column pass then row pass; a pass marks the first shape pixel after background and

@@ -6,8 +6,10 @@
 // Only the other copies are drawn, so a pen far wider than the screen (the width is any
 // 16-bit number) costs the copies that can reach the screen instead of hours.  The last
 // copy is always drawn, so the figure leaves the last point where it always did.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace korv::pen {
@@ -49,6 +51,46 @@ void forEachCopy(int outerFrom, int outerTo, const std::vector<uint8_t>& outerFl
         }
     }
     if (!lastDrawn) draw(outerTo, innerTo);
+}
+
+// The copies outer x inner (outer offsets in the outer loop), then the last copy
+// (outerLast, innerLast) unless it already came last, with an abort check before each,
+// as forEachCopy gives them when every offset is in range.  A check only finds a key
+// the host has delivered, so while one finds none and leaves none waiting, the copies
+// up to the next check may all be drawn at once, each as its own LINE statements would
+// draw it: drawMany(outer, inner) draws such a block of copies (whole rows of them, at
+// most `outerPerBatch` outer offsets before the next check), and check() says whether
+// its check found nothing.  From the first check that finds a key every copy gets its
+// own check and its own draw(outer, inner), so that the keys are taken and acted on
+// between the same copies as always.  The last copy is always drawn by draw and so
+// leaves the last point: drawn in a block, it is drawn once more by itself, in the same
+// colour (nothing is checked in between), so its pixels stay as they were.
+template <typename Check, typename Draw, typename DrawMany>
+void copiesInBatches(const std::vector<int>& outer, const std::vector<int>& inner, int outerLast,
+                     int innerLast, size_t outerPerBatch, Check check, Draw draw,
+                     DrawMany drawMany) {
+    const size_t width = inner.size(), count = outer.size() * width;
+    const bool lastAmongThem = count > 0 && outer.back() == outerLast && inner.back() == innerLast;
+    const std::span<const int> rows(outer), columns(inner);
+    const size_t step = std::max<size_t>(outerPerBatch, 1) * width;
+    for (size_t k = 0; k < count;) {
+        if (!check()) {
+            for (size_t j = k; j < count; ++j) {
+                if (j > k) check();
+                draw(outer[j / width], inner[j % width]);
+            }
+            if (!lastAmongThem) {
+                check();
+                draw(outerLast, innerLast);
+            }
+            return;
+        }
+        const size_t end = std::min(count, k + step);
+        drawMany(rows.subspan(k / width, (end - k) / width), columns);
+        k = end;
+    }
+    if (!lastAmongThem) check();
+    draw(outerLast, innerLast);
 }
 
 }  // namespace korv::pen

@@ -193,6 +193,9 @@ void Graphics::circle(Coord centre, float radius, int colour, std::optional<floa
             if (std::fabs(f) > twoPi) errors_.raise(err::illegalFunctionCall);
         a0 = start ? arcEnd(*start, rx, ry) : ArcEnd{0, 0, rx, 0, false};
         a1 = end ? arcEnd(*end, rx, ry) : ArcEnd{7, 0, rx, 0, false};
+        // From the east point all the way round to it (0 to 2*pi): the arc tests leave out
+        // no point, so the figure is drawn as a whole one.
+        if (!a0.line && !a1.line && wholeTurn(a0, a1, rx, a == 1.0)) a0 = a1 = ArcEnd{};
     }
     if (a == 1.0) {
         drawCircle(at, rx, c, a0, a1);
@@ -205,6 +208,16 @@ void Graphics::circle(Coord centre, float radius, int colour, std::optional<floa
     }
     lastPoint_ = at;
     drawColour_ = c;
+}
+
+// Whether arc ends a0 and a1 leave out nothing.  The circle's ends at running value 0
+// of octants 0 and 7 skip only points before y = 0 in octant 0 or past it in octant 7;
+// the ellipse's ends at (rx, 0) in quadrants 0 and 3 skip only points with y < 0 or
+// x > rx.  The running values never go there.
+bool Graphics::wholeTurn(const ArcEnd& a0, const ArcEnd& a1, int rx, bool round) {
+    if (round) return a0.octant == 0 && a0.coord == 0 && a1.octant == 7 && a1.coord == 0;
+    return a0.octant / 2 == 0 && a0.ex == rx && a0.ey == 0 && a1.octant / 2 == 3 && a1.ex == rx &&
+           a1.ey == 0;
 }
 
 Graphics::ArcEnd Graphics::arcEnd(float angle, int rx, int ry) {

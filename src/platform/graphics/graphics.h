@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/runtime_error.h"
 #include "video/video_memory.h"
@@ -38,6 +40,11 @@ struct Point {
 };
 
 enum class LineKind { none, box, filledBox };
+
+// A rectangle of offsets, both ends of each range included.
+struct PenRect {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
 
 struct PaintFill;  // what a flood fill puts down: a colour or a tile
 
@@ -70,6 +77,11 @@ class Graphics {
               uint16_t style = 0xFFFF);
     // LINE -(x2,y2): from the last point.
     void lineTo(Coord to, int colour, LineKind kind = LineKind::none, uint16_t style = 0xFFFF);
+    // The pixels of LINE (from + o)-(to + o), solid, for every offset o in the rectangle,
+    // drawn at once: what the LINE statements give in any order, since they draw in one
+    // colour.  The last point is left alone (the caller draws its last copy as LINE).
+    // The end points with every offset must lie in the 16-bit range.
+    void lineCopies(Point from, Point to, PenRect offsets, int colour);
 
     // Radius, angles and aspect are single-precision reals as the program holds them.
     void circle(Coord centre, float radius, int colour, std::optional<float> start = {},
@@ -99,6 +111,7 @@ class Graphics {
     int drawColour_ = 3;
     int drawScale_ = 4;
     int drawAngle_ = 0;
+    std::vector<std::pair<int, int>> rowRuns_;  // lineCopies' runs of a line's rows
 
     int attribute(int colour) const;
     // The error raisers kept out of line, so that the inline hot paths stay small.
@@ -117,6 +130,7 @@ class Graphics {
 
     struct ArcEnd;
     static ArcEnd arcEnd(float angle, int rx, int ry);
+    static bool wholeTurn(const ArcEnd& a0, const ArcEnd& a1, int rx, bool round);
     void drawCircle(Point centre, int r, int c, const ArcEnd& a0, const ArcEnd& a1);
     void drawEllipse(Point centre, int rx, int ry, int c, const ArcEnd& a0, const ArcEnd& a1);
 

@@ -41,6 +41,24 @@ class Plotter {
         if (!Clip || inside(x, y)) put(x, y);
     }
 
+    // Pixels x0..x1 (x0 <= x1, all on the screen) of row y: the two end bytes through
+    // masks, the whole bytes between them at once.
+    void span(int y, int x0, int x1) {
+        uint8_t* row = bytes_ + VideoMemory::rowStart[y];
+        const int last = (1 << byteShift_) - 1, bitShift = 3 - byteShift_;
+        const int b0 = x0 >> byteShift_, b1 = x1 >> byteShift_;
+        // Pixel 0 of a byte is its top bits: the mask from pixel j on is 0xFF >> (j bits).
+        const uint8_t from = static_cast<uint8_t>(0xFF >> ((x0 & last) << bitShift));
+        const uint8_t upTo = static_cast<uint8_t>(0xFF << ((last - (x1 & last)) << bitShift));
+        auto blend = [&](uint8_t& b, uint8_t mask) {
+            b = static_cast<uint8_t>(b ^ ((b ^ pattern_) & mask));
+        };
+        if (b0 == b1) return blend(row[b0], from & upTo);
+        blend(row[b0], from);
+        for (int b = b0 + 1; b < b1; ++b) row[b] = pattern_;
+        blend(row[b1], upTo);
+    }
+
   private:
     uint8_t* bytes_;
     unsigned width_;

@@ -303,6 +303,25 @@ std::vector<Case> circleCases() {
         .circle({100, 100}, 20, 1, 0.0f, 7.0f)
         .circle({100, 100}, -2, 1);
     out.push_back({"CircleEdgesAndErrors", 1, edge});
+    // A wide pen's ring: 32 circles one radius apart, each from 0 round to 2*pi as the
+    // program holds it, in the middle and over the edges, round, flat and tall.
+    struct Ring {
+        int mode, x, y;
+        std::optional<float> aspect;
+        std::string text, name;
+    };
+    const Ring rings[] = {{1, 160, 100, {}, "", "Default"},
+                          {1, 20, 15, 5.0f / 6.0f, "5/6", "FiveSixthsCorner"},
+                          {1, 300, 190, 1.0f, "", "RoundCorner"},
+                          {2, 620, 100, {}, "", "DefaultRightEdge"},
+                          {2, 320, 5, 1.75f, "", "TallTopEdge"}};
+    for (const Ring& r : rings) {
+        Script s;
+        for (int i = 1; i <= 32; ++i)
+            s.circle({r.x, r.y}, static_cast<float>(i + 29), 1 + i % 3, 0.0f, 2 * 3.141592f,
+                     r.aspect, r.text);
+        out.push_back({"ThickRing" + r.name + "Mode" + std::to_string(r.mode), r.mode, s});
+    }
     return out;
 }
 
