@@ -69,6 +69,12 @@ void Files::bsave(std::string_view name, uint16_t segment, uint16_t offset,
         if (durability == Durability::inPlace && r.exists && bytes.size() <= inPlaceLimit &&
             overwriteInPlace(dos_.io(), r.hostPath, bytes))
             return;
+        if (durability == Durability::background && dos_.backgroundSaves()) {
+            // Its failure is raised later, as if here (Dos::takeSaveFailures).
+            dos_.saveInBackground(r, std::move(bytes),
+                                  {std::string(name), errors_.location, false});
+            return;
+        }
         const Dos::FolderStamp stamp = dos_.folderStamp(r.hostDir);
         AtomicFile save(dos_.io(), r.hostPath, bytes);
         save.commit(durability == Durability::synced ? Durability::synced : Durability::writeBack);
