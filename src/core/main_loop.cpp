@@ -744,6 +744,9 @@ Stage runStage(Program& p, Stage stage) {
             p.tools.keyContext = 1;  // the devices move the cursor; the time runs
             readKey(p);
             p.tools.keyContext = 0;
+            // A backup that the background writer could not write is reported now, at
+            // the key after the one that made it, as that key would have reported it.
+            reportBackgroundSaves(p);
             return dispatchKey(p);
     }
     return Stage::loopHead;

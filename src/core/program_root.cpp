@@ -5,6 +5,7 @@
 #include "layers/layers.h"
 #include "macros/abort_check.h"
 #include "macros/macro_files.h"
+#include "store/picture_file.h"
 #include "text/text_tool.h"
 #include "ui/pointing_devices.h"
 
@@ -44,7 +45,27 @@ Program makeProgram(Machine& machine) {
     return Program(machine, familyCallbacks());
 }
 
+namespace {
+
+// The backups of the keys go to the background writer while the program runs; every file
+// it was given is written when the run ends, however it ends.
+class BackgroundSavesWhileRunning {
+  public:
+    explicit BackgroundSavesWhileRunning(Program& p) : p_(p) {
+        p.machine.dos.setBackgroundSaves(p.backup.writeInBackground);
+    }
+    ~BackgroundSavesWhileRunning() { endBackgroundSaves(p_); }
+    BackgroundSavesWhileRunning(const BackgroundSavesWhileRunning&) = delete;
+    BackgroundSavesWhileRunning& operator=(const BackgroundSavesWhileRunning&) = delete;
+
+  private:
+    Program& p_;
+};
+
+}  // namespace
+
 RunEnd runProgram(Program& p) {
+    const BackgroundSavesWhileRunning saves(p);
     try {
         mainLoop(p, startUp(p));
     } catch (const StartFailure& f) {

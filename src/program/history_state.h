@@ -1,10 +1,13 @@
 #pragma once
 // The undo history kept on top of the reference copy.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,10 +18,34 @@ namespace korv {
 constexpr size_t historyFrameBytes = 15360;
 using HistoryFrame = std::vector<uint8_t>;
 
+// Bytes that never change once made, shared by whoever holds them: a step's coding is
+// handed as it is to the writer of the history file, which works on its own thread while
+// the history goes on changing.
+class SharedBytes {
+  public:
+    SharedBytes() = default;
+    SharedBytes(std::vector<uint8_t> bytes)  // NOLINT: made from the coding it holds
+        : bytes_(std::make_shared<const std::vector<uint8_t>>(std::move(bytes))) {}
+
+    const uint8_t* data() const { return bytes_ ? bytes_->data() : nullptr; }
+    size_t size() const { return bytes_ ? bytes_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const uint8_t* begin() const { return data(); }
+    const uint8_t* end() const { return data() + size(); }
+    operator std::span<const uint8_t>() const { return {data(), size()}; }
+    std::vector<uint8_t> bytes() const { return {begin(), end()}; }
+    bool operator==(const SharedBytes& o) const {
+        return size() == o.size() && std::equal(begin(), end(), o.begin());
+    }
+
+  private:
+    std::shared_ptr<const std::vector<uint8_t>> bytes_;
+};
+
 // One step: the exclusive-or of two neighbouring pictures, run-length coded (see
 // store/undo_history.h).  Applying it moves the picture either way.
 struct HistoryStep {
-    std::vector<uint8_t> delta;
+    SharedBytes delta;
     uint64_t serial = 0;  // the order steps were made in, across every history
 };
 

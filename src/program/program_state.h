@@ -132,6 +132,9 @@ struct LoopState {
 struct BackupState {
     Int backupCount = 0;
     Int backupInterval = 10;
+    // While the main loop runs, the backups are written by the background writer (see
+    // store/picture_file.h); false writes them during their key, as everywhere else.
+    bool writeInBackground = true;
 };
 
 // Pending operations of the tool groups and the other per-command states the reset clears.

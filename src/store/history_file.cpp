@@ -1,5 +1,7 @@
 #include "store/history_file.h"
 
+#include <memory>
+
 #include "dos/host_io.h"
 #include "store/undo_history.h"
 
@@ -14,8 +16,10 @@ constexpr const char* historyFileName = "undo.history";
 std::optional<std::filesystem::path> historyFilePath(Program& p) {
     if (p.msg.extraText[3].empty()) return std::nullopt;
     try {
+        // The backups' folder, looked up as a pattern: no name in it is looked for.
         const ResolvedName r =
-            p.machine.dos.resolve(p.start.dataPath + p.msg.extraText[3] + "1", NameUse::file);
+            p.machine.dos.resolve(p.start.dataPath + p.msg.extraText[3] + "?", NameUse::pattern);
+        if (r.printer) return std::nullopt;
         return r.hostDir / historyFileName;
     } catch (const RuntimeError&) {
         return std::nullopt;  // no such drive or folder: nothing to keep the history in
@@ -26,6 +30,20 @@ void writeHistoryFile(Program& p) {
     if (!p.history.fileDirty) return;
     const std::optional<std::filesystem::path> path = historyFilePath(p);
     if (!path) return;
+    Dos& dos = p.machine.dos;
+    if (dos.backgroundSaves()) {
+        // The writer codes the file from a snapshot as it writes it: the key pays for a
+        // copy of each picture only.  A failure marks the history changed again
+        // (reportBackgroundSaves).
+        auto snapshot = std::make_shared<const HistorySnapshot>(snapshotHistory(p.history));
+        dos.saveStreamedInBackground(*path,
+                                     [snapshot](const BackgroundSaves::Write& write) {
+                                         encodeHistoryFile(*snapshot, write);
+                                     },
+                                     {{}, 0, true});
+        p.history.fileDirty = false;
+        return;
+    }
     const std::vector<uint8_t> bytes = encodeHistoryFile(p.history);
     try {
         AtomicFile file(p.machine.dos.io(), *path, bytes);

@@ -346,15 +346,21 @@ void backupName(Program& p, char digit) {
 namespace {
 
 // The picture saved as the backup of the current work mode, never as a big picture.
+// While the program runs its keys, the files are handed to the background writer: the
+// key does not wait for them, and a failure is shown at the next key
+// (reportBackgroundSaves).
 void writeBackup(Program& p) {
     p.backup.backupCount = 0;
     putStripBack(p);
+    // Only the backup's own names are looked up until its files are handed over: the
+    // writing of the last backup need not be waited for.
+    const Dos::SavingInBackground handing(p.machine.dos);
     backupName(p, hexDigit(p.screen.workMode));
     const Int big = p.picture.bigPictureOn;
     p.picture.bigPictureOn = 0;
     try {
         // A backup that waited for the disk would hold up the key that caused it.
-        savePicture(p, Durability::writeBack);
+        savePicture(p, Durability::background);
     } catch (...) {
         p.picture.bigPictureOn = big;
         throw;
@@ -373,6 +379,30 @@ void automaticBackup(Program& p) {
 
 void immediateBackup(Program& p) {
     writeBackup(p);
+}
+
+void reportBackgroundSaves(Program& p) {
+    Dos& dos = p.machine.dos;
+    const std::vector<Dos::SaveFailure> failures = dos.takeSaveFailures();
+    const Dos::SaveFailure* shown = nullptr;
+    for (const Dos::SaveFailure& f : failures) {
+        if (f.tag.quiet)
+            p.history.fileDirty = true;  // the history file is written at the next chance
+        else if (!shown)
+            shown = &f;
+    }
+    if (!shown) return;
+    // As the failing save would have raised it, with its name on the error screen.
+    p.start.fileName = shown->tag.dosName;
+    dos.raiseHostAt(shown->error, shown->tag.location);
+}
+
+void endBackgroundSaves(Program& p) {
+    Dos& dos = p.machine.dos;
+    dos.settleSaves();
+    for (const Dos::SaveFailure& f : dos.takeSaveFailures())
+        if (f.tag.quiet) p.history.fileDirty = true;
+    dos.setBackgroundSaves(false);
 }
 
 void closingBackup(Program& p) {

@@ -31,6 +31,15 @@ void backupName(Program& p, char digit);
 void automaticBackup(Program& p);
 // The backup of the current work mode written now (U, u).
 void immediateBackup(Program& p);
+// The failures of the backups the background writer wrote since the last call: the first
+// failed backup raises its error as the save would have (its name in p.start.fileName);
+// a failed history file is only written again at the next chance.  Waits until the
+// backup pictures handed over are written (a few kilobytes), not for the history file.
+void reportBackgroundSaves(Program& p);
+// The end of a run: waits until the background writer has written every file it was
+// given and turns it off (the saves after it are written at once); a failed history file
+// is written again by the next writeHistoryFile, a failed backup is not shown any more.
+void endBackgroundSaves(Program& p);
 // When the window is closed: the kept picture written as the backup, if start-up got far
 // enough to know where; a failure is not reported, the program is ending.
 void closingBackup(Program& p);

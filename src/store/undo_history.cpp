@@ -1,6 +1,7 @@
 #include "store/undo_history.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -28,12 +29,13 @@ uint64_t word(const uint8_t* b) {
     return w;
 }
 
-void putNumber(std::vector<uint8_t>& out, size_t n) {
+uint8_t* putNumber(uint8_t* out, size_t n) {
     while (n >= 0x80) {
-        out.push_back(static_cast<uint8_t>(n | 0x80));
+        *out++ = static_cast<uint8_t>(n | 0x80);
         n >>= 7;
     }
-    out.push_back(static_cast<uint8_t>(n));
+    *out++ = static_cast<uint8_t>(n);
+    return out;
 }
 
 // A number of at most three groups (the frame is shorter than 2^21 bytes).
@@ -53,6 +55,34 @@ size_t nextDifference(const uint8_t* a, const uint8_t* b, size_t i, size_t n) {
     while (i + 8 <= n && word(a + i) == word(b + i)) i += 8;
     while (i < n && a[i] == b[i]) ++i;
     return i;
+}
+
+// Bit 7 of each byte of the result is set where that byte of `x` is zero, and no other bit.
+uint64_t zeroBytes(uint64_t x) {
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    return ~(((x & low7) + low7) | x | low7);
+}
+
+// Where a run of changed bytes starting at `start` ends: the first offset from which
+// shortestZeroRun bytes are unchanged (fewer when the frame ends first), or `n`.
+size_t runEnd(const uint8_t* a, const uint8_t* b, size_t start, size_t n) {
+    static_assert(shortestZeroRun == 4);
+    size_t k = start;
+    // Eight bytes at a time: a gap of four unchanged bytes that starts in the first five
+    // bytes of the word lies wholly inside it, so steps of five miss none.
+    while (k + 8 <= n) {
+        const uint64_t z = zeroBytes(word(a + k) ^ word(b + k));
+        const uint64_t gaps = z & (z >> 8) & (z >> 16) & (z >> 24) & 0x0000008080808080ULL;
+        if (gaps) return k + static_cast<size_t>(std::countr_zero(gaps)) / 8;
+        k += 5;
+    }
+    for (; k < n; ++k) {
+        if (a[k] != b[k]) continue;
+        size_t e = k;
+        while (e < n && e < k + shortestZeroRun && a[e] == b[e]) ++e;
+        if (e == std::min(n, k + shortestZeroRun)) return k;
+    }
+    return n;
 }
 
 void removeStepCost(HistoryState& h, const HistoryStep& s) {
@@ -145,6 +175,18 @@ void putU32(std::vector<uint8_t>& out, uint32_t v) {
 void putU64(std::vector<uint8_t>& out, uint64_t v) {
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
+// The checksum in parts: the words of the first bytes, then the last bytes one by one.
+constexpr uint64_t digestStart = 0xcbf29ce484222325ULL;
+constexpr uint64_t digestPrime = 0x100000001b3ULL;
+uint64_t digestWords(uint64_t h, std::span<const uint8_t> words) {
+    for (size_t i = 0; i + 8 <= words.size(); i += 8)
+        h = (h ^ word(words.data() + i)) * digestPrime;
+    return h;
+}
+uint64_t digestEnd(uint64_t h, std::span<const uint8_t> rest) {
+    for (uint8_t b : rest) h = (h ^ b) * digestPrime;
+    return h ^ (h >> 29);
+}
 void putBytes(std::vector<uint8_t>& out, std::span<const uint8_t> b) {
     putU32(out, static_cast<uint32_t>(b.size()));
     out.insert(out.end(), b.begin(), b.end());
@@ -181,28 +223,32 @@ constexpr uint32_t fileVersion = 1;
 }  // namespace
 
 std::vector<uint8_t> encodeDelta(std::span<const uint8_t> from, std::span<const uint8_t> to) {
-    std::vector<uint8_t> out;
     const size_t n = std::min(from.size(), to.size());
     const uint8_t* a = from.data();
     const uint8_t* b = to.data();
+    // Coded into a buffer kept from call to call, then copied out at its length: one
+    // allocation for the step.  Each run costs at most six bytes of numbers besides its
+    // bytes, and runs are apart by at least shortestZeroRun bytes.
+    thread_local std::vector<uint8_t> buffer;
+    const size_t most = n + 6 * (n / shortestZeroRun + 1);
+    if (buffer.size() < most) buffer.resize(most);
+    uint8_t* out = buffer.data();
     size_t i = 0;
     for (;;) {
         const size_t start = nextDifference(a, b, i, n);
         if (start >= n) break;
-        // The run of changed bytes ends at the first gap of shortestZeroRun equal bytes.
-        size_t end = start;
-        for (;;) {
-            while (end < n && a[end] != b[end]) ++end;
-            const size_t resume = nextDifference(a, b, end, std::min(n, end + shortestZeroRun));
-            if (resume >= std::min(n, end + shortestZeroRun)) break;
-            end = resume;
+        const size_t end = runEnd(a, b, start, n);
+        out = putNumber(out, start - i);
+        out = putNumber(out, end - start);
+        size_t k = start;
+        for (; k + 8 <= end; k += 8, out += 8) {
+            const uint64_t x = word(a + k) ^ word(b + k);
+            std::memcpy(out, &x, sizeof x);
         }
-        putNumber(out, start - i);
-        putNumber(out, end - start);
-        for (size_t k = start; k < end; ++k) out.push_back(static_cast<uint8_t>(a[k] ^ b[k]));
+        for (; k < end; ++k) *out++ = static_cast<uint8_t>(a[k] ^ b[k]);
         i = end;
     }
-    return out;
+    return std::vector<uint8_t>(buffer.data(), out);
 }
 
 bool deltaValid(std::span<const uint8_t> delta) {
@@ -233,11 +279,8 @@ void applyDelta(std::span<uint8_t> frame, std::span<const uint8_t> delta) {
 }
 
 uint64_t frameDigest(std::span<const uint8_t> frame) {
-    uint64_t h = 0xcbf29ce484222325ULL;
-    size_t i = 0;
-    for (; i + 8 <= frame.size(); i += 8) h = (h ^ word(frame.data() + i)) * 0x100000001b3ULL;
-    for (; i < frame.size(); ++i) h = (h ^ frame[i]) * 0x100000001b3ULL;
-    return h ^ (h >> 29);
+    const size_t whole = frame.size() & ~size_t{7};
+    return digestEnd(digestWords(digestStart, frame.first(whole)), frame.subspan(whole));
 }
 
 void readFrame(const Program& p, HistoryFrame& frame) {
@@ -349,26 +392,64 @@ void startHistory(Program& p) {
     if (syncWithReferenceCopy(p, key, hist)) h.fileDirty = true;
 }
 
-std::vector<uint8_t> encodeHistoryFile(const HistoryState& h) {
+HistorySnapshot snapshotHistory(const HistoryState& h) {
+    HistorySnapshot s;
+    s.nextSerial = h.nextSerial;
+    s.histories.reserve(h.histories.size());
+    for (const auto& [key, hist] : h.histories)
+        s.histories.push_back({key, hist.position, hist.lastUsed, hist.frame,
+                               std::vector<HistoryStep>(hist.steps.begin(), hist.steps.end())});
+    return s;
+}
+
+void encodeHistoryFile(const HistorySnapshot& s,
+                       const std::function<void(std::span<const uint8_t>)>& put, size_t piece) {
+    // The checksum runs over eight bytes at a time from the file's start: a piece handed
+    // on is always a whole number of words, the rest stays for the next one.
+    piece = std::max<size_t>(piece & ~size_t{7}, 8);
     std::vector<uint8_t> out(std::begin(fileMagic), std::end(fileMagic));
+    out.reserve(piece + 2 * historyFrameBytes);
+    uint64_t digest = digestStart;
+    auto handOn = [&](bool last) {
+        const size_t whole = last ? out.size() : out.size() & ~size_t{7};
+        digest = digestWords(digest, {out.data(), whole & ~size_t{7}});
+        if (last) digest = digestEnd(digest, {out.data() + (whole & ~size_t{7}), whole & 7});
+        put({out.data(), whole});
+        out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(whole));
+    };
+    auto room = [&] {
+        if (out.size() >= piece) handOn(false);
+    };
     putU32(out, fileVersion);
-    putU64(out, h.nextSerial);
-    putU32(out, static_cast<uint32_t>(h.histories.size()));
+    putU64(out, s.nextSerial);
+    putU32(out, static_cast<uint32_t>(s.histories.size()));
     const HistoryFrame empty(historyFrameBytes, 0);
-    for (const auto& [key, hist] : h.histories) {
-        for (int v : {key.workMode, key.viewRow, key.viewColumn, key.layer})
+    for (const HistorySnapshot::Entry& hist : s.histories) {
+        for (int v : {hist.key.workMode, hist.key.viewRow, hist.key.viewColumn, hist.key.layer})
             out.push_back(static_cast<uint8_t>(v));
         putU32(out, static_cast<uint32_t>(hist.position));
         putU64(out, hist.lastUsed);
         putBytes(out, encodeDelta(empty, hist.frame));
         putU32(out, static_cast<uint32_t>(hist.steps.size()));
-        for (const HistoryStep& s : hist.steps) {
-            putU64(out, s.serial);
-            putBytes(out, s.delta);
+        room();
+        for (const HistoryStep& step : hist.steps) {
+            putU64(out, step.serial);
+            putBytes(out, step.delta);
+            room();
         }
     }
-    putU64(out, frameDigest(out));
-    return out;
+    handOn(true);
+    std::vector<uint8_t> tail;
+    putU64(tail, digest);
+    put(tail);
+}
+
+std::vector<uint8_t> encodeHistoryFile(const HistoryState& h) {
+    std::vector<uint8_t> file;
+    encodeHistoryFile(snapshotHistory(h), [&file](std::span<const uint8_t> bytes) {
+        file.insert(file.end(), bytes.begin(), bytes.end());
+    });
+    return file;
 }
 
 bool decodeHistoryFile(std::span<const uint8_t> bytes, HistoryState& h) {

@@ -10,6 +10,7 @@
 // the drawing area, and a step of a small drawing a few dozen bytes.  The histories
 // together stay within `HistoryState::limitBytes`; the oldest steps go first.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -54,8 +55,29 @@ void keepWithinLimit(HistoryState& h, const HistoryKey& current);
 // starts with, which becomes the newest step.
 void startHistory(Program& p);
 
+// The histories as they are at one moment, for writing the history file on another thread
+// while the program goes on: the pictures copied, the steps' codings shared (they never
+// change once made), so that taking one costs a copy of each picture and nothing more.
+struct HistorySnapshot {
+    struct Entry {
+        HistoryKey key;
+        size_t position = 0;
+        uint64_t lastUsed = 0;
+        HistoryFrame frame;
+        std::vector<HistoryStep> steps;
+    };
+    uint64_t nextSerial = 1;
+    std::vector<Entry> histories;
+};
+HistorySnapshot snapshotHistory(const HistoryState& h);
+
 // The history file: every history, its steps and serials, with a checksum at the end.
 std::vector<uint8_t> encodeHistoryFile(const HistoryState& h);
+// The same bytes handed to `put` in order, in pieces of about `piece` bytes, so that a
+// writer can write the file as it is coded (and do other work between the pieces).
+void encodeHistoryFile(const HistorySnapshot& s,
+                       const std::function<void(std::span<const uint8_t>)>& put,
+                       size_t piece = size_t{1} << 18);
 // Takes the histories of a well-formed file into `h` (within its limit); false and `h`
 // unchanged for anything else.
 bool decodeHistoryFile(std::span<const uint8_t> bytes, HistoryState& h);

@@ -3,6 +3,8 @@
 // system with its batch file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "run_app.h"
 
 namespace korv::e2e {
@@ -110,6 +112,25 @@ TEST(Files, LeavingForDosWritesTheBatchFileAndEndsWithItsCode) {
     EXPECT_EQ(text.substr(0, text.find('\x1a')), "dir\r\n\r\nC:\r\nCD \r\nVT /W\r\n");
     // With no command tail a backup is written first, which "/W" opens on the way back.
     EXPECT_TRUE(fs::exists(dir / "home" / "B" / "BACKUP1.PIC"));
+}
+
+TEST(Files, AnEndRightAfterTheBackupKeyLeavesTheWholeNewBackup) {
+    fs::path dir = filesDir("backup-end");
+    writeText(dir / "home" / "B" / "BACKUP1.PIC", "an older backup\r\n");
+    // The tenth keep writes the backup in the background, and the script ends with it.
+    std::string keys = "n";
+    for (int i = 0; i < 10; ++i) keys += " F2 r Right*2 Enter y";
+    AppRun r = runScript(dir, keys + "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const Bytes f = readBytes(dir / "home" / "B" / "BACKUP1.PIC");
+    // A whole memory image of the video memory: FD, segment B800, offset 0, length 4000
+    // (hex), the 16384 bytes and the end mark 1A.
+    ASSERT_EQ(f.size(), 7u + 16384 + 1);
+    EXPECT_EQ(Bytes(f.begin(), f.begin() + 7), (Bytes{0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40}));
+    EXPECT_EQ(f.back(), 0x1A);
+    EXPECT_TRUE(std::any_of(f.begin() + 7, f.begin() + 7 + 7680, [](uint8_t b) { return b != 0; }));
+    for (const auto& e : fs::directory_iterator(dir / "home" / "B"))
+        EXPECT_FALSE(e.path().filename().string().starts_with(".korv-save-")) << e.path();
 }
 
 }  // namespace

@@ -36,10 +36,12 @@ struct Writer {
     std::string createKeys = "";  // the keys up to a failing creation, when it comes early
 };
 
+// The tenth keep writes the automatic backup in the background: its failure is shown at
+// the key after it (here a cursor step), not during the keep.
 const std::string tenKept = [] {
     std::string s;
     for (int i = 0; i < 10; ++i) s += "F2 r Right*2 Enter y ";
-    return s;
+    return s + "Right";
 }();
 
 const Writer writers[] = {

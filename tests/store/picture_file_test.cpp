@@ -11,6 +11,7 @@
 #include <set>
 
 #include "files/reveal.h"
+#include "program/locations.h"
 #include "store/strip.h"
 #include "support/pcbasic.h"
 #include "support/program_on_disk.h"
@@ -323,6 +324,123 @@ TEST_F(PictureFile, BackupEveryIntervalKeptCommands) {
     fs::remove(work / "BACKUP3.PIC");
     for (int i = 0; i < 5; ++i) automaticBackup(p);
     EXPECT_FALSE(fs::exists(work / "BACKUP3.PIC"));
+}
+
+// ---- the backups written by the background writer -----------------------------------------
+
+struct BackgroundBackup : PictureFile {
+    BackgroundBackup() {
+        p.backup.backupInterval = 1;
+        m.dos.setBackgroundSaves(true);
+    }
+    ~BackgroundBackup() override { m.dos.setBackgroundSaves(false); }
+    // The backup's bytes as the next file service sees them (it waits for the writer).
+    Bytes backup() {
+        m.dos.resolve("B:BACKUP2.PIC", NameUse::file);
+        return testing::readFileBytes(work / "BACKUP2.PIC");
+    }
+};
+
+TEST_F(BackgroundBackup, WritesThePictureFileByteForByte) {
+    if (!BackgroundSaves::available()) GTEST_SKIP() << "no threads";
+    drawSomething();
+    automaticBackup(p);
+    EXPECT_EQ(p.backup.backupCount, 0);
+    const Bytes pixels = video();  // with the settings blocks the save wrote into it
+    const Bytes f = backup();
+    // The memory image: FD, segment B800, offset 0, length 4000 (hex), the 16384 bytes,
+    // the end mark 1A.
+    ASSERT_EQ(f.size(), 7u + 16384 + 1);
+    EXPECT_EQ(Bytes(f.begin(), f.begin() + 7), (Bytes{0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40}));
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), f.begin() + 7));
+    EXPECT_EQ(f.back(), 0x1A);
+    EXPECT_EQ(chars(f, highAt + 1, 12), "KORVANTELIX1");
+    EXPECT_EQ(chars(f, lowAt + 1, 9), std::string(9, ' '));  // never a big picture
+    EXPECT_NO_THROW(reportBackgroundSaves(p));
+}
+
+TEST_F(BackgroundBackup, ANewBackupIsWhatTheNextFileServiceReads) {
+    if (!BackgroundSaves::available()) GTEST_SKIP() << "no threads";
+    automaticBackup(p);
+    m.graphics.line({0, 0}, {100, 100}, 3, LineKind::filledBox);
+    const Bytes drawn = video();
+    automaticBackup(p);
+    // Opened at once, as the restore from the backup opens it: the new picture comes back.
+    m.graphics.clear();
+    load("B:BACKUP2.PIC");
+    const Bytes back = video();
+    EXPECT_TRUE(std::equal(drawn.begin(), drawn.begin() + 7680, back.begin()));
+    EXPECT_TRUE(std::equal(drawn.begin() + 8192, drawn.begin() + 8192 + 7680, back.begin() + 8192));
+}
+
+TEST_F(BackgroundBackup, AFailureIsReportedAtTheNextKeyAndKeepsTheOldBackup) {
+    if (!BackgroundSaves::available()) GTEST_SKIP() << "no threads";
+    struct Case {
+        HostOp op;
+        int errnoValue;
+        int code;
+    } cases[] = {
+        {HostOp::create, EACCES, err::permissionDenied},
+        {HostOp::write, ENOSPC, err::diskFull},
+        {HostOp::write, EIO, err::deviceIoError},
+        {HostOp::rename, EIO, err::deviceIoError},
+    };
+    automaticBackup(p);
+    const Bytes old = backup();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.op));
+        m.graphics.line({0, 0}, {50, 50}, 2, LineKind::filledBox);
+        m.dos.io().failNext(c.op, c.errnoValue);
+        m.errors.location = static_cast<int>(Location::pictureSave);
+        automaticBackup(p);  // the key that made it goes on
+        m.errors.location = 0;
+        p.start.fileName = "OTHER";
+        try {
+            reportBackgroundSaves(p);
+            ADD_FAILURE() << "the failure was not reported";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.code, c.code);
+            EXPECT_EQ(e.location, static_cast<int>(Location::pictureSave));
+            EXPECT_EQ(m.errors.hostErrno, c.errnoValue);
+            EXPECT_EQ(p.start.fileName, "BACKUP2.PIC");  // the name the error screen shows
+        }
+        EXPECT_NO_THROW(reportBackgroundSaves(p));  // reported once
+        EXPECT_EQ(backup(), old);
+        for (const auto& e : fs::directory_iterator(work))
+            EXPECT_FALSE(isSaveTemporary(e.path().filename().string())) << e.path();
+    }
+}
+
+TEST_F(BackgroundBackup, ARealFailureOfTheWriterIsReportedToo) {
+    if (!BackgroundSaves::available()) GTEST_SKIP() << "no threads";
+    automaticBackup(p);
+    const Bytes old = backup();
+    // The target replaced by a folder: the writer's rename fails on its own thread.
+    fs::rename(work / "BACKUP2.PIC", work / "KEPT.PIC");
+    fs::create_directories(work / "BACKUP2.PIC" / "INSIDE");
+    m.graphics.line({0, 0}, {50, 50}, 2, LineKind::filledBox);
+    p.start.fileName = "B:BACKUP2.PIC";
+    try {
+        m.dos.saveInBackground(m.dos.resolve(p.start.fileName, NameUse::file), Bytes(10, 1),
+                               {"B:BACKUP2.PIC", 0, false});
+        reportBackgroundSaves(p);
+        ADD_FAILURE() << "the failure was not reported";
+    } catch (const RuntimeError&) {
+    }
+    EXPECT_TRUE(fs::is_directory(work / "BACKUP2.PIC" / "INSIDE"));
+    EXPECT_EQ(testing::readFileBytes(work / "KEPT.PIC"), old);
+}
+
+TEST_F(BackgroundBackup, TheEndOfARunWaitsForTheWriter) {
+    if (!BackgroundSaves::available()) GTEST_SKIP() << "no threads";
+    drawSomething();
+    automaticBackup(p);
+    const Bytes pixels = video();
+    endBackgroundSaves(p);
+    EXPECT_FALSE(m.dos.backgroundSaves());
+    const Bytes f = testing::readFileBytes(work / "BACKUP2.PIC");
+    ASSERT_EQ(f.size(), 7u + 16384 + 1);
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), f.begin() + 7));
 }
 
 TEST(Reveal, EachStyleVisitsTheBytesInItsOrder) {

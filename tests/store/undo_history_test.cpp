@@ -67,6 +67,54 @@ TEST(DeltaCoding, RandomPicturesComeBackExactly) {
     }
 }
 
+// The coding as its definition reads, a byte at a time: a run of changed bytes ends at the
+// first gap of four unchanged bytes (or of the unchanged bytes up to the frame's end).
+Bytes plainCoding(const Bytes& a, const Bytes& b) {
+    Bytes out;
+    auto number = [&out](size_t n) {
+        for (; n >= 0x80; n >>= 7) out.push_back(static_cast<uint8_t>(n | 0x80));
+        out.push_back(static_cast<uint8_t>(n));
+    };
+    const size_t n = a.size();
+    size_t i = 0;
+    for (;;) {
+        size_t start = i;
+        while (start < n && a[start] == b[start]) ++start;
+        if (start == n) return out;
+        size_t end = start;
+        for (;;) {
+            while (end < n && a[end] != b[end]) ++end;
+            size_t same = end;
+            while (same < n && same < end + 4 && a[same] == b[same]) ++same;
+            if (same == std::min(n, end + 4)) break;
+            end = same;
+        }
+        number(start - i);
+        number(end - start);
+        for (size_t k = start; k < end; ++k) out.push_back(static_cast<uint8_t>(a[k] ^ b[k]));
+        i = end;
+    }
+}
+
+TEST(DeltaCoding, EveryGapAndRunLengthCodesAsDefined) {
+    std::mt19937 random(11);
+    Bytes a(historyFrameBytes), b(historyFrameBytes);
+    for (int round = 0; round < 200; ++round) {
+        // Runs and gaps of 1..12 bytes at every alignment, and frames mostly alike or
+        // mostly different.
+        for (auto& v : a) v = static_cast<uint8_t>(random());
+        b = a;
+        const int changed = static_cast<int>(random() % 5);
+        for (size_t k = random() % 16; k < b.size();) {
+            const size_t run = 1 + random() % 12, gap = 1 + random() % (changed == 0 ? 40 : 12);
+            for (size_t j = 0; j < run && k < b.size(); ++j, ++k)
+                b[k] = static_cast<uint8_t>(a[k] ^ (1 + random() % 255));
+            k += gap;
+        }
+        EXPECT_EQ(encodeDelta(a, b), plainCoding(a, b)) << round;
+    }
+}
+
 TEST(DeltaCoding, MalformedCodingsAreRefused) {
     EXPECT_FALSE(deltaValid(Bytes{0x80, 0x80, 0x80, 0x01, 1, 0}));  // four groups
     EXPECT_FALSE(deltaValid(Bytes{0x80, 0xF8, 0x00, 1, 0}));        // skip 15360: past the end
@@ -222,6 +270,18 @@ TEST_F(History, TheFileBringsEveryHistoryBackAndRefusesDamage) {
     p.screen.workMode = 2;
     keep(7);
     const Bytes file = encodeHistoryFile(p.history);
+    // Coded in pieces from a snapshot, as the background writer writes it: the same file
+    // whatever the pieces (the checksum runs across them).
+    for (size_t piece : {8, 24, 1000, 100000}) {
+        Bytes pieces;
+        encodeHistoryFile(
+            snapshotHistory(p.history),
+            [&pieces](std::span<const uint8_t> b) {
+                pieces.insert(pieces.end(), b.begin(), b.end());
+            },
+            piece);
+        EXPECT_EQ(pieces, file) << piece;
+    }
 
     testing::FakeHost host2;
     Machine machine2{host2};

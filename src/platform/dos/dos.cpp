@@ -62,12 +62,14 @@ DirEntry entryFor(std::string name, const fs::path& host, const struct stat& st)
 }  // namespace
 
 bool Dos::mapDrive(char letter, const fs::path& hostDir) {
+    settleSaves();
     char l = upper(letter);
     std::error_code ec;
     fs::path root = fs::canonical(hostDir, ec);
     if (l < 'A' || l > 'Z' || ec || !fs::is_directory(root, ec)) return false;
     drives_[static_cast<size_t>(l - 'A')] = Drive{root, {}};
     io_.addRoot(root);
+    if (saves_) saves_->setRoots(io_.roots());
     // What a save killed in an earlier run left in the drive's folder goes now.
     io_.clearTemporariesOnce(root);
     return true;
@@ -155,17 +157,92 @@ Dos::FolderStamp Dos::folderStamp(const fs::path& hostDir) const {
 
 void Dos::folderChanged(const FolderStamp& before, const fs::path& hostDir,
                         const std::string& hostName) const {
+    struct stat st {};
+    const bool read = ::stat(hostDir.c_str(), &st) == 0;
+    folderChangedAt(read ? before : FolderStamp{}, hostDir, hostName, st.st_mtim.tv_sec,
+                    st.st_mtim.tv_nsec);
+}
+
+// `sec` and `nsec`: the folder's time right after the change.
+void Dos::folderChangedAt(const FolderStamp& before, const fs::path& hostDir,
+                          const std::string& hostName, int64_t sec, int64_t nsec) const {
     const auto cached = nameIndex_.find(hostDir.string());
     if (cached == nameIndex_.end()) return;
-    struct stat st {};
-    if (!before.current || ::stat(hostDir.c_str(), &st) != 0) {
+    if (!before.current) {
         nameIndex_.erase(cached);
         return;
     }
     NameIndex& i = cached->second;
-    i.mtimeSec = st.st_mtim.tv_sec;
-    i.mtimeNsec = st.st_mtim.tv_nsec;
+    i.mtimeSec = sec;
+    i.mtimeNsec = nsec;
     if (auto n = dosNameOfHost(hostName)) i.hostNames.try_emplace(n->text(), hostName);
+}
+
+void Dos::settleSaves() const {
+    if (!saves_ || deferred_ > 0 || saves_->settled()) return;
+    saves_->waitForAll();
+    absorbSaveOutcomes();
+}
+
+void Dos::absorbSaveOutcomes() const {
+    for (const BackgroundSaves::Outcome& o : saves_->takeOutcomes()) {
+        const auto later = laterSaves_.find(o.id);
+        if (later == laterSaves_.end()) continue;
+        const LaterSave& s = later->second;
+        if (o.error) {
+            saveFailures_.push_back({s.tag, *o.error});
+        } else if (!o.dropped && !s.hostName.empty()) {
+            if (o.folderTimeKnown)
+                folderChangedAt(s.stamp, s.hostDir, s.hostName, o.folderTimeSec, o.folderTimeNsec);
+            else
+                folderChangedAt(FolderStamp{}, s.hostDir, s.hostName, 0, 0);
+        }
+        laterSaves_.erase(later);
+    }
+}
+
+std::vector<Dos::SaveFailure> Dos::takeSaveFailures() {
+    if (saves_) {
+        saves_->waitForWholeSaves();
+        absorbSaveOutcomes();
+    }
+    std::vector<SaveFailure> taken;
+    taken.swap(saveFailures_);
+    return taken;
+}
+
+BackgroundSaves& Dos::saves() const {
+    if (!saves_) {
+        saves_ = std::make_unique<BackgroundSaves>();
+        saves_->setRoots(io_.roots());
+    }
+    return *saves_;
+}
+
+void Dos::saveInBackground(const ResolvedName& target, std::vector<uint8_t> bytes, SaveTag tag) {
+    LaterSave later{std::move(tag), folderStamp(target.hostDir), target.hostDir,
+                    target.hostPath.filename().string()};
+    uint64_t id;
+    try {
+        io_.prepareSave(target.hostPath);
+        id = saves().save(target.hostPath, std::move(bytes));
+    } catch (const HostError& e) {
+        id = saves().failed(e);
+    }
+    laterSaves_.emplace(id, std::move(later));
+}
+
+void Dos::saveStreamedInBackground(const fs::path& target, BackgroundSaves::Producer produce,
+                                   SaveTag tag) {
+    LaterSave later{std::move(tag), {}, {}, {}};
+    uint64_t id;
+    try {
+        io_.prepareSave(target);
+        id = saves().saveStreamed(target, std::move(produce));
+    } catch (const HostError& e) {
+        id = saves().failed(e);
+    }
+    laterSaves_.emplace(id, std::move(later));
 }
 
 // The host entry showing as `name` in hostDir: an empty path when there is none, no
@@ -201,6 +278,7 @@ fs::path Dos::hostDirOf(const Drive& d, const std::vector<std::string>& dir) con
 }
 
 ResolvedName Dos::resolve(std::string_view text, NameUse use) const {
+    settleSaves();
     text = beforeNul(text);
     ResolvedName r;
     r.drive = currentDrive_;
@@ -274,6 +352,7 @@ ResolvedName Dos::resolve(std::string_view text, NameUse use) const {
 }
 
 std::vector<DirEntry> Dos::search(const ResolvedName& pattern, int attribute) const {
+    settleSaves();
     std::vector<DirEntry> hits;
     if (attribute == attr::volumeLabel) return hits;  // our drives carry no label
     DosName all{"*", "*"};
@@ -361,12 +440,16 @@ void Dos::removeDirectory(std::string_view path) {
 }
 
 void Dos::raiseHost(const HostError& e) const {
+    raiseHostAt(e, errors_.location);
+}
+
+void Dos::raiseHostAt(const HostError& e, int location) const {
     IoKind kind = e.op == HostOp::read ? IoKind::read
                   : (e.op == HostOp::write || e.op == HostOp::sync || e.op == HostOp::close)
                       ? IoKind::write
                       : IoKind::other;
     errors_.hostErrno = e.errnoValue;
-    errors_.raise(basicErrorFor(e.errnoValue, kind));
+    throw RuntimeError(basicErrorFor(e.errnoValue, kind), location);
 }
 
 int Dos::changeDirectoryService(std::string_view path) {

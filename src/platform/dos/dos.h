@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "base/runtime_error.h"
+#include "dos/background_saves.h"
 #include "dos/dos_name.h"
 #include "dos/host_io.h"
 
@@ -114,11 +116,66 @@ class Dos {
     void folderChanged(const FolderStamp& before, const std::filesystem::path& hostDir,
                        const std::string& hostName) const;
 
-    HostIo& io() { return io_; }
-    const HostIo& io() const { return io_; }
+    // The host calls, once every background save is written (see settleSaves).
+    HostIo& io() {
+        settleSaves();
+        return io_;
+    }
+    const HostIo& io() const {
+        settleSaves();
+        return io_;
+    }
     ErrorContext& errors() const { return errors_; }
     // Raises the BASIC error for a failed host call.
     [[noreturn]] void raiseHost(const HostError& e) const;
+    // The same, as the operation at `location` raised it.
+    [[noreturn]] void raiseHostAt(const HostError& e, int location) const;
+
+    // The background writer (BackgroundSaves) for the saves made with
+    // Durability::background, while the program runs its keys; off, or without threads,
+    // those saves are written at once as Durability::writeBack.
+    void setBackgroundSaves(bool on) { backgroundSaves_ = on && BackgroundSaves::available(); }
+    bool backgroundSaves() const { return backgroundSaves_; }
+    // Every file service begins here: it waits until the background writer has written
+    // all it was given, so that no open, listing, delete, rename or other save can see a
+    // file it is still writing, and takes the outcomes over (a failure is kept for
+    // takeSaveFailures).  Does nothing while a SavingInBackground scope is open.
+    void settleSaves() const;
+    // What a save handed to the background writer said about itself: the DOS name it was
+    // made for, the operation that was running (the error's location) and whether its
+    // failure is to be shown (a quiet one is only noted, like the history file's).
+    struct SaveTag {
+        std::string dosName;
+        int location = 0;
+        bool quiet = false;
+    };
+    struct SaveFailure {
+        SaveTag tag;
+        HostError error;
+    };
+    // The failures of the background saves written so far, in their order; first waits
+    // until every whole save handed over is written (not a streamed one, which may go on).
+    std::vector<SaveFailure> takeSaveFailures();
+    // Hands a whole file to the background writer, `target` resolved already; the fault
+    // hook and the folder checks are run here (a fault found here is kept as the save's
+    // failure, as if the writer had met it).
+    void saveInBackground(const ResolvedName& target, std::vector<uint8_t> bytes, SaveTag tag);
+    // The same for a file the writer codes as it writes it (a host path of the drives).
+    void saveStreamedInBackground(const std::filesystem::path& target,
+                                  BackgroundSaves::Producer produce, SaveTag tag);
+    // While one is open the file services do not wait for the background writer: the
+    // saves being handed to it look up their own names, which its writing cannot change
+    // the meaning of (a write replaces the file of that same name).
+    class SavingInBackground {
+      public:
+        explicit SavingInBackground(const Dos& dos) : dos_(dos) { ++dos_.deferred_; }
+        ~SavingInBackground() { --dos_.deferred_; }
+        SavingInBackground(const SavingInBackground&) = delete;
+        SavingInBackground& operator=(const SavingInBackground&) = delete;
+
+      private:
+        const Dos& dos_;
+    };
 
   private:
     struct Drive {
@@ -146,8 +203,25 @@ class Dos {
     };
     mutable std::unordered_map<std::string, NameIndex> nameIndex_;
 
+    // The folder change of a background save, taken over when its outcome comes.
+    struct LaterSave {
+        SaveTag tag;
+        FolderStamp stamp;
+        std::filesystem::path hostDir;
+        std::string hostName;  // empty: no folder index to keep
+    };
+    void absorbSaveOutcomes() const;
+    BackgroundSaves& saves() const;
+    void folderChangedAt(const FolderStamp& before, const std::filesystem::path& hostDir,
+                         const std::string& hostName, int64_t sec, int64_t nsec) const;
+
     ErrorContext& errors_;
     HostIo io_;
+    bool backgroundSaves_ = false;
+    mutable int deferred_ = 0;
+    mutable std::unique_ptr<BackgroundSaves> saves_;  // made at the first background save
+    mutable std::unordered_map<uint64_t, LaterSave> laterSaves_;
+    mutable std::vector<SaveFailure> saveFailures_;
     std::array<std::optional<Drive>, 26> drives_;
     int currentDrive_ = 2;
     DeviceStream* printer_ = nullptr;

@@ -23,6 +23,13 @@ void HostIo::failNext(HostOp op, int errnoValue) {
     };
 }
 
+void HostIo::prepareSave(const fs::path& target) const {
+    check(HostOp::create, target);
+    clearTemporariesOnce(target.parent_path());
+    for (HostOp op : {HostOp::write, HostOp::sync, HostOp::close, HostOp::rename})
+        check(op, target);
+}
+
 void HostIo::check(HostOp op, const fs::path& path) const {
     if (!hook_) return;
     // Copy: a one-shot hook clears itself while it runs.
@@ -240,12 +247,21 @@ int clearSaveTemporaries(const fs::path& folder) {
 }
 
 AtomicFile::AtomicFile(const HostIo& io, fs::path target, std::span<const uint8_t> initial)
+    : AtomicFile(
+          io,
+          [&] {
+              // Nothing is created for a name that is no file in a drive's folder (an empty
+              // path would put the temporary file in the program's working directory).
+              if (!io.writableTarget(target)) throw HostError{EINVAL, HostOp::create};
+              io.check(HostOp::create, target);
+              io.clearTemporariesOnce(target.parent_path());
+              return std::move(target);
+          }(),
+          initial, prepared) {}
+
+AtomicFile::AtomicFile(const HostIo& io, fs::path target, std::span<const uint8_t> initial,
+                       Prepared)
     : io_(io), target_(std::move(target)) {
-    // Nothing is created for a name that is no file in a drive's folder (an empty path
-    // would put the temporary file in the program's working directory).
-    if (!io_.writableTarget(target_)) throw HostError{EINVAL, HostOp::create};
-    io_.check(HostOp::create, target_);
-    io_.clearTemporariesOnce(target_.parent_path());
     // A leading dot keeps the temporary file out of every DOS listing.
     std::string pattern = (target_.parent_path() / ".korv-save-XXXXXX").string();
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);

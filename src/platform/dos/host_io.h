@@ -42,6 +42,12 @@ class HostIo {
     void clearTemporariesOnce(const std::filesystem::path& folder) const;
     // One-shot: the next call of kind `op` fails with `errnoValue`.
     void failNext(HostOp op, int errnoValue);
+    // For a save of `target` that another thread then writes with AtomicFile::prepared
+    // (after its own writableTarget check): the fault hook asked for every call the save
+    // makes, in their order (create, write, sync, close, rename), and the folder's
+    // temporaries cleared.  Throws the HostError the save would have failed with.
+    void prepareSave(const std::filesystem::path& target) const;
+    const std::vector<std::filesystem::path>& roots() const { return roots_; }
 
     // Throws HostError{e, op} when the hook injects a fault for this call.
     void check(HostOp op, const std::filesystem::path& path) const;
@@ -124,7 +130,10 @@ class HostFile {
 // old one or the new one, and no rename is needed: replacing a file by a rename starts the
 // disk's writing of it at once on ext4, which a write over the old bytes does not.  The
 // big picture's tile files use it, so that a view move costs no more than its writes.
-enum class Durability { synced, writeBack, inPlace };
+// `background`: as `writeBack`, written by the background writer when the program has
+// one running (see Dos::setBackgroundSaves), so that the key that made it does not wait
+// for the file's writing at all; a failure is taken up later (Dos::takeSaveFailures).
+enum class Durability { synced, writeBack, inPlace, background };
 
 // The largest file a Durability::inPlace save overwrites in place.
 inline constexpr size_t inPlaceLimit = 4096;
@@ -136,6 +145,11 @@ class AtomicFile {
   public:
     // `initial` is written first (the old contents when appending).
     AtomicFile(const HostIo& io, std::filesystem::path target, std::span<const uint8_t> initial);
+    // The same for a target HostIo::prepareSave checked already (on another thread).
+    struct Prepared {};
+    static constexpr Prepared prepared{};
+    AtomicFile(const HostIo& io, std::filesystem::path target, std::span<const uint8_t> initial,
+               Prepared);
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
     ~AtomicFile();

@@ -88,7 +88,8 @@ class Files {
     // BSAVE / BLOAD with errors (BLOAD of a file that is not a memory image: 54).
     // `durability` says whether the save waits for the disk (see AtomicFile).  `tail`
     // follows the memory image in the same file, written with it in one go (the tiles a
-    // big picture carries after its image).
+    // big picture carries after its image).  With Durability::background the file may be
+    // handed to the DOS layer's background writer (Dos::saveInBackground).
     void bsave(std::string_view name, uint16_t segment, uint16_t offset,
                std::span<const uint8_t> block, Durability durability = Durability::synced,
                std::span<const uint8_t> tail = {});

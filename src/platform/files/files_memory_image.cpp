@@ -71,6 +71,13 @@ void Files::bsave(std::string_view name, uint16_t segment, uint16_t offset,
             if (overwriteInPlace(dos_.io(), r.hostPath, bytes)) return;
             bytes.resize(bytes.size() - tail.size());
         }
+        if (durability == Durability::background && dos_.backgroundSaves()) {
+            // Its failure is raised later, as if here (Dos::takeSaveFailures).
+            bytes.insert(bytes.end(), tail.begin(), tail.end());
+            dos_.saveInBackground(r, std::move(bytes),
+                                  {std::string(name), errors_.location, false});
+            return;
+        }
         const Dos::FolderStamp stamp = dos_.folderStamp(r.hostDir);
         // The image and what follows it (a big picture's tiles, maybe megabytes) go out
         // as they are, without first being copied together.

@@ -16,7 +16,9 @@ uint16_t word(std::span<const uint8_t> b, size_t at) {
 
 std::vector<uint8_t> memoryImageFile(uint16_t segment, uint16_t offset,
                                      std::span<const uint8_t> block) {
-    std::vector<uint8_t> out{0xFD};
+    std::vector<uint8_t> out;
+    out.reserve(8 + block.size());  // one allocation: a backup's image is made in its key
+    out.push_back(0xFD);
     putWord(out, segment);
     putWord(out, offset);
     putWord(out, static_cast<uint16_t>(block.size()));
