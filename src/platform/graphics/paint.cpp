@@ -169,12 +169,12 @@ class Filler {
 // pixels joined to the seed through non-border pixels, four-way, whatever the order of
 // its runs.  That region is found here on bit masks instead of run by run: one mask bit
 // for each video memory bit (a pixel of mode 1 is two bits, both set alike), a row as ten
-// words of eight bytes in memory order, turned to screen order (the first pixel in the top
-// bit) only where a row's runs are worked out.  A row takes whole
-// runs at once (a carry through the open bits leftwards, doubling shifts rightwards), and
-// sweeps down and up the screen hand each row that grew on to its neighbours until none
-// is left.  On a busy picture that is a few sweeps of the screen instead of thousands of
-// runs, each scanned, extended and queued on its own.
+// words of eight bytes in memory order, turned to screen order (the first pixel in the
+// top bit) only where a row's runs are worked out.  A row takes whole runs at once (a
+// carry through the open bits leftwards, doubling shifts rightwards), and sweeps down and
+// up the screen hand each row that grew on to its neighbours until none is left.  On a
+// busy picture that is a few sweeps of the screen instead of thousands of runs, each
+// scanned, extended and queued on its own.
 class RegionFill {
   public:
     RegionFill(VideoMemory& video, int border)
