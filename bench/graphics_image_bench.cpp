@@ -3,6 +3,9 @@
 // whole-screen PAINT against a 16 KB memset, and PSET/POINT per pixel.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bound.h"
@@ -82,6 +85,52 @@ void WholeScreenPaint(benchmark::State& state) {
     bench::reportAgainst(state, "x_memset", bench::memsetNanos(), once);
 }
 BENCHMARK(WholeScreenPaint)->Arg(1);
+
+// A screen full of scattered outlines in colour 3 from a fixed seed: 30 circles of many
+// sizes crossing each other and the edges, 500 small rings and four boxes.  The region
+// around the seed is full of holes, narrow passages and edges (about 1,900 runs over half
+// the screen in mode 1, like the masking fill over a busy picture).  Each run puts the
+// picture back (a 16 KB copy, included in the figure) and paints at the same seed.
+// Arguments: mode, then what the PAINT puts: 0 colour 3 on border 3 (the masking fill of
+// the pattern and tile fills), 1 colour 1 on border 3 (mode 1 only: in mode 2 both are
+// colour 1), 2 a three-row tile with a row of colour 0 on border 3.
+void ScatteredOutlinesPaint(benchmark::State& state) {
+    bench::Screen s(static_cast<int>(state.range(0)));
+    const int w = s.video.width();
+    uint32_t seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    for (int i = 0; i < 30; ++i)
+        s.g.circle({next(w), next(200)}, static_cast<float>(3 + next(30)), 3);
+    for (int i = 0; i < 500; ++i)
+        s.g.circle({next(w), next(200)}, static_cast<float>(1 + next(4)), 3);
+    for (int i = 0; i < 4; ++i) {
+        const int x = next(w), y = next(200);
+        s.g.line({x, y}, {x + 8 + next(60), y + 5 + next(40)}, 3, LineKind::box);
+    }
+    const Coord at{90, 40};
+    const std::vector<uint8_t> picture(s.video.bytes.begin(), s.video.bytes.end());
+    const auto kind = state.range(1);
+    const std::string tile{'\x1B', '\x00', '\x5A'};
+    auto once = [&] {
+        std::copy(picture.begin(), picture.end(), s.video.bytes.begin());
+        if (kind == 2)
+            s.g.paintTile(at, tile, 3);
+        else
+            s.g.paint(at, kind == 0 ? 3 : 1, 3);
+        benchmark::DoNotOptimize(s.video.bytes.data());
+    };
+    for (auto _ : state) once();
+    bench::reportAgainst(state, "x_memset", bench::memsetNanos(), once);
+}
+BENCHMARK(ScatteredOutlinesPaint)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Args({2, 0})
+    ->Args({2, 2});
 
 // 4096 points spread over the screen, worked out before the timing.
 std::vector<Point> spreadPoints() {

@@ -2,7 +2,11 @@
 // or a tile.  Like the interpreter, it does not queue a neighbouring run that already
 // holds what the fill would put there, so such runs stop the fill (and a fill can never
 // loop on its own pixels).  A tile row of colour 0 never counts as already filled.
+//
+// A plain fill in the border colour itself (the masking fill of the pattern and tile
+// fills) takes another way to the same pixels: see RegionFill.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -158,6 +162,173 @@ class Filler {
     }
 };
 
+// The plain fill whose colour is the border colour.  Every pixel it may enter is then a
+// non-border pixel, so none holds the paint colour and no neighbouring run counts as
+// already filled; every run the fill reaches it fills, and each filled run queues all of
+// the rows above and below it that its parent has not filled.  The fill covers exactly the
+// pixels joined to the seed through non-border pixels, four-way, whatever the order of
+// its runs.  That region is found here on bit masks instead of run by run: one mask bit
+// for each video memory bit (a pixel of mode 1 is two bits, both set alike), a row as ten
+// words of eight bytes in memory order, turned to screen order (the first pixel in the
+// top bit) only where a row's runs are worked out.  A row takes whole runs at once (a
+// carry through the open bits leftwards, doubling shifts rightwards), and sweeps down and
+// up the screen hand each row that grew on to its neighbours until none is left.  On a
+// busy picture that is a few sweeps of the screen instead of thousands of runs, each
+// scanned, extended and queued on its own.
+class RegionFill {
+  public:
+    RegionFill(VideoMemory& video, int border)
+        : v_(video), mode1_(video.bitsPerPixel() == 2), rows_(video.height()) {
+        const uint64_t borderBits = broadcast(border);
+        for (int y = 0; y < rows_; ++y) {
+            const uint8_t* row = &v_.bytes[VideoMemory::rowOffset(y)];
+            uint64_t all = ~0ull;
+            for (int k = 0; k < words; ++k) {
+                uint64_t d;
+                std::memcpy(&d, row + 8 * k, 8);
+                d ^= borderBits;  // 0 bits where a pixel matches
+                if (mode1_) {
+                    d = (d | d >> 1) & 0x5555555555555555ull;
+                    d |= d << 1;
+                }
+                open_[y][k] = d;
+                all &= d;
+                reached_[y][k] = 0;
+            }
+            wholeRowOpen_[y] = all == ~0ull;
+            feedsDown_[y] = feedsUp_[y] = false;
+        }
+    }
+
+    void fill(Point seed, int colour) {
+        Row s{};
+        const int bit = mode1_ ? 2 * seed.x : seed.x;
+        s[bit >> 6] =
+            screenOrder((mode1_ ? 0xC000000000000000ull : 0x8000000000000000ull) >> (bit & 63));
+        spread(seed.y, s);
+        // A sweep down hands each grown row's pixels to the row below, a sweep up to the
+        // row above; when neither has a grown row left to hand on, the region is whole.
+        while (sweepDown() | sweepUp()) {
+        }
+        const uint64_t colourBits = broadcast(colour);
+        for (int y = 0; y < rows_; ++y) {
+            uint8_t* row = &v_.bytes[VideoMemory::rowOffset(y)];
+            for (int k = 0; k < words; ++k) {
+                const uint64_t r = reached_[y][k];
+                uint64_t w;
+                std::memcpy(&w, row + 8 * k, 8);
+                w = (w & ~r) | (colourBits & r);
+                std::memcpy(row + 8 * k, &w, 8);
+            }
+        }
+    }
+
+  private:
+    static constexpr int words = VideoMemory::rowBytes / 8;
+    static constexpr int maxRows = 200;
+    using Row = uint64_t[words];
+
+    VideoMemory& v_;
+    bool mode1_;
+    int rows_;
+    Row open_[maxRows];     // the non-border pixels
+    Row reached_[maxRows];  // the pixels the fill has reached
+    bool wholeRowOpen_[maxRows];
+    // The row grew since it last handed its pixels to the row below, or above.
+    bool feedsDown_[maxRows], feedsUp_[maxRows];
+
+    uint64_t broadcast(int colour) const {
+        const uint64_t byte = mode1_ ? (colour & 3) * 0x55u : (colour & 1 ? 0xFFu : 0u);
+        return byte * 0x0101010101010101ull;
+    }
+    // Eight bytes of memory order in screen order, and back.
+    static uint64_t screenOrder(uint64_t w) {
+        if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(w);
+        return w;
+    }
+
+    bool sweepDown() {
+        bool any = false;
+        for (int y = 0; y + 1 < rows_; ++y)
+            if (feedsDown_[y]) {
+                feedsDown_[y] = false;
+                any = true;
+                feed(y, y + 1);
+            }
+        return any;
+    }
+    bool sweepUp() {
+        bool any = false;
+        for (int y = rows_ - 1; y > 0; --y)
+            if (feedsUp_[y]) {
+                feedsUp_[y] = false;
+                any = true;
+                feed(y, y - 1);
+            }
+        return any;
+    }
+
+    // Row `to` takes the runs that touch the reached pixels of row `from`.
+    void feed(int from, int to) {
+        Row s;
+        uint64_t any = 0;
+        for (int k = 0; k < words; ++k) {
+            s[k] = reached_[from][k] & open_[to][k] & ~reached_[to][k];
+            any |= s[k];
+        }
+        if (any) spread(to, s);
+    }
+
+    // Adds to row y's reached pixels the whole runs of open pixels that hold a bit of s
+    // (s lies within the open pixels, and holds some).
+    void spread(int y, const Row& s) {
+        uint64_t* reached = reached_[y];
+        feedsDown_[y] = feedsUp_[y] = true;
+        if (wholeRowOpen_[y]) {
+            for (int k = 0; k < words; ++k) reached[k] = ~0ull;
+            return;
+        }
+        Row open, seeds;
+        for (int k = 0; k < words; ++k) {
+            open[k] = screenOrder(open_[y][k]);
+            seeds[k] = screenOrder(s[k]);
+        }
+        // Leftwards by addition: a carry from the lowest seed bit of a run runs through the
+        // open bits above it (seeds on the way stay set and are put back by the OR) and
+        // stops past the run's first pixel; it crosses from a word into the one before.
+        Row left;
+        uint64_t carry = 0;
+        for (int k = words - 1; k >= 0; --k) {
+            uint64_t sum;
+            const uint64_t c1 = __builtin_add_overflow(open[k], seeds[k], &sum);
+            const uint64_t c2 = __builtin_add_overflow(sum, carry, &sum);
+            carry = c1 | c2;
+            left[k] = ((sum ^ open[k]) & open[k]) | seeds[k];
+        }
+        // Rightwards by doubling shifts within each word, then into the next word where
+        // a word's last pixel is reached and the next one's first pixel is open.
+        uint64_t before = 0;  // the last bit of the word before
+        for (int k = 0; k < words; ++k) {
+            uint64_t x = left[k];
+            if (x) x = open[k] == ~0ull ? ~0ull : smearRight(x, open[k]);
+            if (before && !(x >> 63)) {
+                const int lead = std::countl_one(open[k]);
+                if (lead) x |= lead == 64 ? ~0ull : ~(~0ull >> lead);
+            }
+            before = x & 1;
+            reached[k] |= screenOrder(x);
+        }
+    }
+
+    static uint64_t smearRight(uint64_t x, uint64_t open) {
+        for (int shift = 1; shift < 64; shift *= 2) {
+            x |= (x >> shift) & open;
+            open &= open >> shift;
+        }
+        return x;
+    }
+};
+
 }  // namespace
 
 void Graphics::paint(Coord seed, int paintColour, std::optional<int> borderColour) {
@@ -183,6 +354,11 @@ void Graphics::spanFill(Point seed, const PaintFill& fill, int border) {
     if (!video_.inside(seed.x, seed.y)) return;
     lastPoint_ = seed;
     if (video_.pixel(seed.x, seed.y) == border) return;
+    if (fill.tile.empty() && fill.colour == border) {
+        RegionFill(video_, border).fill(seed, fill.colour);
+        drawColour_ = fill.colour;
+        return;
+    }
     const int lastX = video_.width() - 1, lastY = video_.height() - 1;
     Filler f(video_, fill, border);
     f.runs_.push_back({seed.x, seed.x, seed.y, 0});

@@ -202,5 +202,40 @@ TEST(BytePaths, PaintMatchesThePixelVersion) {
     }
 }
 
+// Busy pictures (many small rings and larger circles, some crossing the edges, over a
+// noise of single pixels) painted again and again in the border colour itself, as the
+// masking fill does: each fill meets hundreds of runs, holes and one-pixel passages, and
+// later fills start from what earlier ones left.
+TEST(BytePaths, PaintInTheBorderColourMatchesThePixelVersionOnBusyPictures) {
+    std::mt19937 rng(11);
+    for (int mode : {1, 2}) {
+        Side ours;
+        ours.video.setMode(mode);
+        const int colours = ours.video.colours(), W = ours.video.width();
+        for (int n = 0; n < 60; ++n) {
+            ours.g.clear();
+            const int border = rng() % colours;
+            for (int i = static_cast<int>(rng() % 400); i > 0; --i)
+                ours.g.pset({static_cast<int>(rng() % W), static_cast<int>(rng() % 200)},
+                            static_cast<int>(rng() % colours));
+            for (int i = 20 + static_cast<int>(rng() % 300); i > 0; --i) {
+                const bool small = i % 8 != 0;
+                ours.g.circle({static_cast<int>(rng() % W), static_cast<int>(rng() % 200)},
+                              static_cast<float>(1 + rng() % (small ? 5 : 60)),
+                              i % 5 == 0 ? static_cast<int>(rng() % colours) : border);
+            }
+            for (int k = 0; k < 4; ++k) {
+                VideoMemory expected = ours.video;
+                const int x = rng() % W, y = rng() % 200;
+                const int fill = k == 3 ? static_cast<int>(rng() % colours) : border;
+                ours.g.paint({x, y}, fill, fill);
+                oracle::paint(expected, x, y, {fill, {}}, fill);
+                ASSERT_EQ(ours.video.bytes, expected.bytes)
+                    << "mode " << mode << " case " << n << " fill " << k;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace korv

@@ -393,6 +393,47 @@ std::vector<Case> paintCases() {
     Script whole;
     whole.paint({0, 0}, 2).paint({319, 199}, 1, 3).paint({-1, 5}, 3);
     out.push_back({"PaintWholeScreen", 1, whole});
+    // A busy picture: circles crossing each other and the edges, 160 small rings, a
+    // diagonal line (a four-way fill does not pass between its pixels), a comb of teeth
+    // from the top and the bottom with one-pixel corridors between them, and a box.
+    auto busy = [](Script& sc, int w) {
+        for (int i = 0; i < 18; ++i)
+            sc.circle({(i * 83 + 40) % w, (i * 47 + 30) % 200},
+                      static_cast<float>(8 + (i * 13) % 40), 3);
+        for (int i = 0; i < 160; ++i)
+            sc.circle({(i * 97 + 11) % w, (i * 61 + 7) % 200}, static_cast<float>(1 + i % 4), 3);
+        sc.line({0, 199}, {199, 0}, 3);
+        for (int x = w - 61; x <= w - 21; x += 4)
+            sc.line({x, 0}, {x, 180}, 3).line({x + 2, 199}, {x + 2, 19}, 3);
+        sc.line({w / 2 - 30, 60}, {w / 2 + 30, 140}, 3, LineKind::box);
+    };
+    auto tile = [](Script& sc, Coord at, std::string basic, std::string text, int border) {
+        sc.raw("PAINT " + coord(at) + "," + basic + "," + num(border),
+               [=](Graphics& g, Env&) { g.paintTile(at, text, border); });
+    };
+    // Painted in the border colour itself (as the masking fill of the pattern fill does):
+    // the regions on both sides of the diagonal, the comb's corridors, then a fill in
+    // colour 0 on border 0 that clears everything joined to the first region.
+    Script own1;
+    busy(own1, 320);
+    own1.paint({10, 5}, 3, 3).paint({100, 150}, 3, 3).paint({300, 5}, 3, 3).paint({160, 100}, 3, 3);
+    own1.paint({10, 5}, 0, 0);
+    out.push_back({"PaintBusyInBorderColourMode1", 1, own1});
+    Script own2;
+    busy(own2, 640);
+    own2.paint({5, 100}, 1, 1).paint({600, 100}, 3, 3).paint({320, 100}, 1).paint({5, 100}, 0, 0);
+    out.push_back({"PaintBusyInBorderColourMode2", 2, own2});
+    // The same pictures with a tile that has a row of colour 0, and with another colour.
+    Script others1;
+    busy(others1, 320);
+    tile(others1, {100, 150}, "CHR$(&H1B)+CHR$(0)+CHR$(&H5A)", std::string("\x1B\x00\x5A", 3), 3);
+    others1.paint({10, 5}, 1, 3).paint({300, 5}, 2, 3);
+    out.push_back({"PaintBusyTileAndColourMode1", 1, others1});
+    Script others2;
+    busy(others2, 640);
+    tile(others2, {5, 100}, "CHR$(&HAA)+CHR$(0)", std::string("\xAA\x00", 2), 1);
+    tile(others2, {600, 100}, "CHR$(&H81)+CHR$(&H42)+CHR$(0)", std::string("\x81\x42\x00", 3), 1);
+    out.push_back({"PaintBusyTileAndColourMode2", 2, others2});
     return out;
 }
 
