@@ -21,11 +21,58 @@ inline Real rowV(const TurnGeometry& g, int r) {
     return (static_cast<Real>(r) + g.offsetY) * g.sy * g.aspect;
 }
 
-inline Place placeOf(const TurnGeometry& g, Real py, Real px, int k) {
+// The unrounded x and y of pixel k of the row with these py and px.
+struct Unrounded {
+    Real x, y;
+};
+
+inline Unrounded unroundedPlace(const TurnGeometry& g, Real py, Real px, int k) {
     const Real u = static_cast<Real>(g.offsetX + k) * g.sx;
-    const int y = cint((g.n * u + py) / g.aspect);
-    const int x = cint(g.c * u + px);
+    return {g.c * u + px, (g.n * u + py) / g.aspect};
+}
+
+inline Place placeOf(const TurnGeometry& g, Real py, Real px, int k) {
+    const Unrounded at = unroundedPlace(g, py, px, k);
+    const int y = cint(at.y);
+    const int x = cint(at.x);
     return {x, y};
+}
+
+// Rounded half away from zero as cint rounds the value (which it takes as a double: the
+// same number), without its error: a value whose rounding would be outside
+// -32768..32767, or that is not a number, sets `bad`.  In single precision throughout: the
+// part past the whole number is exact below 2^23.
+inline int roundedPlace(Real x, int& bad) {
+    const bool near = x > -32769.0f && x < 32768.0f;
+    const Real within = near ? x : 0.0f;
+    const int whole = static_cast<int>(within);  // toward zero
+    const Real part = within - static_cast<Real>(whole);
+    const int r = whole + (part >= 0.5f ? 1 : 0) - (part <= -0.5f ? 1 : 0);
+    bad |= (!near || r < -32768 || r > 32767) ? 1 : 0;
+    return r;
+}
+
+// Whether every place of the block is (x0 + dx r, y0 + dy k) (Transposed) or
+// (x0 + dx k, y0 + dy r), each worked out by the same operations as placeOf and none of
+// them the overflow error.
+template <bool Transposed>
+bool everyPlaceFollows(const TurnGeometry& g, int width, int height, int x0, int dx, int y0,
+                       int dy) {
+    for (int r = 0; r < height; ++r) {
+        const Real vr = rowV(g, r);
+        const Real py = g.c * vr + g.pivotY * g.aspect;
+        const Real px = static_cast<Real>(g.pivotX) - g.n * vr;
+        int bad = 0;
+        for (int k = 0; k < width; ++k) {
+            const Unrounded at = unroundedPlace(g, py, px, k);
+            const int x = roundedPlace(at.x, bad), y = roundedPlace(at.y, bad);
+            const int wantX = Transposed ? x0 + dx * r : x0 + dx * k;
+            const int wantY = Transposed ? y0 + dy * k : y0 + dy * r;
+            bad |= (x != wantX || y != wantY) ? 1 : 0;
+        }
+        if (bad != 0) return false;
+    }
+    return true;
 }
 
 // A table entry: the video byte and the pixel's bits in it (byte << 8 | mask), or one of
@@ -43,13 +90,14 @@ struct PixelTable {
     std::vector<int32_t> entries;  // width x height, row by row
     // Every place is (x0 + dx r, y0 + dy k) with dx, dy each 1 or -1: each row of the
     // block lands on one column, one pixel a row (a quarter turn).  Such a table is drawn
-    // four rows by four columns at a time when the screen has four pixels a byte.
+    // from four block rows at a time when the screen has four pixels a byte.
     bool transposed = false;
     // Every place is (x0 + dx k, y0 + dy r), dx and dy 1 or -1: each row of the block
-    // lands on one screen row, the same way round or mirrored (a half turn); drawn a
-    // block byte at a time on a screen of four pixels a byte.
+    // lands on one screen row, the same way round or mirrored (a half turn or a plain
+    // copy); drawn a block row at a time on a screen of four pixels a byte.
     bool rowwise = false;
     int x0 = 0, dx = 0, y0 = 0, dy = 0;
+    bool placesKept = true;  // entries hold the places (else only the shape was checked)
 };
 
 bool sameGeometry(const TurnGeometry& a, const TurnGeometry& b) {
@@ -63,10 +111,50 @@ bool sameGeometry(const TurnGeometry& a, const TurnGeometry& b) {
            std::memcmp(&a.pivotY, &b.pivotY, sizeof(Real)) == 0;
 }
 
-void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width, int height) {
+// Every place of the table, and the overflow error and the two shapes as they stand
+// after them.
+void fillPlaces(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width, int height,
+                bool& transposed, bool& rowwise) {
+    const VideoMemory::PixelLayout& l = v.layout();
+    t.entries.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int r = 0; r < height; ++r) {
+        const Real vr = rowV(g, r);
+        const Real py = g.c * vr + g.pivotY * g.aspect;
+        const Real px = static_cast<Real>(g.pivotX) - g.n * vr;
+        int32_t* out = t.entries.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
+        for (int k = 0; k < width; ++k) {
+            int32_t e;
+            try {
+                const Place at = placeOf(g, py, px, k);
+                if (transposed && !(at.x == t.x0 + t.dx * r && at.y == t.y0 + t.dy * k))
+                    transposed = false;
+                if (rowwise && !(at.x == t.x0 + t.dx * k && at.y == t.y0 + t.dy * r))
+                    rowwise = false;
+                e = v.inside(at.x, at.y)
+                        ? static_cast<int32_t>(((VideoMemory::rowStart[static_cast<size_t>(at.y)] +
+                                                 (at.x >> l.byteShift))
+                                                << 8) |
+                                               l.masks[at.x & 7])
+                        : offScreen;
+            } catch (const RuntimeError&) {
+                e = overflows;
+                t.overflow = true;
+                transposed = rowwise = false;
+            }
+            out[k] = e;
+        }
+    }
+}
+
+// The table of `g` for a block of width x height pixels.  A quarter turn, half turn or
+// plain copy on a screen of four pixels a byte is drawn from the block and the screen
+// alone: its places are only checked, not kept, unless `keepPlaces`.
+void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width, int height,
+           bool keepPlaces) {
     const VideoMemory::PixelLayout& l = v.layout();
     t.valid = false;
     t.overflow = false;
+    t.placesKept = true;
     // The three places that would fix a quarter turn's x0, dx, y0 and dy; the loop then
     // checks every place against them.
     bool transposed = false, rowwise = false;
@@ -96,33 +184,14 @@ void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width
             transposed = rowwise = false;
         }
     }
-    t.entries.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int r = 0; r < height; ++r) {
-        const Real vr = rowV(g, r);
-        const Real py = g.c * vr + g.pivotY * g.aspect;
-        const Real px = static_cast<Real>(g.pivotX) - g.n * vr;
-        int32_t* out = t.entries.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
-        for (int k = 0; k < width; ++k) {
-            int32_t e;
-            try {
-                const Place at = placeOf(g, py, px, k);
-                if (transposed && !(at.x == t.x0 + t.dx * r && at.y == t.y0 + t.dy * k))
-                    transposed = false;
-                if (rowwise && !(at.x == t.x0 + t.dx * k && at.y == t.y0 + t.dy * r))
-                    rowwise = false;
-                e = v.inside(at.x, at.y)
-                        ? static_cast<int32_t>(((VideoMemory::rowStart[static_cast<size_t>(at.y)] +
-                                                 (at.x >> l.byteShift))
-                                                << 8) |
-                                               l.masks[at.x & 7])
-                        : offScreen;
-            } catch (const RuntimeError&) {
-                e = overflows;
-                t.overflow = true;
-                transposed = rowwise = false;
-            }
-            out[k] = e;
-        }
+    if (!keepPlaces && (transposed || rowwise) && l.byteShift == 2 &&
+        (transposed ? everyPlaceFollows<true>(g, width, height, t.x0, t.dx, t.y0, t.dy)
+                    : everyPlaceFollows<false>(g, width, height, t.x0, t.dx, t.y0, t.dy))) {
+        t.entries.clear();
+        t.entries.shrink_to_fit();
+        t.placesKept = false;
+    } else {
+        fillPlaces(t, v, g, width, height, transposed, rowwise);
     }
     t.geometry = g;
     t.width = width;
@@ -297,10 +366,12 @@ inline uint32_t turnFourByFour(uint32_t x) {
     return x ^ s ^ (s << 6);
 }
 
-// A transposed table on a screen of four pixels a byte: for each screen byte column,
-// the four block rows that land on it are turned four block bytes at a time into a
-// screen-shaped buffer, which is then set on the screen row by row eight bytes a step.
-// The places are all different, so the order of the writes does not matter.
+// A transposed table on a screen of four pixels a byte, a band of screen rows at a time
+// (eight block byte columns, 32 rows): for each screen byte column, the four block rows
+// that land on it are turned four block bytes at a time into a screen-shaped buffer of
+// the band, which is then set on the screen row by row eight bytes a step.  The band's
+// buffer is small enough to stay in the nearest cache.  The places are all different,
+// so the order of the writes does not matter.
 void drawTransposed(uint8_t* out, const PixelTable& t, const ImagePixels& image,
                     const FieldFilter& f) {
     const int width = t.width, height = t.height;
@@ -312,47 +383,48 @@ void drawTransposed(uint8_t* out, const PixelTable& t, const ImagePixels& image,
     const int kLo = std::max(0, t.dy == 1 ? -t.y0 : t.y0 - (screenRows - 1)),
               kHi = std::min(width - 1, t.dy == 1 ? screenRows - 1 - t.y0 : t.y0);
     if (lo > hi || kLo > kHi) return;
-    const int cbLo = lo >> 2, columns = (hi >> 2) - cbLo + 1;
-    const int kbLo = kLo >> 2, kbHi = kHi >> 2, byteColumns = kbHi - kbLo + 1;
-    // shaped[(k - 4 kbLo) x columns + cb - cbLo]: the screen byte (cb, row of column k).
-    thread_local std::vector<uint8_t> shaped, zeros;
-    thread_local std::vector<uint32_t> turned;
-    shaped.resize(static_cast<size_t>(4 * byteColumns) * static_cast<size_t>(columns));
-    turned.resize(static_cast<size_t>(byteColumns));
+    const int cbLo = lo >> 2, columns = (hi >> 2) - cbLo + 1;  // at most 80
+    // The four block rows of each screen byte column (a row of colour 0 off the block).
+    thread_local std::vector<uint8_t> zeros;
     if (zeros.size() < static_cast<size_t>(bytesPerRow))
         zeros.assign(static_cast<size_t>(bytesPerRow), 0);
-    // The fields of a last byte past the block's width turn into the screen bytes of
-    // block columns past kHi, which are not set.
-    for (int c = 0; c < columns; ++c) {
-        const int cb = cbLo + c;
-        const uint8_t* rows[4];
+    std::array<std::array<const uint8_t*, 4>, screenRowBytes> rows;
+    for (int c = 0; c < columns; ++c)
         for (int j = 0; j < 4; ++j) {
-            const int x = 4 * cb + j, r = t.dx * (x - t.x0);
-            rows[j] =
+            const int x = 4 * (cbLo + c) + j, r = t.dx * (x - t.x0);
+            rows[static_cast<size_t>(c)][static_cast<size_t>(j)] =
                 x >= 0 && x < t.layoutWidth && r >= 0 && r < height ? image.row(r) : zeros.data();
         }
-        const uint8_t *r0 = rows[0] + kbLo, *r1 = rows[1] + kbLo, *r2 = rows[2] + kbLo,
-                      *r3 = rows[3] + kbLo;
-        uint32_t* tw = turned.data();
-        for (int i = 0; i < byteColumns; ++i)
-            tw[i] = turnFourByFour(uint32_t{r0[i]} << 24 | uint32_t{r1[i]} << 16 |
-                                   uint32_t{r2[i]} << 8 | uint32_t{r3[i]});
-        uint8_t* col = shaped.data() + c;
-        const size_t stride = static_cast<size_t>(columns);
-        for (int i = 0; i < byteColumns; ++i) {
-            const uint32_t v = tw[i];
-            uint8_t* at = col + static_cast<size_t>(4 * i) * stride;
-            at[0] = static_cast<uint8_t>(v >> 24);
-            at[stride] = static_cast<uint8_t>(v >> 16);
-            at[2 * stride] = static_cast<uint8_t>(v >> 8);
-            at[3 * stride] = static_cast<uint8_t>(v);
+    constexpr int bandBytes = 8;
+    // band[(k - 4 kb0) x columns + c]: the screen byte (cbLo + c, the row of column k).
+    std::array<uint8_t, 4 * bandBytes * screenRowBytes> band;
+    const size_t stride = static_cast<size_t>(columns);
+    // The fields of a last byte past the block's width turn into the screen bytes of
+    // block columns past kHi, which are not set.
+    for (int kb0 = kLo >> 2; kb0 <= kHi >> 2; kb0 += bandBytes) {
+        const int n = std::min(bandBytes, (kHi >> 2) - kb0 + 1);
+        for (int c = 0; c < columns; ++c) {
+            const std::array<const uint8_t*, 4>& r = rows[static_cast<size_t>(c)];
+            const uint8_t *r0 = r[0] + kb0, *r1 = r[1] + kb0, *r2 = r[2] + kb0, *r3 = r[3] + kb0;
+            uint32_t turned[bandBytes];
+            for (int i = 0; i < n; ++i)
+                turned[i] = turnFourByFour(uint32_t{r0[i]} << 24 | uint32_t{r1[i]} << 16 |
+                                           uint32_t{r2[i]} << 8 | uint32_t{r3[i]});
+            uint8_t* at = band.data() + c;
+            for (int i = 0; i < n; ++i, at += 4 * stride) {
+                const uint32_t v = turned[i];
+                at[0] = static_cast<uint8_t>(v >> 24);
+                at[stride] = static_cast<uint8_t>(v >> 16);
+                at[2 * stride] = static_cast<uint8_t>(v >> 8);
+                at[3 * stride] = static_cast<uint8_t>(v);
+            }
         }
-    }
-    for (int k = kLo; k <= kHi; ++k) {
-        const int y = t.y0 + t.dy * k;
-        setFields(out + VideoMemory::rowStart[static_cast<size_t>(y)] + cbLo,
-                  shaped.data() + static_cast<size_t>(k - 4 * kbLo) * static_cast<size_t>(columns),
-                  columns, f);
+        const int kFrom = std::max(kLo, 4 * kb0), kTo = std::min(kHi, 4 * (kb0 + n) - 1);
+        for (int k = kFrom; k <= kTo; ++k) {
+            const int y = t.y0 + t.dy * k;
+            setFields(out + VideoMemory::rowStart[static_cast<size_t>(y)] + cbLo,
+                      band.data() + static_cast<size_t>(k - 4 * kb0) * stride, columns, f);
+        }
     }
 }
 
@@ -444,8 +516,10 @@ void drawTurnedPixelsMapped(VideoMemory& v, const TurnGeometry& g, const ImagePi
     }
     PixelTable& table = tables[pick];
     lastUse[pick] = ++uses;
-    if (!found) build(table, v, g, width, height);
     const int bits = image.bitsPerPixel();
+    if (!found) build(table, v, g, width, height, false);
+    const bool fromBlock = (table.transposed || table.rowwise) && bits == 2 && l.byteShift == 2;
+    if (!fromBlock && !table.placesKept) build(table, v, g, width, height, true);
     const unsigned pixelMask = (1u << bits) - 1;
     if (table.overflow) {
         drawWithTests(v, g, image, onlyDrawColour, drawColour, table);
@@ -457,7 +531,7 @@ void drawTurnedPixelsMapped(VideoMemory& v, const TurnGeometry& g, const ImagePi
     std::array<uint8_t, 4> drawn{};  // 0xFF for a colour that is drawn
     for (unsigned colour = 1; colour <= pixelMask; ++colour)
         drawn[colour] = !onlyDrawColour || static_cast<int>(colour) == drawColour ? 0xFF : 0;
-    if ((table.transposed || table.rowwise) && bits == 2 && l.byteShift == 2) {
+    if (fromBlock) {
         FieldFilter f;
         if (onlyDrawColour) {
             if (drawColour < 1 || drawColour > 3) return;  // no pixel is of that colour

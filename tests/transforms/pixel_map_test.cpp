@@ -219,8 +219,9 @@ TEST(TurnedPixels, SmallBlocksTurnedAQuarterAndAHalfLandWhereWorkedOut) {
 }
 
 // Quarter turns either way, half turns and plain copies of blocks of every width and
-// height up to a few bytes, anywhere on the screen and partly off it, every drawing
-// colour: the same video memory as the per-pixel loop.
+// height up to a few bytes, anywhere on the screen and partly off it, rows half way
+// between two (places that round half away from zero), every drawing colour: the same
+// video memory as the per-pixel loop.
 TEST(TurnedPixels, TurnsByQuartersDrawWhatTheLoopDrawsAnywhere) {
     const float pi = 3.141592f;
     const float turns[] = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 1.5f};
@@ -250,8 +251,8 @@ TEST(TurnedPixels, TurnsByQuartersDrawWhatTheLoopDrawsAnywhere) {
                              1,
                              static_cast<Int>(offsetX),
                              static_cast<Int>(pivotX),
-                             static_cast<Real>(offsetY),
-                             static_cast<Real>(pivotY)};
+                             static_cast<Real>(offsetY) + (i % 3 == 1 ? 0.5f : 0.0f),
+                             static_cast<Real>(pivotY) + (i % 3 == 2 ? -0.5f : 0.0f)};
         const bool onlyDrawColour = rng() % 2 == 0;
         const int drawColour = static_cast<int>(rng() % 4);
         VideoMemory start;
