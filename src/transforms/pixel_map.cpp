@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -53,24 +54,46 @@ inline int roundedPlace(Real x, int& bad) {
 }
 
 // Whether every place of the block is (x0 + dx r, y0 + dy k) (Transposed) or
-// (x0 + dx k, y0 + dy r), each worked out by the same operations as placeOf and none of
-// them the overflow error.
+// (x0 + dx k, y0 + dy r), none of them the overflow error, each as placeOf works it out.
+// Along a row, both unrounded coordinates are monotonic in k (each operation rounds
+// monotonically), and so are their roundings: the coordinate that is to stay the same
+// along the row does so, inside the range, when it does at the row's two ends.  The
+// other one depends on the row only through py (x through px), which takes only a few
+// values over the rows, each for a run of rows (it is monotonic in r too): it is checked
+// pixel by pixel once a run.
 template <bool Transposed>
 bool everyPlaceFollows(const TurnGeometry& g, int width, int height, int x0, int dx, int y0,
                        int dy) {
+    for (const Real value : {g.c, g.n, g.sx, g.sy, g.aspect, g.offsetY, g.pivotY})
+        if (!std::isfinite(value)) return false;
+    Real checked = 0;  // the py (px) of the last row checked pixel by pixel
+    bool anyChecked = false;
     for (int r = 0; r < height; ++r) {
         const Real vr = rowV(g, r);
         const Real py = g.c * vr + g.pivotY * g.aspect;
         const Real px = static_cast<Real>(g.pivotX) - g.n * vr;
         int bad = 0;
-        for (int k = 0; k < width; ++k) {
-            const Unrounded at = unroundedPlace(g, py, px, k);
-            const int x = roundedPlace(at.x, bad), y = roundedPlace(at.y, bad);
-            const int wantX = Transposed ? x0 + dx * r : x0 + dx * k;
-            const int wantY = Transposed ? y0 + dy * k : y0 + dy * r;
-            bad |= (x != wantX || y != wantY) ? 1 : 0;
+        const Unrounded first = unroundedPlace(g, py, px, 0);
+        const Unrounded last = unroundedPlace(g, py, px, width - 1);
+        const int stays = Transposed ? x0 + dx * r : y0 + dy * r;
+        if (Transposed) {
+            bad |= roundedPlace(first.x, bad) != stays || roundedPlace(last.x, bad) != stays;
+        } else {
+            bad |= roundedPlace(first.y, bad) != stays || roundedPlace(last.y, bad) != stays;
         }
         if (bad != 0) return false;
+        const Real along = Transposed ? py : px;
+        if (anyChecked && std::memcmp(&checked, &along, sizeof(Real)) == 0) continue;
+        for (int k = 0; k < width; ++k) {
+            const Unrounded at = unroundedPlace(g, py, px, k);
+            if (Transposed)
+                bad |= roundedPlace(at.y, bad) != y0 + dy * k;
+            else
+                bad |= roundedPlace(at.x, bad) != x0 + dx * k;
+        }
+        if (bad != 0) return false;
+        checked = along;
+        anyChecked = true;
     }
     return true;
 }

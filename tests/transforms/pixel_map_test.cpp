@@ -218,17 +218,18 @@ TEST(TurnedPixels, SmallBlocksTurnedAQuarterAndAHalfLandWhereWorkedOut) {
     }
 }
 
-// Quarter turns either way, half turns and plain copies of blocks of every width and
-// height up to a few bytes, anywhere on the screen and partly off it, rows half way
-// between two (places that round half away from zero), every drawing colour: the same
-// video memory as the per-pixel loop.
+// Quarter turns either way, half turns and plain copies, and turns a little off them, of
+// blocks of every width and height up to a few bytes, anywhere on the screen and partly
+// off it, rows half way between two (places that round half away from zero), every
+// drawing colour: the same video memory as the per-pixel loop.
 TEST(TurnedPixels, TurnsByQuartersDrawWhatTheLoopDrawsAnywhere) {
     const float pi = 3.141592f;
-    const float turns[] = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 1.5f};
+    // and a little off them: the first places still follow a quarter or a half turn
+    const float turns[] = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 1.5f, 0.5007f, 0.9993f, 0.0011f};
     std::mt19937 rng(2027);
-    for (int i = 0; i < 600; ++i) {
-        const float a = turns[static_cast<size_t>(rng() % 6)] * pi;
-        const int width = 1 + static_cast<int>(rng() % 70);
+    for (int i = 0; i < 800; ++i) {
+        const float a = turns[static_cast<size_t>(rng() % 9)] * pi;
+        const int width = 1 + static_cast<int>(rng() % (i % 4 == 0 ? 320 : 70));
         const int height = 1 + static_cast<int>(rng() % 50);
         ImageArray block = randomBlock(rng, 1, width, height, i % 3 == 0 ? 100 : 40);
         // Whatever the bits past the width in a row's last byte hold, they are no pixels.
