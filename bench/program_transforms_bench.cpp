@@ -79,6 +79,34 @@ void FullAreaRotateAndScale(benchmark::State& state) {
 }
 BENCHMARK(FullAreaRotateAndScale)->Unit(benchmark::kMicrosecond);
 
+// The quarter turn of the drawing area about (96, 96) and the half turn of the whole area
+// about its centre, as F1 Ctrl-R and F1 r 180 draw them: one screen-aligned pass each.
+void TurnOfTheWholeArea(benchmark::State& state, float turns, int pivotX, int pivotY) {
+    Bench b;
+    TransformState& t = b.p.transform;
+    t.copyCount = 1;
+    t.copyAngle = turns * b.p.start.piValue;
+    t.sizeFactor = 1;
+    t.pivotX = static_cast<Int>(pivotX);
+    t.pivotY = static_cast<Real>(pivotY);
+    t.offsetX = static_cast<Int>(-pivotX);
+    t.offsetY = static_cast<Real>(-pivotY);
+    t.transformMode = 1;
+    b.p.loop.playbackState = 2;
+    timed(state, [&] {
+        render(b.p);
+        benchmark::DoNotOptimize(b.machine.video.bytes.data());
+    });
+}
+void QuarterTurnOfTheDrawingArea(benchmark::State& state) {
+    TurnOfTheWholeArea(state, 0.5f, 96, 96);
+}
+BENCHMARK(QuarterTurnOfTheDrawingArea)->Unit(benchmark::kMicrosecond);
+void HalfTurnOfTheWholeArea(benchmark::State& state) {
+    TurnOfTheWholeArea(state, 1.0f, 160, 96);
+}
+BENCHMARK(HalfTurnOfTheWholeArea)->Unit(benchmark::kMicrosecond);
+
 void XorOfTheDrawingArea(benchmark::State& state) {
     Bench b;
     timed(state, [&] {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -21,11 +22,80 @@ inline Real rowV(const TurnGeometry& g, int r) {
     return (static_cast<Real>(r) + g.offsetY) * g.sy * g.aspect;
 }
 
-inline Place placeOf(const TurnGeometry& g, Real py, Real px, int k) {
+// The unrounded x and y of pixel k of the row with these py and px.
+struct Unrounded {
+    Real x, y;
+};
+
+inline Unrounded unroundedPlace(const TurnGeometry& g, Real py, Real px, int k) {
     const Real u = static_cast<Real>(g.offsetX + k) * g.sx;
-    const int y = cint((g.n * u + py) / g.aspect);
-    const int x = cint(g.c * u + px);
+    return {g.c * u + px, (g.n * u + py) / g.aspect};
+}
+
+inline Place placeOf(const TurnGeometry& g, Real py, Real px, int k) {
+    const Unrounded at = unroundedPlace(g, py, px, k);
+    const int y = cint(at.y);
+    const int x = cint(at.x);
     return {x, y};
+}
+
+// Rounded half away from zero as cint rounds the value (which it takes as a double: the
+// same number), without its error: a value whose rounding would be outside
+// -32768..32767, or that is not a number, sets `bad`.  In single precision throughout: the
+// part past the whole number is exact below 2^23.
+inline int roundedPlace(Real x, int& bad) {
+    const bool near = x > -32769.0f && x < 32768.0f;
+    const Real within = near ? x : 0.0f;
+    const int whole = static_cast<int>(within);  // toward zero
+    const Real part = within - static_cast<Real>(whole);
+    const int r = whole + (part >= 0.5f ? 1 : 0) - (part <= -0.5f ? 1 : 0);
+    bad |= (!near || r < -32768 || r > 32767) ? 1 : 0;
+    return r;
+}
+
+// Whether every place of the block is (x0 + dx r, y0 + dy k) (Transposed) or
+// (x0 + dx k, y0 + dy r), none of them the overflow error, each as placeOf works it out.
+// Along a row, both unrounded coordinates are monotonic in k (each operation rounds
+// monotonically), and so are their roundings: the coordinate that is to stay the same
+// along the row does so, inside the range, when it does at the row's two ends.  The
+// other one depends on the row only through py (x through px), which takes only a few
+// values over the rows, each for a run of rows (it is monotonic in r too): it is checked
+// pixel by pixel once a run.
+template <bool Transposed>
+bool everyPlaceFollows(const TurnGeometry& g, int width, int height, int x0, int dx, int y0,
+                       int dy) {
+    for (const Real value : {g.c, g.n, g.sx, g.sy, g.aspect, g.offsetY, g.pivotY})
+        if (!std::isfinite(value)) return false;
+    Real checked = 0;  // the py (px) of the last row checked pixel by pixel
+    bool anyChecked = false;
+    for (int r = 0; r < height; ++r) {
+        const Real vr = rowV(g, r);
+        const Real py = g.c * vr + g.pivotY * g.aspect;
+        const Real px = static_cast<Real>(g.pivotX) - g.n * vr;
+        int bad = 0;
+        const Unrounded first = unroundedPlace(g, py, px, 0);
+        const Unrounded last = unroundedPlace(g, py, px, width - 1);
+        const int stays = Transposed ? x0 + dx * r : y0 + dy * r;
+        if (Transposed) {
+            bad |= roundedPlace(first.x, bad) != stays || roundedPlace(last.x, bad) != stays;
+        } else {
+            bad |= roundedPlace(first.y, bad) != stays || roundedPlace(last.y, bad) != stays;
+        }
+        if (bad != 0) return false;
+        const Real along = Transposed ? py : px;
+        if (anyChecked && std::memcmp(&checked, &along, sizeof(Real)) == 0) continue;
+        for (int k = 0; k < width; ++k) {
+            const Unrounded at = unroundedPlace(g, py, px, k);
+            if (Transposed)
+                bad |= roundedPlace(at.y, bad) != y0 + dy * k;
+            else
+                bad |= roundedPlace(at.x, bad) != x0 + dx * k;
+        }
+        if (bad != 0) return false;
+        checked = along;
+        anyChecked = true;
+    }
+    return true;
 }
 
 // A table entry: the video byte and the pixel's bits in it (byte << 8 | mask), or one of
@@ -43,13 +113,14 @@ struct PixelTable {
     std::vector<int32_t> entries;  // width x height, row by row
     // Every place is (x0 + dx r, y0 + dy k) with dx, dy each 1 or -1: each row of the
     // block lands on one column, one pixel a row (a quarter turn).  Such a table is drawn
-    // four rows by four columns at a time when the screen has four pixels a byte.
+    // from four block rows at a time when the screen has four pixels a byte.
     bool transposed = false;
     // Every place is (x0 + dx k, y0 + dy r), dx and dy 1 or -1: each row of the block
-    // lands on one screen row, the same way round or mirrored (a half turn); drawn a
-    // block byte at a time on a screen of four pixels a byte.
+    // lands on one screen row, the same way round or mirrored (a half turn or a plain
+    // copy); drawn a block row at a time on a screen of four pixels a byte.
     bool rowwise = false;
     int x0 = 0, dx = 0, y0 = 0, dy = 0;
+    bool placesKept = true;  // entries hold the places (else only the shape was checked)
 };
 
 bool sameGeometry(const TurnGeometry& a, const TurnGeometry& b) {
@@ -63,10 +134,50 @@ bool sameGeometry(const TurnGeometry& a, const TurnGeometry& b) {
            std::memcmp(&a.pivotY, &b.pivotY, sizeof(Real)) == 0;
 }
 
-void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width, int height) {
+// Every place of the table, and the overflow error and the two shapes as they stand
+// after them.
+void fillPlaces(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width, int height,
+                bool& transposed, bool& rowwise) {
+    const VideoMemory::PixelLayout& l = v.layout();
+    t.entries.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int r = 0; r < height; ++r) {
+        const Real vr = rowV(g, r);
+        const Real py = g.c * vr + g.pivotY * g.aspect;
+        const Real px = static_cast<Real>(g.pivotX) - g.n * vr;
+        int32_t* out = t.entries.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
+        for (int k = 0; k < width; ++k) {
+            int32_t e;
+            try {
+                const Place at = placeOf(g, py, px, k);
+                if (transposed && !(at.x == t.x0 + t.dx * r && at.y == t.y0 + t.dy * k))
+                    transposed = false;
+                if (rowwise && !(at.x == t.x0 + t.dx * k && at.y == t.y0 + t.dy * r))
+                    rowwise = false;
+                e = v.inside(at.x, at.y)
+                        ? static_cast<int32_t>(((VideoMemory::rowStart[static_cast<size_t>(at.y)] +
+                                                 (at.x >> l.byteShift))
+                                                << 8) |
+                                               l.masks[at.x & 7])
+                        : offScreen;
+            } catch (const RuntimeError&) {
+                e = overflows;
+                t.overflow = true;
+                transposed = rowwise = false;
+            }
+            out[k] = e;
+        }
+    }
+}
+
+// The table of `g` for a block of width x height pixels.  A quarter turn, half turn or
+// plain copy on a screen of four pixels a byte is drawn from the block and the screen
+// alone: its places are only checked, not kept, unless `keepPlaces`.
+void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width, int height,
+           bool keepPlaces) {
     const VideoMemory::PixelLayout& l = v.layout();
     t.valid = false;
     t.overflow = false;
+    t.placesKept = true;
     // The three places that would fix a quarter turn's x0, dx, y0 and dy; the loop then
     // checks every place against them.
     bool transposed = false, rowwise = false;
@@ -96,33 +207,14 @@ void build(PixelTable& t, const VideoMemory& v, const TurnGeometry& g, int width
             transposed = rowwise = false;
         }
     }
-    t.entries.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int r = 0; r < height; ++r) {
-        const Real vr = rowV(g, r);
-        const Real py = g.c * vr + g.pivotY * g.aspect;
-        const Real px = static_cast<Real>(g.pivotX) - g.n * vr;
-        int32_t* out = t.entries.data() + static_cast<size_t>(r) * static_cast<size_t>(width);
-        for (int k = 0; k < width; ++k) {
-            int32_t e;
-            try {
-                const Place at = placeOf(g, py, px, k);
-                if (transposed && !(at.x == t.x0 + t.dx * r && at.y == t.y0 + t.dy * k))
-                    transposed = false;
-                if (rowwise && !(at.x == t.x0 + t.dx * k && at.y == t.y0 + t.dy * r))
-                    rowwise = false;
-                e = v.inside(at.x, at.y)
-                        ? static_cast<int32_t>(((VideoMemory::rowStart[static_cast<size_t>(at.y)] +
-                                                 (at.x >> l.byteShift))
-                                                << 8) |
-                                               l.masks[at.x & 7])
-                        : offScreen;
-            } catch (const RuntimeError&) {
-                e = overflows;
-                t.overflow = true;
-                transposed = rowwise = false;
-            }
-            out[k] = e;
-        }
+    if (!keepPlaces && (transposed || rowwise) && l.byteShift == 2 &&
+        (transposed ? everyPlaceFollows<true>(g, width, height, t.x0, t.dx, t.y0, t.dy)
+                    : everyPlaceFollows<false>(g, width, height, t.x0, t.dx, t.y0, t.dy))) {
+        t.entries.clear();
+        t.entries.shrink_to_fit();
+        t.placesKept = false;
+    } else {
+        fillPlaces(t, v, g, width, height, transposed, rowwise);
     }
     t.geometry = g;
     t.width = width;
@@ -173,14 +265,54 @@ void drawWithTests(VideoMemory& v, const TurnGeometry& g, const ImagePixels& ima
     }
 }
 
-// For each byte of four 2-bit pixels: 3 in each field whose colour is drawn.
-std::array<uint8_t, 256> keptFields(const std::array<uint8_t, 4>& drawn) {
-    std::array<uint8_t, 256> keep{};
-    for (unsigned b = 0; b < 256; ++b)
-        for (unsigned i = 0; i < 4; ++i)
-            if (drawn[(b >> (6 - 2 * i)) & 3u])
-                keep[b] = static_cast<uint8_t>(keep[b] | (3u << (6 - 2 * i)));
-    return keep;
+// The colours a copy draws on a screen of four pixels a byte: every colour but 0, or only
+// one (`pattern` holds it in every field).
+struct FieldFilter {
+    bool every = true;
+    uint64_t pattern = 0;
+};
+
+// Both bits of every field of `v` whose colour is drawn.  Each field is tested on its
+// own bits only, so the answer is the same byte by byte in whatever order the bytes of
+// the word are.
+template <bool Every>
+inline uint64_t drawnFields(uint64_t v, uint64_t pattern) {
+    constexpr uint64_t low = 0x5555555555555555u;
+    uint64_t one;
+    if constexpr (Every) {
+        one = (v | (v >> 1)) & low;  // not colour 0
+    } else {
+        const uint64_t e = v ^ pattern;
+        one = ~(e | (e >> 1)) & low;  // the drawing colour (never 0)
+    }
+    return one | (one << 1);
+}
+
+template <bool Every>
+void setFieldsAs(uint8_t* to, const uint8_t* from, int n, uint64_t pattern) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v, d;
+        std::memcpy(&v, from + i, 8);
+        std::memcpy(&d, to + i, 8);
+        d ^= (d ^ v) & drawnFields<Every>(v, pattern);
+        std::memcpy(to + i, &d, 8);
+    }
+    for (; i < n; ++i) {
+        const uint64_t v = from[i];
+        const uint64_t m = drawnFields<Every>(v, pattern);
+        to[i] = static_cast<uint8_t>(to[i] ^ ((to[i] ^ v) & m));
+    }
+}
+
+// `n` bytes of screen-aligned pixels (colour 0 where the copy sets nothing) set on the
+// screen bytes at `to`: each field of a drawn colour replaces the screen's, the others
+// leave it as it is.  Eight bytes a step.
+void setFields(uint8_t* to, const uint8_t* from, int n, const FieldFilter& f) {
+    if (f.every)
+        setFieldsAs<true>(to, from, n, 0);
+    else
+        setFieldsAs<false>(to, from, n, f.pattern);
 }
 
 // The fields of the last byte of a block row that lie inside the block's width.
@@ -188,110 +320,133 @@ unsigned lastByteFields(int width) {
     return width % 4 == 0 ? 0xFFu : (0xFFu << (8 - 2 * (width % 4))) & 0xFFu;
 }
 
-// A row-by-row table on a screen of four pixels a byte: each block byte (mirrored when
-// the row runs right to left) shifted onto the two screen bytes it covers.  The places
-// are all different, so the order of the writes does not matter.
+// The four 2-bit fields of a byte in the other order.
+inline uint8_t mirrorFields(unsigned b) {
+    b = ((b >> 4) | (b << 4)) & 0xFFu;
+    return static_cast<uint8_t>(((b >> 2) & 0x33u) | ((b & 0x33u) << 2));
+}
+
+constexpr int screenRowBytes = VideoMemory::rowBytes;  // 320 pixels, four a byte
+constexpr int screenRows = 200;
+
+// A row-by-row table on a screen of four pixels a byte: each block row, mirrored when it
+// runs right to left, shifted onto the screen bytes it covers and set there eight bytes a
+// step.  The places are all different, so the order of the writes does not matter.
 void drawRowwise(uint8_t* out, const PixelTable& t, const ImagePixels& image,
-                 const std::array<uint8_t, 4>& drawn) {
-    static const auto mirrored = [] {
-        std::array<uint8_t, 256> m{};
-        for (unsigned b = 0; b < 256; ++b) {
-            unsigned v = 0;
-            for (unsigned i = 0; i < 4; ++i) v |= ((b >> (2 * i)) & 3u) << (6 - 2 * i);
-            m[b] = static_cast<uint8_t>(v);
-        }
-        return m;
-    }();
-    const std::array<uint8_t, 256> keep = keptFields(drawn);
+                 const FieldFilter& f) {
     const int width = t.width, bytesPerRow = (width + 3) / 4;
-    const int screenBytes = t.layoutWidth / 4;
     const unsigned lastFields = lastByteFields(width);
+    // The row in screen order with a byte of colour 0 either side, and the same shifted
+    // onto whole screen bytes.
+    thread_local std::vector<uint8_t> buffer;
+    buffer.assign(2 * static_cast<size_t>(bytesPerRow) + 3, 0);
+    uint8_t* const in = buffer.data() + 1;
+    uint8_t* const aligned = in + bytesPerRow + 1;
+    // The screen column of the first pixel of the row in screen order.
+    const int xs = t.dx == 1 ? t.x0 : t.x0 - 4 * bytesPerRow + 1;
+    const int shift = xs & 3, first = (xs - shift) / 4;
+    // The aligned bytes that fall on the screen.
+    const int from = std::max(0, -first), to = std::min(bytesPerRow, screenRowBytes - 1 - first);
+    if (from > to) return;
+    const unsigned right = 2u * static_cast<unsigned>(shift), left = 8u - right;
     for (int r = 0; r < t.height; ++r) {
         const int y = t.y0 + t.dy * r;
-        if (y < 0 || y >= 200) continue;
-        uint8_t* row = out + VideoMemory::rowStart[static_cast<size_t>(y)];
-        const uint8_t* in = image.row(r);
-        for (int kb = 0; kb < bytesPerRow; ++kb) {
-            const unsigned b = in[kb] & (kb == bytesPerRow - 1 ? lastFields : 0xFFu);
-            if (b == 0) continue;
-            const unsigned m = keep[b];
-            if (m == 0) continue;
-            // The screen column of the byte's leftmost pixel, and the byte in that order.
-            int xs;
-            unsigned value, mask;
-            if (t.dx == 1) {
-                xs = t.x0 + 4 * kb;
-                value = b;
-                mask = m;
-            } else {
-                xs = t.x0 - 4 * kb - 3;
-                value = mirrored[b];
-                mask = mirrored[m];
+        if (y < 0 || y >= screenRows) continue;
+        const uint8_t* row = image.row(r);
+        if (t.dx == 1) {
+            std::memcpy(in, row, static_cast<size_t>(bytesPerRow));
+            in[bytesPerRow - 1] = static_cast<uint8_t>(in[bytesPerRow - 1] & lastFields);
+        } else {
+            // Eight bytes a step: their order reversed, then the fields in each byte.
+            int i = 0;
+            for (; i + 8 <= bytesPerRow; i += 8) {
+                uint64_t w;
+                std::memcpy(&w, row + bytesPerRow - 8 - i, 8);
+                w = __builtin_bswap64(w);
+                w = ((w >> 4) & 0x0F0F0F0F0F0F0F0Fu) | ((w & 0x0F0F0F0F0F0F0F0Fu) << 4);
+                w = ((w >> 2) & 0x3333333333333333u) | ((w & 0x3333333333333333u) << 2);
+                std::memcpy(in + i, &w, 8);
             }
-            const int shift = xs & 3, cb = (xs - shift) / 4;
-            const unsigned v16 = (value << 8) >> (2 * shift), m16 = (mask << 8) >> (2 * shift);
-            for (int j = 0; j < 2; ++j) {
-                const int at = cb + j;
-                if (at < 0 || at >= screenBytes) continue;
-                const unsigned vm = j == 0 ? m16 >> 8 : m16 & 0xFFu;
-                if (vm == 0) continue;
-                const unsigned vv = j == 0 ? v16 >> 8 : v16 & 0xFFu;
-                uint8_t& d = row[at];
-                d = static_cast<uint8_t>((d & ~vm) | (vv & vm));
-            }
+            for (; i < bytesPerRow; ++i) in[i] = mirrorFields(row[bytesPerRow - 1 - i]);
+            in[0] = mirrorFields(row[bytesPerRow - 1] & lastFields);
         }
+        for (int j = 0; j <= bytesPerRow; ++j)
+            aligned[j] =
+                static_cast<uint8_t>((unsigned{in[j]} >> right) | (unsigned{in[j - 1]} << left));
+        setFields(out + VideoMemory::rowStart[static_cast<size_t>(y)] + first + from,
+                  aligned + from, to - from + 1, f);
     }
 }
 
-// A transposed table on a screen of four pixels a byte, drawn from the block: four
-// block rows that land on the four pixels of one screen byte column, read a byte at a
-// time, give four screen bytes (one for each of the byte's four block columns).  The
-// places are all different, so the order of the writes does not matter.
+// Four block bytes, one from each of four block rows (the first in the high byte), to
+// the four screen bytes they make turned a quarter: the byte of block column i (the
+// first in the high byte) holds that column of the four rows, the first row leftmost.
+// Two swaps of 2-bit fields: the off-diagonal 2 x 2 corners, then within each corner.
+inline uint32_t turnFourByFour(uint32_t x) {
+    uint32_t s = (x ^ (x >> 12)) & 0x0000F0F0u;
+    x ^= s ^ (s << 12);
+    s = (x ^ (x >> 6)) & 0x00CC00CCu;
+    return x ^ s ^ (s << 6);
+}
+
+// A transposed table on a screen of four pixels a byte, a band of screen rows at a time
+// (eight block byte columns, 32 rows): for each screen byte column, the four block rows
+// that land on it are turned four block bytes at a time into a screen-shaped buffer of
+// the band, which is then set on the screen row by row eight bytes a step.  The band's
+// buffer is small enough to stay in the nearest cache.  The places are all different,
+// so the order of the writes does not matter.
 void drawTransposed(uint8_t* out, const PixelTable& t, const ImagePixels& image,
-                    const std::array<uint8_t, 4>& drawn) {
-    // spread[j][b]: the four 2-bit fields of b (field i at bits 6 - 2i), field i moved to
-    // byte i of the result at the bits of pixel j (6 - 2j).
-    static const auto spread = [] {
-        std::array<std::array<uint32_t, 256>, 4> s{};
-        for (unsigned j = 0; j < 4; ++j)
-            for (unsigned b = 0; b < 256; ++b)
-                for (unsigned i = 0; i < 4; ++i)
-                    s[j][b] |= ((b >> (6 - 2 * i)) & 3u) << (8 * i + 6 - 2 * j);
-        return s;
-    }();
-    const std::array<uint8_t, 256> keep = keptFields(drawn);
+                    const FieldFilter& f) {
     const int width = t.width, height = t.height;
+    const int bytesPerRow = (width + 3) / 4;
+    // The screen columns and the block columns (screen rows) that are on the screen.
     const int xa = t.x0, xb = t.x0 + t.dx * (height - 1);
     const int lo = std::max(0, std::min(xa, xb)),
               hi = std::min(t.layoutWidth - 1, std::max(xa, xb));
-    if (lo > hi) return;
-    const int bytesPerRow = (width + 3) / 4;
-    // The fields of the last byte of a row that lie past the block's width.
-    const unsigned lastFields = lastByteFields(width);
-    for (int cb = lo >> 2; cb <= hi >> 2; ++cb) {
-        const uint8_t* rows[4];
+    const int kLo = std::max(0, t.dy == 1 ? -t.y0 : t.y0 - (screenRows - 1)),
+              kHi = std::min(width - 1, t.dy == 1 ? screenRows - 1 - t.y0 : t.y0);
+    if (lo > hi || kLo > kHi) return;
+    const int cbLo = lo >> 2, columns = (hi >> 2) - cbLo + 1;  // at most 80
+    // The four block rows of each screen byte column (a row of colour 0 off the block).
+    thread_local std::vector<uint8_t> zeros;
+    if (zeros.size() < static_cast<size_t>(bytesPerRow))
+        zeros.assign(static_cast<size_t>(bytesPerRow), 0);
+    std::array<std::array<const uint8_t*, 4>, screenRowBytes> rows;
+    for (int c = 0; c < columns; ++c)
         for (int j = 0; j < 4; ++j) {
-            const int x = 4 * cb + j, r = t.dx * (x - t.x0);
-            rows[j] = x >= 0 && x < t.layoutWidth && r >= 0 && r < height ? image.row(r) : nullptr;
+            const int x = 4 * (cbLo + c) + j, r = t.dx * (x - t.x0);
+            rows[static_cast<size_t>(c)][static_cast<size_t>(j)] =
+                x >= 0 && x < t.layoutWidth && r >= 0 && r < height ? image.row(r) : zeros.data();
         }
-        for (int kb = 0; kb < bytesPerRow; ++kb) {
-            const unsigned fields = kb == bytesPerRow - 1 ? lastFields : 0xFFu;
-            uint32_t value = 0, mask = 0;
-            for (size_t j = 0; j < 4; ++j) {
-                if (rows[j] == nullptr) continue;
-                const unsigned b = rows[j][kb] & fields;
-                value |= spread[j][b];
-                mask |= spread[j][keep[b]];
+    constexpr int bandBytes = 8;
+    // band[(k - 4 kb0) x columns + c]: the screen byte (cbLo + c, the row of column k).
+    std::array<uint8_t, 4 * bandBytes * screenRowBytes> band;
+    const size_t stride = static_cast<size_t>(columns);
+    // The fields of a last byte past the block's width turn into the screen bytes of
+    // block columns past kHi, which are not set.
+    for (int kb0 = kLo >> 2; kb0 <= kHi >> 2; kb0 += bandBytes) {
+        const int n = std::min(bandBytes, (kHi >> 2) - kb0 + 1);
+        for (int c = 0; c < columns; ++c) {
+            const std::array<const uint8_t*, 4>& r = rows[static_cast<size_t>(c)];
+            const uint8_t *r0 = r[0] + kb0, *r1 = r[1] + kb0, *r2 = r[2] + kb0, *r3 = r[3] + kb0;
+            uint32_t turned[bandBytes];
+            for (int i = 0; i < n; ++i)
+                turned[i] = turnFourByFour(uint32_t{r0[i]} << 24 | uint32_t{r1[i]} << 16 |
+                                           uint32_t{r2[i]} << 8 | uint32_t{r3[i]});
+            uint8_t* at = band.data() + c;
+            for (int i = 0; i < n; ++i, at += 4 * stride) {
+                const uint32_t v = turned[i];
+                at[0] = static_cast<uint8_t>(v >> 24);
+                at[stride] = static_cast<uint8_t>(v >> 16);
+                at[2 * stride] = static_cast<uint8_t>(v >> 8);
+                at[3 * stride] = static_cast<uint8_t>(v);
             }
-            if (mask == 0) continue;
-            for (int i = 0; i < 4; ++i) {
-                const unsigned m = (mask >> (8 * i)) & 0xFFu;
-                if (m == 0) continue;
-                const int y = t.y0 + t.dy * (4 * kb + i);
-                if (y < 0 || y >= 200) continue;
-                uint8_t& d = out[VideoMemory::rowStart[static_cast<size_t>(y)] + cb];
-                d = static_cast<uint8_t>((d & ~m) | ((value >> (8 * i)) & m));
-            }
+        }
+        const int kFrom = std::max(kLo, 4 * kb0), kTo = std::min(kHi, 4 * (kb0 + n) - 1);
+        for (int k = kFrom; k <= kTo; ++k) {
+            const int y = t.y0 + t.dy * k;
+            setFields(out + VideoMemory::rowStart[static_cast<size_t>(y)] + cbLo,
+                      band.data() + static_cast<size_t>(k - 4 * kb0) * stride, columns, f);
         }
     }
 }
@@ -384,8 +539,10 @@ void drawTurnedPixelsMapped(VideoMemory& v, const TurnGeometry& g, const ImagePi
     }
     PixelTable& table = tables[pick];
     lastUse[pick] = ++uses;
-    if (!found) build(table, v, g, width, height);
     const int bits = image.bitsPerPixel();
+    if (!found) build(table, v, g, width, height, false);
+    const bool fromBlock = (table.transposed || table.rowwise) && bits == 2 && l.byteShift == 2;
+    if (!fromBlock && !table.placesKept) build(table, v, g, width, height, true);
     const unsigned pixelMask = (1u << bits) - 1;
     if (table.overflow) {
         drawWithTests(v, g, image, onlyDrawColour, drawColour, table);
@@ -397,12 +554,17 @@ void drawTurnedPixelsMapped(VideoMemory& v, const TurnGeometry& g, const ImagePi
     std::array<uint8_t, 4> drawn{};  // 0xFF for a colour that is drawn
     for (unsigned colour = 1; colour <= pixelMask; ++colour)
         drawn[colour] = !onlyDrawColour || static_cast<int>(colour) == drawColour ? 0xFF : 0;
-    if (table.transposed && bits == 2 && l.byteShift == 2) {
-        drawTransposed(v.bytes.data(), table, image, drawn);
-        return;
-    }
-    if (table.rowwise && bits == 2 && l.byteShift == 2) {
-        drawRowwise(v.bytes.data(), table, image, drawn);
+    if (fromBlock) {
+        FieldFilter f;
+        if (onlyDrawColour) {
+            if (drawColour < 1 || drawColour > 3) return;  // no pixel is of that colour
+            f.every = false;
+            f.pattern = 0x5555555555555555u * static_cast<uint64_t>(drawColour);
+        }
+        if (table.transposed)
+            drawTransposed(v.bytes.data(), table, image, f);
+        else
+            drawRowwise(v.bytes.data(), table, image, f);
         return;
     }
     std::array<uint8_t, VideoMemory::size + 1> work;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "base/numeric.h"
@@ -116,6 +117,156 @@ TEST(TurnedPixels, TheTableDrawsWhatTheLoopDraws) {
                     << "case " << i << " density " << density << " pass " << pass;
             }
         }
+    }
+}
+
+// Quarter turns, half turns and plain copies of small blocks, worked out by hand.  With
+// offsets 0 a quarter turn (cosine -4e-8, sine 1) puts pixel (k, r) at
+// (pivotX - r, pivotY + k), a half turn (cosine -1, sine 7e-7) at (pivotX - k, pivotY - r)
+// and a copy at (pivotX + k, pivotY + r); pixels of colour 0, of another colour than the
+// drawing colour when only that one is drawn, and places off the screen set nothing.
+struct Pixel {
+    int x, y, colour;
+};
+struct HandCase {
+    float turns;  // of pi
+    int pivotX, pivotY;
+    std::vector<std::string> rows;  // the block's colours, a digit a pixel
+    bool onlyDrawColour;
+    int drawColour;
+    std::vector<Pixel> set;
+};
+
+TEST(TurnedPixels, SmallBlocksTurnedAQuarterAndAHalfLandWhereWorkedOut) {
+    const float pi = 3.141592f;
+    const std::vector<HandCase> cases{
+        {0.5f,
+         10,
+         20,
+         {"123", "301"},
+         false,
+         0,
+         {{10, 20, 1}, {10, 21, 2}, {10, 22, 3}, {9, 20, 3}, {9, 22, 1}}},
+        {0.5f, 10, 20, {"123", "301"}, true, 3, {{10, 22, 3}, {9, 20, 3}}},
+        // the rows land on columns 1 and 0, and -1 off the screen; columns past row 199
+        {0.5f,
+         1,
+         197,
+         {"1231", "2312", "3123"},
+         false,
+         0,
+         {{1, 197, 1}, {1, 198, 2}, {1, 199, 3}, {0, 197, 2}, {0, 198, 3}, {0, 199, 1}}},
+        {1.0f,
+         100,
+         50,
+         {"12312", "03001"},
+         false,
+         0,
+         {{100, 50, 1},
+          {99, 50, 2},
+          {98, 50, 3},
+          {97, 50, 1},
+          {96, 50, 2},
+          {99, 49, 3},
+          {96, 49, 1}}},
+        // a half turn at the left edge: x 1 and 0 of row 0 only
+        {1.0f, 1, 0, {"2131", "3333"}, false, 0, {{1, 0, 2}, {0, 0, 1}}},
+        {1.0f, 319, 199, {"12", "31"}, true, 1, {{319, 199, 1}, {318, 198, 1}}},
+        {0.0f,
+         5,
+         7,
+         {"321002", "010000"},
+         false,
+         0,
+         {{5, 7, 3}, {6, 7, 2}, {7, 7, 1}, {10, 7, 2}, {6, 8, 1}}},
+        // the last pixels of a row past the right edge
+        {0.0f, 317, 3, {"12312", "20000"}, true, 2, {{318, 3, 2}, {317, 4, 2}}},
+        // the drawing colour 0: no pixel of the block is drawn
+        {1.0f, 100, 50, {"12312", "03001"}, true, 0, {}},
+    };
+    std::mt19937 rng(7);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const HandCase& c = cases[i];
+        const int width = static_cast<int>(c.rows[0].size());
+        const int height = static_cast<int>(c.rows.size());
+        ImageArray block = randomBlock(rng, 1, width, height, 0);
+        ImagePixels image(block, 2);
+        for (int r = 0; r < height; ++r)
+            for (int k = 0; k < width; ++k)
+                image.set(k, r, c.rows[static_cast<size_t>(r)][static_cast<size_t>(k)] - '0');
+        const float a = c.turns * pi;
+        const TurnGeometry g{std::cos(a),
+                             std::sin(a),
+                             1,
+                             1,
+                             1,
+                             0,
+                             static_cast<Int>(c.pivotX),
+                             0,
+                             static_cast<Real>(c.pivotY)};
+        VideoMemory start;
+        start.setMode(1);
+        for (uint8_t& b : start.bytes) b = static_cast<uint8_t>(rng());
+        VideoMemory expected = start;
+        for (const Pixel& px : c.set) expected.setPixel(px.x, px.y, px.colour);
+        // Twice: once building the table, once taking it as it is kept.
+        for (int pass = 0; pass < 2; ++pass) {
+            VideoMemory got = start;
+            drawTurnedPixelsMapped(got, g, image, c.onlyDrawColour, c.drawColour);
+            EXPECT_TRUE(got.bytes == expected.bytes) << "case " << i << " pass " << pass;
+        }
+    }
+}
+
+// Quarter turns either way, half turns and plain copies, and turns a little off them, of
+// blocks of every width and height up to a few bytes, anywhere on the screen and partly
+// off it, rows half way between two (places that round half away from zero), every
+// drawing colour: the same video memory as the per-pixel loop.
+TEST(TurnedPixels, TurnsByQuartersDrawWhatTheLoopDrawsAnywhere) {
+    const float pi = 3.141592f;
+    // and a little off them: the first places still follow a quarter or a half turn
+    const float turns[] = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 1.5f, 0.5007f, 0.9993f, 0.0011f};
+    std::mt19937 rng(2027);
+    for (int i = 0; i < 800; ++i) {
+        const float a = turns[static_cast<size_t>(rng() % 9)] * pi;
+        const int width = 1 + static_cast<int>(rng() % (i % 4 == 0 ? 320 : 70));
+        const int height = 1 + static_cast<int>(rng() % 50);
+        ImageArray block = randomBlock(rng, 1, width, height, i % 3 == 0 ? 100 : 40);
+        // Whatever the bits past the width in a row's last byte hold, they are no pixels.
+        if (width % 4 != 0) {
+            uint8_t* bytes = reinterpret_cast<uint8_t*>(block.data()) + 4;
+            const int rowBytes = (width + 3) / 4;
+            for (int r = 0; r < height; ++r)
+                bytes[r * rowBytes + rowBytes - 1] |=
+                    static_cast<uint8_t>(rng() & (0xFFu >> (2 * (width % 4))));
+        }
+        ImagePixels image(block, 2);
+        const int pivotX = static_cast<int>(rng() % 400) - 40;
+        const int pivotY = static_cast<int>(rng() % 280) - 40;
+        const int offsetX = -static_cast<int>(rng() % static_cast<unsigned>(width + 1));
+        const int offsetY = -static_cast<int>(rng() % static_cast<unsigned>(height + 1));
+        const TurnGeometry g{std::cos(a),
+                             std::sin(a),
+                             1,
+                             1,
+                             1,
+                             static_cast<Int>(offsetX),
+                             static_cast<Int>(pivotX),
+                             static_cast<Real>(offsetY) + (i % 3 == 1 ? 0.5f : 0.0f),
+                             static_cast<Real>(pivotY) + (i % 3 == 2 ? -0.5f : 0.0f)};
+        const bool onlyDrawColour = rng() % 2 == 0;
+        const int drawColour = static_cast<int>(rng() % 4);
+        VideoMemory start;
+        start.setMode(1);
+        for (uint8_t& b : start.bytes) b = static_cast<uint8_t>(rng());
+        VideoMemory expected = start;
+        drawTurnedPixels(expected, g, image, onlyDrawColour, drawColour);
+        VideoMemory got = start;
+        drawTurnedPixelsMapped(got, g, image, onlyDrawColour, drawColour);
+        ASSERT_TRUE(got.bytes == expected.bytes)
+            << "case " << i << ": " << width << " x " << height << " turned " << a << " about ("
+            << pivotX << ", " << pivotY << ") from (" << offsetX << ", " << offsetY << "), colour "
+            << drawColour << (onlyDrawColour ? " only" : "");
     }
 }
 
