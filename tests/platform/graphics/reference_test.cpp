@@ -5,6 +5,7 @@
 // run-time error marks the error number as a pixel at (ERR, 199) on both sides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -565,11 +566,13 @@ std::vector<Case> allCases() {
 
 // ---- running them -------------------------------------------------------------------
 
-std::string program(const std::vector<Case>& cases) {
+// One interpreter program for the cases [first, last) of `cases`, each case's screen saved
+// under its own number.
+std::string program(const std::vector<Case>& cases, std::size_t first, std::size_t last) {
     std::ostringstream p;
     int n = 10;
     p << n << " KEY OFF: DEF SEG=&HB800: DIM A%(8100), S%(3): ON ERROR GOTO 60000\n";
-    for (std::size_t i = 0; i < cases.size(); ++i) {
+    for (std::size_t i = first; i < last; ++i) {
         p << (n += 10) << " SCREEN " << cases[i].mode << ": CLS\n";
         for (const std::string& s : cases[i].script.basic) p << (n += 10) << " " << s << "\n";
         p << (n += 10) << " BSAVE \"C" << i << ".PIC\",0,16384\n";
@@ -578,10 +581,22 @@ std::string program(const std::vector<Case>& cases) {
     return p.str();
 }
 
-const std::map<std::string, Bytes>& referenceScreens() {
-    static const std::map<std::string, Bytes> files =
-        korv::testing::runPcbasic(program(allCases()));
-    return files;
+// The cases run in groups of this many, one interpreter program each: one program of all
+// of them would not fit the interpreter's memory (with the image arrays' 16 KB), and a
+// test needs only its own group run (each group's screens are cached apart).
+constexpr std::size_t casesPerProgram = 24;
+
+const std::map<std::string, Bytes>& referenceScreens(std::size_t index) {
+    static std::map<std::size_t, std::map<std::string, Bytes>> groups;
+    const std::size_t group = index / casesPerProgram;
+    auto it = groups.find(group);
+    if (it == groups.end()) {
+        const std::vector<Case> cases = allCases();
+        const std::size_t first = group * casesPerProgram;
+        const std::size_t last = std::min(cases.size(), first + casesPerProgram);
+        it = groups.emplace(group, korv::testing::runPcbasic(program(cases, first, last))).first;
+    }
+    return it->second;
 }
 
 Bytes ourScreen(const Case& c) {
@@ -627,7 +642,7 @@ class Reference : public ::testing::TestWithParam<std::pair<std::size_t, Case>> 
 TEST_P(Reference, SameScreenAsTheInterpreter) {
     if (!korv::testing::pcbasicAvailable()) GTEST_SKIP() << "python3-pcbasic is not installed";
     const auto& [index, c] = GetParam();
-    const auto& files = referenceScreens();
+    const auto& files = referenceScreens(index);
     auto it = files.find("C" + std::to_string(index) + ".PIC");
     ASSERT_NE(it, files.end()) << "the interpreter wrote no screen for this case";
     Bytes ref = korv::testing::videoFromBsave(it->second);
