@@ -23,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     korv::Machine machine(host);
     korv::Program p = korv::makeProgram(machine);
     machine.setMode(1);
+    // Each step is a kept picture, and every tenth keep would write the automatic backup
+    // to a data drive this fixture does not have: the history is what is read here.
+    p.backup.backupInterval = 0;
     if (data[0] & 2) p.history.limitBytes = 40000;
     if (!korv::decodeHistoryFile(file, p.history)) {
         if (!p.history.histories.empty()) __builtin_trap();
