@@ -41,6 +41,11 @@ void BackgroundSaves::start() {
 #endif
 }
 
+void BackgroundSaves::startWriter() {
+    std::lock_guard lock(mutex_);
+    start();
+}
+
 void BackgroundSaves::setRoots(std::vector<fs::path> roots) {
     std::lock_guard lock(mutex_);
     roots_ = std::move(roots);

@@ -62,6 +62,9 @@ class BackgroundSaves {
     // An outcome known at once (a fault found before the save began), kept in turn.
     uint64_t failed(HostError error);
 
+    // Starts the writer now, so that the first save handed over does not wait for a
+    // thread to be made.
+    void startWriter();
     // Until every whole save handed over so far is written (or failed).
     void waitForWholeSaves();
     // Until every save handed over so far is written.

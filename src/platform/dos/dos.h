@@ -134,7 +134,12 @@ class Dos {
     // The background writer (BackgroundSaves) for the saves made with
     // Durability::background, while the program runs its keys; off, or without threads,
     // those saves are written at once as Durability::writeBack.
-    void setBackgroundSaves(bool on) { backgroundSaves_ = on && BackgroundSaves::available(); }
+    // Turning it on starts the writer at once: making a thread takes tens of
+    // microseconds, which the first backup's key would otherwise wait for.
+    void setBackgroundSaves(bool on) {
+        backgroundSaves_ = on && BackgroundSaves::available();
+        if (backgroundSaves_) saves().startWriter();
+    }
     bool backgroundSaves() const { return backgroundSaves_; }
     // Every file service begins here: it waits until the background writer has written
     // all it was given, so that no open, listing, delete, rename or other save can see a
