@@ -16,6 +16,7 @@
 
 #include "common/monitor_look.h"
 #include "common/png_writer.h"
+#include "common/window_close.h"
 #include "common/window_settings.h"
 #include "console/clock_text.h"
 #include "convert/convert_command.h"

@@ -91,31 +91,28 @@ double seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
-// Plain write() of each of `files` (name, bytes): open, one write, optionally fsync, close.
-// The files keep their length from run to run, so nothing is cut (a cut to length 0 would
-// make ext4 start writing the file out at its close).
-void plainWrites(const fs::path& dir, const std::vector<std::vector<uint8_t>>& files, bool sync,
-                 bool truncate = false) {
-    for (size_t i = 0; i < files.size(); ++i) {
-        const std::string name = (dir / ("PLAIN" + std::to_string(i))).string();
-        const int fd =
-            ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0644);
-        if (fd < 0) std::abort();
-        if (::write(fd, files[i].data(), files[i].size()) != static_cast<ssize_t>(files[i].size()))
-            std::abort();
-        if (sync) ::fsync(fd);
-        ::close(fd);
-    }
+// One plain write of `bytes` to `path` opened with `flags` (and O_WRONLY): open, one
+// write, fsync when `sync`, close.
+void plainWrite(const fs::path& path, const std::vector<uint8_t>& bytes, int flags, bool sync) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | flags, 0644);
+    if (fd < 0) std::abort();
+    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+    if (sync) ::fsync(fd);
+    ::close(fd);
+}
+
+// Each of `files` written over the file PLAINn of `dir`.  The files keep their length
+// from run to run, so nothing is cut (a cut to length 0 would make ext4 start writing the
+// file out at its close).
+void plainWrites(const fs::path& dir, const std::vector<std::vector<uint8_t>>& files, bool sync) {
+    for (size_t i = 0; i < files.size(); ++i)
+        plainWrite(dir / ("PLAIN" + std::to_string(i)), files[i], O_CREAT, sync);
 }
 
 // A new file of `bytes` as a plain save makes it: create, one write, fsync, close.  The
 // file of the previous run is removed before the clock starts.
 void plainNewFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) std::abort();
-    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
-    ::fsync(fd);
-    ::close(fd);
+    plainWrite(path, bytes, O_CREAT | O_EXCL, true);
 }
 
 std::vector<uint8_t> fileBytes(const fs::path& path) {

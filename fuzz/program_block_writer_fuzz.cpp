@@ -17,23 +17,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korv;
     fuzzing::FaultShim shim = fuzzing::FaultShim::from(data, size);
-    auto take = [&](size_t n) {
-        uint32_t v = 0;
-        for (size_t i = 0; i < n && size > 0; ++i, ++data, --size) v = v << 8 | *data;
-        return v;
-    };
+    auto take = [&](size_t n) { return fuzzing::take(data, size, n); };
     static const char* const names[] = {"F.BLK", "F.DAT", "F.BAS"};
     const char* name = names[take(1) % 3];
     const std::string old = "old block\r\n";
-    fuzzing::ProgramWithFile f(name, reinterpret_cast<const uint8_t*>(old.data()), old.size());
+    fuzzing::ProgramWithFile f(name, old);
     Program& p = f.p;
-    f.machine.setMode(1);
-    p.screen.workMode = 1;
-    p.msg.fileExt[2] = "PIC";
-    p.msg.fileExt[3] = "BLK";
-    p.msg.fileExt[4] = "FNT";
+    fuzzing::blockFilesInModeOne(f.machine, p);
     p.msg.fileExt[6] = "BLK";
-    p.msg.fileExt[14] = "BAS";
     p.start.fileName = name;
     // A block of up to 640 bits by 200 rows; the words past its header come from the input.
     p.pen.blockWidth = static_cast<Int>(take(2) % 641);

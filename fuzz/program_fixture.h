@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "core/program_root.h"
 #include "program/program.h"
@@ -23,6 +24,17 @@ class NoKeysHost : public Host {
     int64_t nowMillis() override { return 0; }
     void sleepMillis(int) override {}
 };
+
+// The picture, block, font and program-text extensions the block menu's files take their
+// kind from, in work mode 1 on the four-colour screen.
+inline void blockFilesInModeOne(Machine& machine, Program& p) {
+    machine.setMode(1);
+    p.screen.workMode = 1;
+    p.msg.fileExt[2] = "PIC";
+    p.msg.fileExt[3] = "BLK";
+    p.msg.fileExt[4] = "FNT";
+    p.msg.fileExt[14] = "BAS";
+}
 
 struct ProgramWithFile {
     NoKeysHost host;
@@ -42,6 +54,9 @@ struct ProgramWithFile {
         p.start.startDrive = "C:";
         p.start.startDir = "";
     }
+    // The same with the file's bytes given as text (an old file a writer goes over).
+    ProgramWithFile(const std::string& name, std::string_view old)
+        : ProgramWithFile(name, reinterpret_cast<const uint8_t*>(old.data()), old.size()) {}
     // The folder goes with the run: a later target given the same process id would
     // otherwise find this one's files on its drive.
     ~ProgramWithFile() {

@@ -20,24 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korv;
     namespace fnt = korv::font;
     fuzzing::FaultShim shim = fuzzing::FaultShim::from(data, size);
-    auto take = [&](size_t n) {
-        uint32_t v = 0;
-        for (size_t i = 0; i < n && size > 0; ++i, ++data, --size) v = v << 8 | *data;
-        return v;
-    };
+    auto take = [&](size_t n) { return fuzzing::take(data, size, n); };
     // The old file: empty, part of an index, or a whole index with one glyph record.
     const int oldRecords = static_cast<int>(take(1) % 6);
     std::string old(static_cast<size_t>(oldRecords) * fnt::recordBytes, '\0');
     if (oldRecords > 0) old[0] = 'F', old[1] = 'B';
     if (oldRecords > 4) old[2 * 'A'] = 5, old.replace(4 * 128, 8, "\x02\0\0\0\x04\0\x01\0", 8);
-    fuzzing::ProgramWithFile f("F.FNT", reinterpret_cast<const uint8_t*>(old.data()), old.size());
+    fuzzing::ProgramWithFile f("F.FNT", old);
     Program& p = f.p;
-    f.machine.setMode(1);
-    p.screen.workMode = 1;
-    p.msg.fileExt[2] = "PIC";
-    p.msg.fileExt[3] = "BLK";
-    p.msg.fileExt[4] = "FNT";
-    p.msg.fileExt[14] = "BAS";
+    fuzzing::blockFilesInModeOne(f.machine, p);
     p.start.fileName = "F.FNT";
     const int c = static_cast<int>(take(1) % 256);
     const int width = static_cast<int>(take(1)), gap = static_cast<int>(take(1) % 128);

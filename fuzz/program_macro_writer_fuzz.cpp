@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korv;
     fuzzing::FaultShim shim = fuzzing::FaultShim::from(data, size);
     const std::string old = "#MENU| 5 \r\nx|1\r\n";
-    fuzzing::ProgramWithFile f("REC.MAC", reinterpret_cast<const uint8_t*>(old.data()), old.size());
+    fuzzing::ProgramWithFile f("REC.MAC", old);
     Program& p = f.p;
     f.machine.setMode(1);
     p.msg.promptText[125] = "#MENU";

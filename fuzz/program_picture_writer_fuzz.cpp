@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korv;
     fuzzing::FaultShim shim = fuzzing::FaultShim::from(data, size);
     const std::string old = "\xFD\x00\xB8\x00\x00\x03\x00old";
-    fuzzing::ProgramWithFile f("PIC.PIC", reinterpret_cast<const uint8_t*>(old.data()), old.size());
+    fuzzing::ProgramWithFile f("PIC.PIC", old);
     Program& p = f.p;
     f.machine.setMode(1);
     p.msg.fileExt[2] = "PIC";

@@ -17,17 +17,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korv;
     fuzzing::FaultShim shim = fuzzing::FaultShim::from(data, size);
-    auto take = [&](size_t n) {
-        uint32_t v = 0;
-        for (size_t i = 0; i < n && size > 0; ++i, ++data, --size) v = v << 8 | *data;
-        return v;
-    };
+    auto take = [&](size_t n) { return fuzzing::take(data, size, n); };
     // An old file of 0..640 records' worth of bytes (the slots are records 626..636).
     const size_t oldRecords = take(2) % 641;
     std::string old(oldRecords * 8, '\0');
     for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<char>(i * 7 + 3);
-    fuzzing::ProgramWithFile f("VANTORL.DOC", reinterpret_cast<const uint8_t*>(old.data()),
-                               old.size());
+    fuzzing::ProgramWithFile f("VANTORL.DOC", old);
     Program& p = f.p;
     p.msg.fileExt[7] = "DOC";
     p.screen.screenMode = static_cast<Int>(1 + take(1) % 2);

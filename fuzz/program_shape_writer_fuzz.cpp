@@ -15,14 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korv;
     fuzzing::FaultShim shim = fuzzing::FaultShim::from(data, size);
     const std::string old = "2\r\n";
-    fuzzing::ProgramWithFile f("F.SHP", reinterpret_cast<const uint8_t*>(old.data()), old.size());
+    fuzzing::ProgramWithFile f("F.SHP", old);
     Program& p = f.p;
     p.start.fileName = "F.SHP";
-    auto take = [&](size_t n) {
-        uint32_t v = 0;
-        for (size_t i = 0; i < n && size > 0; ++i, ++data, --size) v = v << 8 | *data;
-        return v;
-    };
+    auto take = [&](size_t n) { return fuzzing::take(data, size, n); };
     const int count = static_cast<int>(take(1) % 200);
     p.tools.curvePointCount = static_cast<Int>(count);
     // Values a shape can hold: the points are integers, the factors singles that print

@@ -49,6 +49,14 @@ struct FaultShim {
     }
 };
 
+// The next `n` input bytes as one big-endian number (fewer when the input ends), taken
+// off the input.
+inline uint32_t take(const uint8_t*& data, size_t& size, size_t n) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < n && size > 0; ++i, ++data, --size) v = v << 8 | *data;
+    return v;
+}
+
 inline std::string fileBytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

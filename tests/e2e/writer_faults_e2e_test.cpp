@@ -59,6 +59,17 @@ const Writer writers[] = {
      "FONT.FNT", true},
 };
 
+// The environment that preloads the fault shim: in `folder`, the call `call` of a save of
+// `file` fails with `errnoValue`.  Under the sanitizers their runtime is not first in the
+// preload list: it is told that this is meant.
+std::string shimEnvironment(const fs::path& folder, const std::string& file,
+                            const std::string& call, int errnoValue) {
+    return "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 "
+           "LD_PRELOAD='" KORV_FAULT_SHIM "' KORV_SHIM_DIR='" +
+           folder.string() + "' KORV_SHIM_NAME='" + file + "' KORV_SHIM_CALL=" + call +
+           " KORV_SHIM_ERRNO=" + std::to_string(errnoValue);
+}
+
 struct Fault {
     const char* call;
     int errnoValue;
@@ -83,13 +94,7 @@ TEST(WriterFaults, EveryWriterReportsTheFailureKeepsTheOldFileAndGoesOn) {
             if (!fs::exists(file)) writeText(file, std::string("an older ") + w.what + "\r\n");
             const std::vector<uint8_t> old = readBytes(file);
             fs::remove(home / "B" / "NEXT.PIC");
-            // Under the sanitizers their runtime is not first in the preload list: it
-            // is told that this is meant.
-            const std::string env =
-                "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 "
-                "LD_PRELOAD='" KORV_FAULT_SHIM "' KORV_SHIM_DIR='" +
-                (home / w.drive).string() + "' KORV_SHIM_NAME='" + w.file +
-                "' KORV_SHIM_CALL=" + call + " KORV_SHIM_ERRNO=" + std::to_string(f.errnoValue);
+            const std::string env = shimEnvironment(home / w.drive, w.file, call, f.errnoValue);
             // The run that ends at the error screen, and the one that goes on after it.
             const std::string keys =
                 call == "create" && !w.createKeys.empty() ? w.createKeys : w.keys;
@@ -132,11 +137,7 @@ TEST(WriterFaults, AFolderThatCannotBeFlushedAfterTheSaveIsReported) {
     fs::remove(home / "B" / "PIC1.PIC");
 
     writeText(dir / "script.keys", keys + "\n");
-    const std::string env =
-        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 "
-        "LD_PRELOAD='" KORV_FAULT_SHIM "' KORV_SHIM_DIR='" +
-        (home / "B").string() +
-        "' KORV_SHIM_NAME=PIC1.PIC KORV_SHIM_CALL=dirsync KORV_SHIM_ERRNO=" + std::to_string(EIO);
+    const std::string env = shimEnvironment(home / "B", "PIC1.PIC", "dirsync", EIO);
     const AppRun r =
         runApp(dir, "--headless --keys script.keys --home home --dump-video video.bin", env);
     EXPECT_EQ(r.exitCode, 0) << r.output;

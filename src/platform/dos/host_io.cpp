@@ -56,6 +56,16 @@ int notRegular(mode_t mode) {
     return S_ISREG(mode) ? 0 : S_ISDIR(mode) ? EISDIR : ENOTSUP;
 }
 
+// Opens `path` without waiting (a FIFO put there cannot hold the program) and refuses the
+// descriptor unless it is a regular file; `st` gets its status.
+HostFile openRegularDescriptor(const fs::path& path, int flags, struct stat& st) {
+    HostFile f(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC));
+    HostIo::require(f.fd(), HostOp::open);
+    HostIo::require(::fstat(f.fd(), &st), HostOp::open);
+    if (int e = notRegular(st.st_mode)) throw HostError{e, HostOp::open};
+    return f;
+}
+
 }  // namespace
 
 int HostIo::openRegular(const fs::path& path, bool forWriting) const {
@@ -66,12 +76,8 @@ int HostIo::openRegular(const fs::path& path, bool forWriting) const {
     struct stat st {};
     require(::stat(path.c_str(), &st), HostOp::open);
     if (int e = notRegular(st.st_mode)) throw HostError{e, HostOp::open};
-    int fd = ::open(path.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
-    require(fd, HostOp::open);
-    HostFile f(fd);
-    require(::fstat(fd, &st), HostOp::open);
-    if (int e = notRegular(st.st_mode)) throw HostError{e, HostOp::open};
-    require(::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK), HostOp::open);
+    HostFile f = openRegularDescriptor(path, forWriting ? O_RDWR : O_RDONLY, st);
+    require(::fcntl(f.fd(), F_SETFL, ::fcntl(f.fd(), F_GETFL) & ~O_NONBLOCK), HostOp::open);
     return f.release();
 }
 
@@ -113,11 +119,8 @@ namespace {
 // the descriptor that it still is one; its length at the open goes to `size`.
 HostFile openListed(const HostIo& io, const fs::path& path, uint64_t& size) {
     io.check(HostOp::open, path);
-    HostFile f(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    HostIo::require(f.fd(), HostOp::open);
     struct stat st {};
-    HostIo::require(::fstat(f.fd(), &st), HostOp::open);
-    if (int e = notRegular(st.st_mode)) throw HostError{e, HostOp::open};
+    HostFile f = openRegularDescriptor(path, O_RDONLY, st);
     io.check(HostOp::read, path);
     size = static_cast<uint64_t>(st.st_size);
     return f;
