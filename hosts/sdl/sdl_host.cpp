@@ -555,12 +555,7 @@ bool SdlHost::handle(const SDL_Event& e, InputSink& sink, bool& delivered) {
                 if (mouseWanted_ && !mouseWanted_()) break;
                 if (e.type == SDL_MOUSEBUTTONDOWN && !keyboard_.modifiers().shift)
                     aimAt(e.button.x, e.button.y, sink);
-                if (e.type == SDL_MOUSEBUTTONDOWN)
-                    mouseButtons_ |= mouseButtonBit(e.button.button);
-                else
-                    mouseButtons_ &= ~mouseButtonBit(e.button.button);
-                sink.mouseButtons(mouseButtons_);
-                delivered = true;
+                delivered = buttonChanged(e, sink);
                 break;
             }
             // The first click takes the mouse; Ctrl+Alt or leaving the window gives it back.
@@ -569,12 +564,7 @@ bool SdlHost::handle(const SDL_Event& e, InputSink& sink, bool& delivered) {
                     setMouseCaptured(true);
                 break;
             }
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                mouseButtons_ |= mouseButtonBit(e.button.button);
-            else
-                mouseButtons_ &= ~mouseButtonBit(e.button.button);
-            sink.mouseButtons(mouseButtons_);
-            delivered = true;
+            delivered = buttonChanged(e, sink);
             break;
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -704,6 +694,15 @@ void SdlHost::toggleMouseMode() {
 }
 
 // The mickeys that bring the cursor under the pointer at window position (x, y).
+bool SdlHost::buttonChanged(const SDL_Event& e, InputSink& sink) {
+    if (e.type == SDL_MOUSEBUTTONDOWN)
+        mouseButtons_ |= mouseButtonBit(e.button.button);
+    else
+        mouseButtons_ &= ~mouseButtonBit(e.button.button);
+    sink.mouseButtons(mouseButtons_);
+    return true;
+}
+
 void SdlHost::aimAt(double x, double y, InputSink& sink) {
     pointerX_ = x;
     pointerY_ = y;

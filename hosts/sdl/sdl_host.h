@@ -163,6 +163,9 @@ class SdlHost : public Host {
     bool closePendingInQueue();
     void refreshTitle();
     void aimAt(double x, double y, InputSink& sink);
+    // A mouse button went down or up: the buttons held go to the program.  True (a
+    // device event was delivered).
+    bool buttonChanged(const SDL_Event& e, InputSink& sink);
     void toggleMouseMode();
     void handleDrop(const char* file);
     bool blinkVisible() const;

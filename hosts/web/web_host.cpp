@@ -104,24 +104,28 @@ void WebHost::queueKey(const WebKey& key) {
     queue_.push_back(e);
 }
 
-void WebHost::queueMotion(double dx, double dy, int canvasWidth, int canvasHeight) {
+namespace {
+
+// A pointer event: a motion (dx, dy) or a place on the canvas (x, y), with the canvas's
+// size then.
+WebEvent pointerEvent(WebEvent::Kind kind, double a, double b, int canvasWidth, int canvasHeight) {
     WebEvent e;
-    e.kind = WebEvent::Kind::motion;
-    e.dx = dx;
-    e.dy = dy;
+    e.kind = kind;
+    e.dx = a;
+    e.dy = b;
     e.canvasWidth = canvasWidth;
     e.canvasHeight = canvasHeight;
-    queue_.push_back(e);
+    return e;
+}
+
+}  // namespace
+
+void WebHost::queueMotion(double dx, double dy, int canvasWidth, int canvasHeight) {
+    queue_.push_back(pointerEvent(WebEvent::Kind::motion, dx, dy, canvasWidth, canvasHeight));
 }
 
 void WebHost::queuePointAt(double x, double y, int canvasWidth, int canvasHeight) {
-    WebEvent e;
-    e.kind = WebEvent::Kind::pointAt;
-    e.dx = x;
-    e.dy = y;
-    e.canvasWidth = canvasWidth;
-    e.canvasHeight = canvasHeight;
-    queue_.push_back(e);
+    queue_.push_back(pointerEvent(WebEvent::Kind::pointAt, x, y, canvasWidth, canvasHeight));
 }
 
 void WebHost::queueButtons(int buttons) {
